@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Runs one command inside a fresh Wine session:
+#   its own WINEPREFIX, wineboot, Xvfb on a free display, a persistent wineserver, a warm-up
+#   program, the optional fixture step, the command, then shut-down of exactly the wineserver
+#   and Xvfb it started, whatever the command's outcome.
+#
+# usage: scripts/lab-session.sh [--screens N] [--lab FILE] [--fixture 'CMD'] [--keep] -- command [args...]
+#   --screens N   N Xvfb screens side by side under xinerama (Wine then shows N monitors)
+#   --lab FILE    lab file for the stand-ins; its fixture is written after the warm-up
+#   --fixture CMD a shell command run inside the session before the command
+#   --keep        keep the prefix folder afterwards (it is removed by default)
+# The command sees WINEPREFIX, DISPLAY, JX_WINE64, JX_SESSION_DIR and, with --lab, JX_LAB
+# (Unix path) and JX_LAB_FILE (the same file as a Windows path).
+set -u
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/.." && pwd)
+screens=1
+lab=""
+fixture=""
+keep=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --screens) screens=$2; shift 2 ;;
+    --lab) lab=$2; shift 2 ;;
+    --fixture) fixture=$2; shift 2 ;;
+    --keep) keep=1; shift ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+if [ $# -eq 0 ]; then
+  echo "lab-session: no command given" >&2
+  exit 2
+fi
+
+WINE64=${JX_WINE64:-/usr/lib/wine/wine64}
+WINESERVER=${JX_WINESERVER:-/usr/lib/wine/wineserver}
+for tool in "$WINE64" "$WINESERVER" "$(command -v Xvfb || true)"; do
+  if [ -z "$tool" ] || [ ! -x "$tool" ]; then
+    echo "lab-session: missing Wine or Xvfb (run scripts/setup.sh)" >&2
+    exit 2
+  fi
+done
+
+base=${JX_SESSION_ROOT:-$root/build/sessions}
+mkdir -p "$base"
+session=$(mktemp -d "$base/session.XXXXXX")
+export WINEPREFIX="$session/prefix"
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+export JX_WINE64="$WINE64"
+export JX_SESSION_DIR="$session"
+
+xvfb_pid=""
+server_pid=""
+log() { echo "lab-session: $*" >&2; }
+
+cleanup() {
+  if [ -n "$server_pid" ]; then
+    timeout 20 "$WINESERVER" -k >/dev/null 2>&1
+    for _ in $(seq 1 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$server_pid" 2>/dev/null
+    wait "$server_pid" 2>/dev/null
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    for _ in $(seq 1 30); do kill -0 "$xvfb_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  if [ "$keep" = 0 ]; then rm -rf "$session"; else log "kept $session"; fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# 1. A fresh prefix. wineboot starts a wineserver of its own; wait until it is gone so the
+#    persistent one below is ours.
+if ! timeout 180 "$WINE64" wineboot -i >"$session/wineboot.log" 2>&1 </dev/null; then
+  log "wineboot failed or timed out (see $session/wineboot.log)"; keep=1; exit 2
+fi
+timeout 60 "$WINESERVER" -w >/dev/null 2>&1
+
+# 2. Xvfb on a free display number, 24 bits per pixel.
+display=""
+for n in $(seq 90 190); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
+done
+[ -n "$display" ] || { log "no free X display number"; exit 2; }
+xvfb_args=(":$display" -nolisten tcp -noreset)
+if [ "$screens" -gt 1 ]; then xvfb_args+=(+xinerama); fi
+for s in $(seq 0 $((screens - 1))); do xvfb_args+=(-screen "$s" 1280x1024x24); done
+Xvfb "${xvfb_args[@]}" >"$session/xvfb.log" 2>&1 </dev/null &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+  [ -e "/tmp/.X11-unix/X$display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ ! -e "/tmp/.X11-unix/X$display" ]; then
+  log "Xvfb did not come up on :$display (see $session/xvfb.log)"; keep=1; exit 2
+fi
+export DISPLAY=":$display"
+
+# 3. A persistent wineserver in the foreground of its own process group, so we know its pid.
+setsid "$WINESERVER" -f -p >/dev/null 2>&1 </dev/null &
+server_pid=$!
+read -r dev ino < <(stat -c '%d %i' "$WINEPREFIX")
+server_dir=$(printf 'server-%x-%x' "$dev" "$ino")
+socket=""
+for _ in $(seq 1 100); do
+  socket=$(ls -d /tmp/.wine-"$(id -u)"/"$server_dir"/socket /tmp/wine-*/"$server_dir"/socket 2>/dev/null | head -1)
+  [ -n "$socket" ] && [ -S "$socket" ] && break
+  kill -0 "$server_pid" 2>/dev/null || break
+  sleep 0.05
+done
+[ -n "$socket" ] && [ -S "$socket" ] || { log "the wineserver did not start"; exit 2; }
+if [ "$screens" -gt 1 ]; then
+  timeout 60 "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f \
+    >/dev/null 2>&1 </dev/null
+fi
+
+# 4. Warm-up: the first program of a server starts the Wine services; keep them off our pipes.
+if ! timeout 120 "$WINE64" cmd /c exit >/dev/null 2>&1 </dev/null; then
+  log "Wine warm-up failed or timed out"; exit 2
+fi
+
+# 5. Fixtures.
+if [ -n "$lab" ]; then
+  export JX_LAB=$(cd "$(dirname "$lab")" && pwd)/$(basename "$lab")
+  export JX_LAB_FILE="Z:${JX_LAB//\//\\}"
+  if [ -x "$here/lab-fixture.sh" ]; then
+    "$here/lab-fixture.sh" "$JX_LAB" || { log "lab fixture failed for $lab"; exit 2; }
+  fi
+fi
+if [ -n "$fixture" ]; then
+  bash -c "$fixture" || { log "fixture step failed: $fixture"; exit 2; }
+fi
+
+# 6. The command.
+"$@"
+rc=$?
+exit $rc

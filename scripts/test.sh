@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds all three presets, then runs the win64 tests inside a lab
+# session and the native tests. The last lines are ctest's summaries.
+set -u
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+if [ "${JX_SKIP_SETUP:-0}" != 1 ]; then
+  scripts/setup.sh || { echo "test: setup failed; run scripts/setup.sh as root" >&2; exit 2; }
+fi
+scripts/build.sh win64 win32 native || { echo "test: build failed" >&2; exit 1; }
+
+rc=0
+echo "== native tests"
+ctest --preset native -j "$(nproc)" >build/native-ctest.log 2>&1 || rc=1
+echo "== win64 tests (wine64 lab session)"
+scripts/lab-session.sh -- ctest --preset win64 -j "${JX_TEST_JOBS:-4}" >build/win64-ctest.log 2>&1 || rc=1
+# Failures in full, then the two summaries last.
+grep -q "tests failed" build/native-ctest.log && cat build/native-ctest.log
+grep -q "tests failed" build/win64-ctest.log && cat build/win64-ctest.log
+echo "-- native:"
+grep -E "tests passed|tests failed|Total Test time" build/native-ctest.log
+echo "-- win64:"
+grep -E "tests passed|tests failed|Total Test time" build/win64-ctest.log
+exit $rc

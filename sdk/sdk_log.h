@@ -1,0 +1,60 @@
+// The SDK log: one process-wide debug sink (file named by "PRINTD" plus the debugger output),
+// a hex dump on that sink, and leveled log objects.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <mutex>
+#include <vector>
+
+// Writes one message (printf-style, at most 4095 characters) to the log file and the debugger
+// output, when "PRINTD" named a file at the first call. No line break is added.
+void SdkPrint(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+
+// Hex dump of `length` bytes through SdkPrint, eight bytes a line.
+void SdkHexDump(const unsigned char* data, int length);
+
+// Where the sink's text goes besides the file (the debugger output by default). Tests install
+// their own to see it; nullptr restores the default. Returns the previous one.
+using SdkDebugOutputFunction = void (*)(const char* text);
+SdkDebugOutputFunction SetSdkDebugOutput(SdkDebugOutputFunction function);
+
+// Forgets what the sink read from the environment, as at process start. For tests only.
+void SdkPrintResetForTesting();
+
+class CSdkLog {
+ public:
+  static constexpr int kMaxMessage = 260;
+
+  explicit CSdkLog(int threshold);
+  CSdkLog(const CSdkLog&) = delete;
+  CSdkLog& operator=(const CSdkLog&) = delete;
+
+  // 0 written, -1 above the threshold, -2 not formatted or longer than 260 characters.
+  int Print(int level, const char* format, ...)
+#if defined(__GNUC__)
+      __attribute__((format(printf, 3, 4)))
+#endif
+      ;
+  // Hex dump through Print at level 0, then a separator line; always 1.
+  int Dump(int length, const unsigned char* data);
+
+  int Threshold() const { return threshold_; }
+  // The messages kept so far, as formatted.
+  size_t LineCount() const;
+  std::string Line(size_t index) const;
+
+ private:
+  int threshold_;
+  mutable std::mutex mutex_;
+  std::vector<std::unique_ptr<char[]>> lines_;
+};
+
+// The two SDK log objects, created by the display system's initialisation. Null before that:
+// callers check before they log.
+extern CSdkLog* g_ddcLog;
+extern CSdkLog* g_sdkLog;

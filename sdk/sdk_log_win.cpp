@@ -1,0 +1,154 @@
+#include "sdk/sdk_log.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+CSdkLog* g_ddcLog = nullptr;
+CSdkLog* g_sdkLog = nullptr;
+
+namespace {
+
+constexpr size_t kSinkBuffer = 4096;
+constexpr size_t kPathSize = 260;
+
+struct SinkState {
+  std::mutex mutex;
+  bool consulted = false;
+  bool enabled = false;
+  char path[kPathSize] = {};
+};
+
+SinkState& Sink() {
+  static SinkState state;
+  return state;
+}
+
+void DefaultDebugOutput(const char* text) { OutputDebugStringA(text); }
+
+std::atomic<SdkDebugOutputFunction> g_debugOutput{&DefaultDebugOutput};
+
+// Reads "PRINTD" once; a value that does not fit the path leaves file logging off.
+void ConsultEnvironment(SinkState& sink) {
+  sink.consulted = true;
+  char value[kPathSize + 1] = {};
+  DWORD length = GetEnvironmentVariableA("PRINTD", value, sizeof(value));
+  if (length == 0 || length >= kPathSize) return;
+  memcpy(sink.path, value, length);
+  sink.path[length] = '\0';
+  sink.enabled = true;
+}
+
+void AppendToFile(const char* path, const char* prefix, const char* message) {
+  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  SetFilePointer(file, 0, nullptr, FILE_END);
+  DWORD written = 0;
+  WriteFile(file, prefix, static_cast<DWORD>(strlen(prefix)), &written, nullptr);
+  WriteFile(file, message, static_cast<DWORD>(strlen(message)), &written, nullptr);
+  FlushFileBuffers(file);
+  CloseHandle(file);
+}
+
+}  // namespace
+
+SdkDebugOutputFunction SetSdkDebugOutput(SdkDebugOutputFunction function) {
+  return g_debugOutput.exchange(function != nullptr ? function : &DefaultDebugOutput);
+}
+
+void SdkPrintResetForTesting() {
+  SinkState& sink = Sink();
+  std::lock_guard<std::mutex> guard(sink.mutex);
+  sink.consulted = false;
+  sink.enabled = false;
+  sink.path[0] = '\0';
+}
+
+void SdkPrint(const char* format, ...) {
+  char message[kSinkBuffer] = {};
+  va_list args;
+  va_start(args, format);
+  vsnprintf(message, sizeof(message), format, args);
+  va_end(args);
+
+  SinkState& sink = Sink();
+  std::lock_guard<std::mutex> guard(sink.mutex);
+  if (!sink.consulted) ConsultEnvironment(sink);
+  if (!sink.enabled) return;
+
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char prefix[64];
+  snprintf(prefix, sizeof(prefix), "%02d/%02d/%04d %02d:%02d:%02d - ", now.wMonth, now.wDay,
+           now.wYear, now.wHour, now.wMinute, now.wSecond);
+  AppendToFile(sink.path, prefix, message);
+  g_debugOutput.load()(message);
+}
+
+void SdkHexDump(const unsigned char* data, int length) {
+  if (data == nullptr || length <= 0) return;
+  char line[256] = {};
+  size_t used = 0;
+  int lineStart = 0;
+  for (int i = 0; i < length; ++i) {
+    used += snprintf(line + used, sizeof(line) - used, " %.2X", data[i]);
+    if ((i + 1) % 8 == 0) {
+      SdkPrint("%.4X:%s\n", lineStart, line);
+      line[0] = '\0';
+      used = 0;
+      lineStart = i + 1;
+    }
+  }
+  if (used > 0) SdkPrint("%.4x:%s\n", lineStart, line);
+}
+
+CSdkLog::CSdkLog(int threshold) : threshold_(threshold) { lines_.reserve(100); }
+
+int CSdkLog::Print(int level, const char* format, ...) {
+  if (level > threshold_) return -1;
+  std::unique_ptr<char[]> text(new char[kMaxMessage + 1]());
+  va_list args;
+  va_start(args, format);
+  int length = vsnprintf(text.get(), kMaxMessage + 1, format, args);
+  va_end(args);
+  if (length < 0 || length > kMaxMessage) return -2;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    lines_.push_back(std::move(text));
+    SdkPrint("%d-%d %s", static_cast<int>(GetCurrentProcessId()),
+             static_cast<int>(GetCurrentThreadId()), lines_.back().get());
+  }
+  return 0;
+}
+
+int CSdkLog::Dump(int length, const unsigned char* data) {
+  char line[256] = {};
+  size_t used = 0;
+  for (int i = 1; data != nullptr && i <= length; ++i) {
+    used += snprintf(line + used, sizeof(line) - used, "%.2X", data[i - 1]);
+    if (i % 4 == 0) used += snprintf(line + used, sizeof(line) - used, " ");
+    if (i % 16 == 0) {
+      snprintf(line + used, sizeof(line) - used, "\r\n");
+      Print(0, "%s", line);
+      line[0] = '\0';
+      used = 0;
+    }
+  }
+  if (used > 0) Print(0, "%s", line);
+  Print(0, "\r\n%s\r\n", std::string(89, '-').c_str());
+  return 1;
+}
+
+size_t CSdkLog::LineCount() const {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return lines_.size();
+}
+
+std::string CSdkLog::Line(size_t index) const {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return index < lines_.size() ? std::string(lines_[index].get()) : std::string();
+}
