@@ -82,24 +82,26 @@ if ! timeout 180 "$WINE64" wineboot -i >"$session/wineboot.log" 2>&1 </dev/null;
 fi
 timeout 60 "$WINESERVER" -w >/dev/null 2>&1
 
-# 2. Xvfb on a free display number, 24 bits per pixel.
+# 2. Xvfb on a free display number, 24 bits per pixel. Several sessions may start at once: a
+#    number another Xvfb took first makes ours exit, and we try the next one.
 display=""
-for n in $(seq 90 190); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
+for n in $(shuf -i 90-490 -n 60); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  xvfb_args=(":$n" -nolisten tcp -noreset)
+  if [ "$screens" -gt 1 ]; then xvfb_args+=(+xinerama); fi
+  for s in $(seq 0 $((screens - 1))); do xvfb_args+=(-screen "$s" 1280x1024x24); done
+  Xvfb "${xvfb_args[@]}" >"$session/xvfb.log" 2>&1 </dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
+  kill -9 "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=""
 done
-[ -n "$display" ] || { log "no free X display number"; exit 2; }
-xvfb_args=(":$display" -nolisten tcp -noreset)
-if [ "$screens" -gt 1 ]; then xvfb_args+=(+xinerama); fi
-for s in $(seq 0 $((screens - 1))); do xvfb_args+=(-screen "$s" 1280x1024x24); done
-Xvfb "${xvfb_args[@]}" >"$session/xvfb.log" 2>&1 </dev/null &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ ! -e "/tmp/.X11-unix/X$display" ]; then
-  log "Xvfb did not come up on :$display (see $session/xvfb.log)"; keep=1; exit 2
+if [ -z "$display" ]; then
+  log "Xvfb did not come up (see $session/xvfb.log)"; keep=1; exit 2
 fi
 export DISPLAY=":$display"
 
