@@ -9,15 +9,18 @@ fi
 scripts/build.sh win64 win32 native || { echo "test: build failed" >&2; exit 1; }
 
 rc=0
+native_rc=0
+win64_rc=0
 echo "== native tests"
-ctest --preset native -j "$(nproc)" >build/native-ctest.log 2>&1 || rc=1
+ctest --preset native -j "$(nproc)" >build/native-ctest.log 2>&1 || native_rc=1
 echo "== win64 tests (wine64 lab session)"
-scripts/lab-session.sh -- ctest --preset win64 -j "${JX_TEST_JOBS:-4}" >build/win64-ctest.log 2>&1 || rc=1
-# Failures in full, then the two summaries last.
-grep -q "tests failed" build/native-ctest.log && cat build/native-ctest.log
-grep -q "tests failed" build/win64-ctest.log && cat build/win64-ctest.log
+scripts/lab-session.sh -- ctest --preset win64 -j "${JX_TEST_JOBS:-4}" >build/win64-ctest.log 2>&1 || win64_rc=1
+# A failing run in full, then the two summaries last.
+[ $native_rc = 0 ] || { cat build/native-ctest.log; rc=1; }
+[ $win64_rc = 0 ] || { cat build/win64-ctest.log; rc=1; }
+summary() { grep -E "tests passed|tests failed|No tests were found|Total Test time" "$1" || tail -5 "$1"; }
 echo "-- native:"
-grep -E "tests passed|tests failed|Total Test time" build/native-ctest.log
+summary build/native-ctest.log
 echo "-- win64:"
-grep -E "tests passed|tests failed|Total Test time" build/win64-ctest.log
+summary build/win64-ctest.log
 exit $rc
