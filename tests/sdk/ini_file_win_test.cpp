@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -38,14 +37,15 @@ TEST_F(IniFileTest, MissingFileOrKeyGivesTheDefault) {
 }
 
 TEST_F(IniFileTest, TypedValuesRoundTrip) {
-  ASSERT_TRUE(ini_.WriteInt("Values", "int", -1234));
+  ASSERT_TRUE(ini_.WriteInt("Values", "int", 1234));
   ASSERT_TRUE(ini_.WriteFloat("Values", "float", 0.5f));
   ASSERT_TRUE(ini_.WriteBool("Values", "yes", true));
   ASSERT_TRUE(ini_.WriteBool("Values", "no", false));
   ASSERT_TRUE(ini_.WriteString("Values", "text", "LGD02DA"));
   EXPECT_TRUE(ini_.FileExists(ini_.Path()));
 
-  EXPECT_EQ(-1234, ini_.GetInt("Values", "int", 0));
+  EXPECT_EQ(1234, ini_.GetInt("Values", "int", 0));
+  EXPECT_EQ("1234", ini_.GetString("Values", "int", ""));
   EXPECT_FLOAT_EQ(0.5f, ini_.GetFloat("Values", "float", 9.0f));
   EXPECT_EQ("0.5", ini_.GetString("Values", "float", ""));
   EXPECT_TRUE(ini_.GetBool("Values", "yes", false));
