@@ -1,0 +1,29 @@
+#include "colormath/color_types.h"
+
+GammaRamp IdentityGammaRamp() {
+  GammaRamp ramp{};
+  for (auto& channel : ramp.channel) {
+    for (int i = 0; i < 256; ++i) {
+      channel[i] = static_cast<std::uint16_t>(257 * i);
+    }
+  }
+  return ramp;
+}
+
+CorrectionMatrix ToCorrectionMatrix(const ColorMatrix& m) {
+  CorrectionMatrix out{};
+  for (int i = 0; i < 9; ++i) {
+    out[i] = static_cast<float>(m[i]);
+  }
+  return out;
+}
+
+ColorMatrix ToColorMatrix(const CorrectionMatrix& m) {
+  ColorMatrix out{};
+  for (int i = 0; i < 9; ++i) {
+    out[i] = m[i];
+  }
+  return out;
+}
+
+ColorMatrix IdentityColorMatrix() { return {1, 0, 0, 0, 1, 0, 0, 0, 1}; }
