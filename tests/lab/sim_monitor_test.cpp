@@ -11,8 +11,10 @@ using Bytes = std::vector<uint8_t>;
 
 // The frame a host puts on the wire after the address byte 0x6E.
 Bytes Frame(const Bytes& payload) {
-  Bytes f = {0x51, static_cast<uint8_t>(0x80 | payload.size())};
-  f.insert(f.end(), payload.begin(), payload.end());
+  Bytes f;
+  f.push_back(0x51);
+  f.push_back(static_cast<uint8_t>(0x80 | payload.size()));
+  for (uint8_t b : payload) f.push_back(b);
   uint8_t sum = 0x6E;
   for (uint8_t b : f) sum ^= b;
   f.push_back(sum);

@@ -1,0 +1,68 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "sim/lab/lab_file.h"
+#include "tests/lab/child_process_win.h"
+#include "tests/lab/lab_test_paths.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+
+TEST(Labctl, ChecksLabsAndNamesTheBadField) {
+  TempDir dir;
+  const std::string bad = dir.File("bad.json");
+  std::ofstream(bad) << R"({"gpus": [{"vendor": "nvidia", "outputs": [{"id": 0, "monitor": {"edid": {"pnp_id": "EIZ"}, "mccs_version": "two"}}]}]})";
+  struct Case {
+    std::string args;
+    unsigned long code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"check \"" + bad + "\"", 2, "gpus[0].outputs[0].monitor.mccs_version"},
+      {"fixture \"" + bad + "\"", 2, "gpus[0].outputs[0].monitor.mccs_version"},
+      {"check \"" + SourcePath("sim/labs/default.json") + "\"", 0, "lab \"default\" is valid (1 monitors)"},
+      {"check \"" + dir.File("missing.json") + "\"", 2, "cannot read"},
+      {"frobnicate x", 2, "usage: labctl"},
+  };
+  for (const Case& c : cases) {
+    const ChildResult r = RunChild(JX_LABCTL_EXE, c.args, 30000);
+    ASSERT_TRUE(r.finished) << c.args;
+    EXPECT_EQ(c.code, r.exitCode) << c.args << ": " << r.output;
+    EXPECT_NE(std::string::npos, r.output.find(c.message)) << c.args << ": " << r.output;
+  }
+}
+
+// Runs inside a lab session started with --lab: the fixture must have put the lab's EDID into
+// the Windows monitor's "Device Parameters".
+TEST(LabFixture, RegistryEdidEqualsTheLabs) {
+  const char* labFile = std::getenv("JX_LAB_FILE");
+  if (labFile == nullptr || *labFile == '\0') {
+    ASSERT_EQ(nullptr, std::getenv("JX_REQUIRE_LAB")) << "JX_LAB_FILE is not set";
+    GTEST_SKIP() << "not in a lab session with --lab";
+  }
+  LabFile lab;
+  std::string error;
+  ASSERT_TRUE(LoadLabFile(labFile, &lab, &error)) << error;
+  ASSERT_FALSE(lab.Monitors().empty());
+
+  HKEY key;
+  const char* path = "System\\CurrentControlSet\\Enum\\DISPLAY\\Default_Monitor\\0000&0000\\Device Parameters";
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key));
+  std::vector<uint8_t> edid(4096);
+  DWORD size = static_cast<DWORD>(edid.size());
+  DWORD type = 0;
+  const LONG rc = RegQueryValueExA(key, "EDID", nullptr, &type, edid.data(), &size);
+  RegCloseKey(key);
+  ASSERT_EQ(ERROR_SUCCESS, rc);
+  EXPECT_EQ(static_cast<DWORD>(REG_BINARY), type);
+  edid.resize(size);
+  EXPECT_EQ(lab.Monitors()[0]->edid, edid);
+}
+
+}  // namespace
