@@ -57,6 +57,13 @@ void AppendToFile(const wchar_t* path, const std::string& prefix, const std::str
   CloseHandle(file);
 }
 
+// Formats into `buffer`, which holds `capacity` characters and a terminator and is zeroed
+// beforehand. The runtime's own formatter, for which "%s" in a wide format is a wide text.
+// -1 when the text does not fit.
+int FormatInto(wchar_t* buffer, size_t capacity, const wchar_t* format, va_list args) {
+  return _vsnwprintf(buffer, capacity, format, args);
+}
+
 std::string TimePrefix() {
   SYSTEMTIME now;
   GetLocalTime(&now);
@@ -88,9 +95,8 @@ void AppPrint(const wchar_t* format, ...) {
   wchar_t message[kSinkBuffer] = {};
   va_list args;
   va_start(args, format);
-  int length = vswprintf(message, kSinkBuffer, format, args);
+  FormatInto(message, kSinkBuffer - 1, format, args);
   va_end(args);
-  if (length < 0) message[kSinkBuffer - 1] = L'\0';
 
   SinkState& sink = Sink();
   std::lock_guard<std::mutex> guard(sink.mutex);
@@ -118,7 +124,7 @@ int CAppLog::Print(int level, const wchar_t* format, ...) {
   std::unique_ptr<wchar_t[]> text(new wchar_t[kMaxLine + 1]());
   va_list args;
   va_start(args, format);
-  int length = vswprintf(text.get(), kMaxLine + 1, format, args);
+  int length = FormatInto(text.get(), kMaxLine, format, args);
   va_end(args);
   if (length < 0 || length > kMaxLine) return -2;
   std::lock_guard<std::mutex> guard(mutex_);
