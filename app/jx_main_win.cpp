@@ -1,4 +1,9 @@
-// Placeholder entry point until the dialog application lands.
+// jx.exe's entry point: the application object does the rest.
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
+#include "app/jx_app_win.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  CWinApp* app = &theApp;
+  return app == AfxGetApp() ? AfxWinMain(instance) : -1;
+}

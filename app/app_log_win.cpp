@@ -1,0 +1,139 @@
+#include "app/app_log_win.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdarg>
+#include <cwchar>
+
+namespace {
+
+constexpr size_t kSinkBuffer = 4096;
+constexpr size_t kPathSize = 260;
+
+struct SinkState {
+  std::mutex mutex;
+  bool consulted = false;
+  bool enabled = false;
+  wchar_t path[kPathSize] = {};
+};
+
+SinkState& Sink() {
+  static SinkState state;
+  return state;
+}
+
+void DefaultDebugOutput(const wchar_t* text) { OutputDebugStringW(text); }
+
+std::atomic<AppDebugOutputFunction> g_debugOutput{&DefaultDebugOutput};
+
+// "PRINTJX" is read once; a value that does not fit the path leaves file logging off.
+void ConsultEnvironment(SinkState& sink) {
+  sink.consulted = true;
+  wchar_t value[kPathSize + 1] = {};
+  DWORD length = GetEnvironmentVariableW(L"PRINTJX", value, kPathSize + 1);
+  if (length == 0 || length >= kPathSize) return;
+  wmemcpy(sink.path, value, length);
+  sink.path[length] = L'\0';
+  sink.enabled = true;
+}
+
+// Low byte of each character: the file is single-byte text.
+std::string LowBytes(const wchar_t* text) {
+  std::string out;
+  for (; *text != L'\0'; ++text) out += static_cast<char>(static_cast<unsigned>(*text) & 0xFFu);
+  return out;
+}
+
+void AppendToFile(const wchar_t* path, const std::string& prefix, const std::string& text) {
+  HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  SetFilePointer(file, 0, nullptr, FILE_END);
+  DWORD written = 0;
+  WriteFile(file, prefix.data(), static_cast<DWORD>(prefix.size()), &written, nullptr);
+  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  FlushFileBuffers(file);
+  CloseHandle(file);
+}
+
+std::string TimePrefix() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char prefix[64];
+  snprintf(prefix, sizeof(prefix), "%02d/%02d/%04d %02d:%02d:%02d - ", now.wMonth, now.wDay,
+           now.wYear, now.wHour, now.wMinute, now.wSecond);
+  return prefix;
+}
+
+}  // namespace
+
+CAppLog* g_appLog = nullptr;
+
+CAppLog* GetAppLog() { return g_appLog; }
+
+AppDebugOutputFunction SetAppDebugOutput(AppDebugOutputFunction function) {
+  return g_debugOutput.exchange(function != nullptr ? function : &DefaultDebugOutput);
+}
+
+void AppPrintResetForTesting() {
+  SinkState& sink = Sink();
+  std::lock_guard<std::mutex> guard(sink.mutex);
+  sink.consulted = false;
+  sink.enabled = false;
+  sink.path[0] = L'\0';
+}
+
+void AppPrint(const wchar_t* format, ...) {
+  wchar_t message[kSinkBuffer] = {};
+  va_list args;
+  va_start(args, format);
+  int length = vswprintf(message, kSinkBuffer, format, args);
+  va_end(args);
+  if (length < 0) message[kSinkBuffer - 1] = L'\0';
+
+  SinkState& sink = Sink();
+  std::lock_guard<std::mutex> guard(sink.mutex);
+  if (!sink.consulted) ConsultEnvironment(sink);
+  if (!sink.enabled) return;
+  AppendToFile(sink.path, TimePrefix(), LowBytes(message));
+  g_debugOutput.load()(message);
+}
+
+CAppLog::CAppLog(const AppKeyName& key) {
+  lines_.reserve(100);
+  HKEY handle = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, key.Path().c_str(), 0, KEY_ALL_ACCESS, &handle) !=
+      ERROR_SUCCESS) {
+    return;
+  }
+  DWORD level = 0;
+  if (QueryFirstFourBytes(handle, L"LogLevel", &level)) threshold_ = static_cast<int>(level);
+  RegCloseKey(handle);
+}
+
+int CAppLog::Print(int level, const wchar_t* format, ...) {
+  if (level > threshold_) return -1;
+  if (format == nullptr) return -2;
+  std::unique_ptr<wchar_t[]> text(new wchar_t[kMaxLine + 1]());
+  va_list args;
+  va_start(args, format);
+  int length = vswprintf(text.get(), kMaxLine + 1, format, args);
+  va_end(args);
+  if (length < 0 || length > kMaxLine) return -2;
+  std::lock_guard<std::mutex> guard(mutex_);
+  lines_.push_back(std::move(text));
+  AppPrint(L"%d-%d %s", static_cast<int>(GetCurrentProcessId()),
+           static_cast<int>(GetCurrentThreadId()), lines_.back().get());
+  return 0;
+}
+
+size_t CAppLog::LineCount() const {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return lines_.size();
+}
+
+std::wstring CAppLog::Line(size_t index) const {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return index < lines_.size() ? std::wstring(lines_[index].get()) : std::wstring();
+}

@@ -1,0 +1,51 @@
+// The application log: leveled lines, kept in memory, written through AppPrint to the file
+// named by "PRINTJX" and to the debugger output.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/app_registry_win.h"
+
+// Levels: 0 errors, 3 meter messages, 5 traces.
+class CAppLog {
+ public:
+  static constexpr int kMaxLine = 260;
+
+  // Reads the threshold from "LogLevel" under `key` (0 when absent); creates nothing.
+  explicit CAppLog(const AppKeyName& key = DefaultAppKey());
+  CAppLog(const CAppLog&) = delete;
+  CAppLog& operator=(const CAppLog&) = delete;
+
+  // 0 passed, -1 level above the threshold, -2 not formatted or longer than 260 characters.
+  // Texts from outside the program go in as the argument of "%s", never as `format`.
+  int Print(int level, const wchar_t* format, ...);
+
+  int Threshold() const { return threshold_; }
+  size_t LineCount() const;
+  std::wstring Line(size_t index) const;
+
+ private:
+  int threshold_ = 0;
+  mutable std::mutex mutex_;
+  std::vector<std::unique_ptr<wchar_t[]>> lines_;
+};
+
+// Writes one text (printf-style, at most 4095 characters) with the time prefix to the
+// "PRINTJX" file and the debugger output; nothing when "PRINTJX" was unset, or too long for a
+// path, at the first call.
+void AppPrint(const wchar_t* format, ...);
+
+// Where AppPrint's text goes besides the file (the debugger output by default); tests see it
+// through their own. nullptr restores the default. Returns the previous one.
+using AppDebugOutputFunction = void (*)(const wchar_t* text);
+AppDebugOutputFunction SetAppDebugOutput(AppDebugOutputFunction function);
+
+// Forgets what AppPrint read from the environment, as at process start. For tests only.
+void AppPrintResetForTesting();
+
+// The application log, null until the application object is built.
+extern CAppLog* g_appLog;
+CAppLog* GetAppLog();

@@ -1,0 +1,130 @@
+#include "app/jx_dlg_win.h"
+
+#include "app/about_dlg_win.h"
+#include "app/app_exit_code.h"
+#include "app/app_log_win.h"
+#include "app/app_registry_win.h"
+#include "app/app_state_win.h"
+#include "app/resource.h"
+#include "framework/gdi_win.h"
+#include "framework/text_convert.h"
+#include "framework/win_app_win.h"
+
+namespace {
+
+void Log(int level, const wchar_t* text) {
+  if (CAppLog* log = GetAppLog()) log->Print(level, L"%s", text);
+}
+
+constexpr int kDefaultCalibrationType = 5;
+
+}  // namespace
+
+CjxDlg::CjxDlg() : CDialogEx(IDD_JX_DIALOG), m_cmdInfo(g_paramIndex) {
+  m_hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
+  if (CWinApp* app = AfxGetApp()) app->ParseCommandLine(m_cmdInfo);
+}
+
+CjxDlg::~CjxDlg() {
+  m_animation.DestroyWindow();
+  m_startButton.DestroyWindow();
+}
+
+void CjxDlg::DoDataExchange() {
+  CDialogEx::DoDataExchange();
+  BindControl(IDC_START_BUTTON, m_startButton);
+  BindControl(IDC_ANIMATION, m_animation);
+}
+
+DWORD CjxDlg::GetRegistryValue(const std::wstring& name) {
+  Log(5, L"Entering CjxDlg::GetRegistryValue.\r\n");
+  return ReadOrCreateAppValue(DefaultAppKey(), name);
+}
+
+BOOL CjxDlg::OnInitDialog() {
+  CDialogEx::OnInitDialog();
+  m_calibrationType = kDefaultCalibrationType;
+  Log(5, L"Entering CjxDlg::OnInitDialog.\r\n");
+  AddAboutItemToSystemMenu();
+  InitIcons();
+  g_mainWnd = GetSafeHwnd();
+  InitMode();
+  return m_cmdInfo.m_mode == kModeEnum ? RunEnumMode() : PrepareTargetMode();
+}
+
+void CjxDlg::AddAboutItemToSystemMenu() {
+  HMENU menu = GetSystemMenu(false);
+  wchar_t text[64] = {};
+  if (menu == nullptr) return;
+  if (LoadStringW(GetModuleHandleW(nullptr), IDS_ABOUTBOX, text, 64) <= 0) return;
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, text);
+}
+
+void CjxDlg::InitIcons() {
+  SetIcon(m_hIcon, true);
+  SetIcon(m_hIcon, false);
+}
+
+// Makes sure the application key and "ExitCode" exist, then takes the command line's
+// calibration type when it gave one.
+void CjxDlg::InitMode() {
+  GetRegistryValue(L"ExitCode");
+  if (m_cmdInfo.m_calibrationType != -1) m_calibrationType = m_cmdInfo.m_calibrationType;
+}
+
+// This build has no meter search yet: "enum" reports that it found no meter rather than
+// leaving the initial "meter found" code standing.
+BOOL CjxDlg::RunEnumMode() {
+  GetRegistryValue(L"Meter");
+  g_exitCode = EC_NO_METER;
+  Log(0, L"CjxDlg::OnInitDialog(): no meter search in this build.\r\n");
+  PostMessage(WM_CLOSE);
+  return FALSE;
+}
+
+BOOL CjxDlg::PrepareTargetMode() {
+  m_targetPnpId = NarrowLowBytes(m_cmdInfo.m_targetPnpId);
+  m_animation.ShowWindow(SW_HIDE);
+  return FALSE;
+}
+
+LRESULT CjxDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SYSCOMMAND:
+      OnSysCommand(wParam, lParam);
+      return 0;
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_QUERYDRAGICON:
+      return reinterpret_cast<LRESULT>(m_hIcon);
+    default:
+      return CDialogEx::WindowProc(message, wParam, lParam);
+  }
+}
+
+void CjxDlg::OnSysCommand(WPARAM id, LPARAM) {
+  if ((id & 0xFFF0) == IDM_ABOUTBOX) {
+    CAboutDlg about;
+    about.DoModal();
+    return;
+  }
+  Default();
+}
+
+// Minimised: the icon centred on its background; otherwise the client area is black.
+void CjxDlg::OnPaint() {
+  CPaintDC dc(GetSafeHwnd());
+  RECT client = GetClientRect();
+  if (!IsIconic(GetSafeHwnd())) {
+    FillSolidRect(dc.GetSafeHdc(), client, RGB(0, 0, 0));
+    return;
+  }
+  SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+  const int iconWidth = GetSystemMetrics(SM_CXICON);
+  const int iconHeight = GetSystemMetrics(SM_CYICON);
+  const int x = (client.right - client.left - iconWidth + 1) / 2;
+  const int y = (client.bottom - client.top - iconHeight + 1) / 2;
+  DrawIcon(dc.GetSafeHdc(), x, y, m_hIcon);
+}

@@ -1,0 +1,41 @@
+#include "app/my_command_line_info.h"
+
+#include "framework/text_convert.h"
+
+namespace {
+
+bool EqualsIgnoringAsciiCase(const wchar_t* text, const wchar_t* keyword) {
+  for (; *text != L'\0' && *keyword != L'\0'; ++text, ++keyword) {
+    wchar_t c = *text;
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    if (c != *keyword) return false;
+  }
+  return *text == L'\0' && *keyword == L'\0';
+}
+
+}  // namespace
+
+int ModeFromKeyword(const wchar_t* text) {
+  static const wchar_t* const kKeywords[] = {L"enum", L"collect", L"testwindow"};
+  if (text == nullptr) return kModeNone;
+  for (int mode = kModeEnum; mode <= kModeTestWindow; ++mode) {
+    if (EqualsIgnoringAsciiCase(text, kKeywords[mode])) return mode;
+  }
+  return kModeNone;
+}
+
+void CMyCommandLineInfo::ParseParam(const wchar_t* param, bool flag, bool last) {
+  if (param == nullptr) param = L"";
+  const int mode = ModeFromKeyword(param);
+  if (mode != kModeNone) {
+    m_mode = mode;
+  } else if (paramIndex_ == 0) {
+    m_mode = kModeNone;
+  } else if (paramIndex_ == 1) {
+    m_targetPnpId = param;
+  } else if (paramIndex_ == 2) {
+    m_calibrationType = LeadingInt(RawParam().empty() ? param : RawParam().c_str());
+  }
+  ++paramIndex_;
+  CCommandLineInfo::ParseParam(param, flag, last);
+}
