@@ -1,0 +1,311 @@
+#include "sim/lab/lab_file.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "sim/lab/lab_json.h"
+
+namespace {
+
+constexpr size_t kMaxText = 1024;
+constexpr size_t kMaxEdidBytes = kEdidBlockSize * 256;
+
+void ReadXy(LabJson& j, const char* key, double* xy) {
+  j.Doubles(key, 2, 0.0, 1.0, xy);
+  if (j.Has(key) && (xy[1] <= 0.0 || xy[0] + xy[1] > 1.0)) j.Fail(key, "not a chromaticity (y > 0, x + y <= 1)");
+}
+
+EdidFields ReadEdidFields(LabJson j) {
+  EdidFields f;
+  j.String("pnp_id", 3, &f.pnpId);
+  j.UintAs("product_code", &f.productCode, 0xFFFF);
+  j.UintAs("serial_number", &f.serialNumber, 0xFFFFFFFFu);
+  j.String("name", 13, &f.name);
+  j.String("serial_text", 13, &f.serialText);
+  j.UintAs("week", &f.week, 255);
+  j.UintAs("year", &f.year, 2245);
+  j.UintAs("version", &f.version, 255);
+  j.UintAs("revision", &f.revision, 255);
+  ReadXy(j, "red", f.red);
+  ReadXy(j, "green", f.green);
+  ReadXy(j, "blue", f.blue);
+  ReadXy(j, "white", f.white);
+  j.UintAs("extension_blocks", &f.extensionBlocks, 3);
+  j.Bool("damaged_header", &f.damagedHeader);
+  j.Bool("bad_checksum", &f.badChecksum);
+  j.Finish();
+  std::string error;
+  if (!CheckEdidFields(f, &error)) throw LabFieldError(j.path() + "." + error.substr(0, error.find(':')),
+                                                       error.substr(error.find(':') + 2));
+  return f;
+}
+
+void ReadMccsVersion(LabJson& j, LabMonitor* m) {
+  std::string text;
+  j.String("mccs_version", 7, &text);
+  if (!j.Has("mccs_version")) return;
+  const size_t dot = text.find('.');
+  const auto digits = [](const std::string& s) {
+    return !s.empty() && s.size() <= 3 && s.find_first_not_of("0123456789") == std::string::npos &&
+           std::stoul(s) <= 255;
+  };
+  if (dot == std::string::npos || !digits(text.substr(0, dot)) || !digits(text.substr(dot + 1))) {
+    j.Fail("mccs_version", "expected major.minor, each 0..255");
+  }
+  m->mccsMajor = static_cast<uint8_t>(std::stoul(text.substr(0, dot)));
+  m->mccsMinor = static_cast<uint8_t>(std::stoul(text.substr(dot + 1)));
+}
+
+void ReadVcp(LabJson& j, LabMonitor* m) {
+  for (LabJson& e : j.Objects("vcp")) {
+    LabVcpEntry v;
+    if (!e.Has("code")) e.Fail("code", "missing");
+    e.UintAs("code", &v.code, 255);
+    e.UintAs("type", &v.type, 255);
+    e.UintAs("maximum", &v.maximum, 0xFFFF);
+    e.UintAs("current", &v.current, 0xFFFF);
+    e.Finish();
+    for (const LabVcpEntry& other : m->vcp) {
+      if (other.code == v.code) e.Fail("code", "VCP code listed twice");
+    }
+    m->vcp.push_back(v);
+  }
+}
+
+void ReadTables(LabJson& j, LabMonitor* m) {
+  for (LabJson& t : j.Objects("tables")) {
+    uint8_t code = 0;
+    if (!t.Has("code")) t.Fail("code", "missing");
+    t.UintAs("code", &code, 255);
+    std::vector<uint8_t> data;
+    std::string text;
+    t.String("text", 255, &text);
+    t.HexBytes("bytes", 255, &data);
+    if (t.Has("text") == t.Has("bytes")) t.Fail("text", "give either text or bytes");
+    if (t.Has("text")) data.assign(text.begin(), text.end());
+    t.Finish();
+    if (m->tables.count(code) != 0) t.Fail("code", "table listed twice");
+    m->tables[code] = data;
+  }
+}
+
+void ReadFaults(LabJson j, LabDdcFaults* f) {
+  j.Bool("no_answer", &f->noAnswer);
+  j.UintAs("answer_from_attempt", &f->answerFromAttempt, 1000);
+  if (f->answerFromAttempt == 0) j.Fail("answer_from_attempt", "expected an integer 1..1000");
+  j.Bool("wrong_code", &f->wrongCode);
+  j.Bool("result_code_1", &f->resultCodeOne);
+  std::string checksum = "never";
+  j.String("bad_checksum", 6, &checksum);
+  if (checksum == "once") f->badChecksumOnce = true;
+  else if (checksum == "always") f->badChecksumAlways = true;
+  else if (checksum != "never") j.Fail("bad_checksum", "expected \"never\", \"once\" or \"always\"");
+  j.Bool("corrupt_length", &f->corruptLength);
+  j.Bool("endless_capabilities", &f->endlessCapabilities);
+  j.Finish();
+}
+
+void CheckPrimaries(const LabJson& j, const LabPanel& p) {
+  const double* c[3] = {p.red, p.green, p.blue};
+  double m[9];
+  for (int i = 0; i < 3; ++i) {
+    m[0 + i] = c[i][0] / c[i][1];
+    m[3 + i] = 1.0;
+    m[6 + i] = (1.0 - c[i][0] - c[i][1]) / c[i][1];
+  }
+  const double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
+                     m[2] * (m[3] * m[7] - m[4] * m[6]);
+  if (std::fabs(det) < 1e-9) j.Fail("red", "the primaries lie on one line");
+}
+
+void ReadPanel(LabJson j, LabPanel* p) {
+  ReadXy(j, "red", p->red);
+  ReadXy(j, "green", p->green);
+  ReadXy(j, "blue", p->blue);
+  ReadXy(j, "white", p->white);
+  CheckPrimaries(j, *p);
+  if (j.Has("gamma")) {
+    double g = 0;
+    try {
+      j.Double("gamma", 0.1, 10.0, &g);
+      p->gamma[0] = p->gamma[1] = p->gamma[2] = g;
+    } catch (const LabFieldError&) {
+      j.Doubles("gamma", 3, 0.1, 10.0, p->gamma);
+    }
+  }
+  j.Double("black_luminance", 0.0, 10000.0, &p->blackLuminance);
+  j.Double("white_luminance", 0.0, 10000.0, &p->whiteLuminance);
+  if (!(p->whiteLuminance > p->blackLuminance)) j.Fail("white_luminance", "must lie above black_luminance");
+  for (LabJson& o : j.Objects("overrides")) {
+    LabPanelOverride v;
+    double rgb[3] = {0, 0, 0};
+    if (!o.Has("rgb") || !o.Has("xyz")) o.Fail(o.Has("rgb") ? "xyz" : "rgb", "missing");
+    o.Doubles("rgb", 3, 0, 255, rgb);
+    for (int i = 0; i < 3; ++i) {
+      if (rgb[i] != std::floor(rgb[i])) o.Fail("rgb", "expected 3 integers 0..255");
+      v.rgb[i] = static_cast<uint8_t>(rgb[i]);
+    }
+    o.Doubles("xyz", 3, 0, 100000, v.xyz);
+    o.Finish();
+    p->overrides.push_back(v);
+  }
+  if (j.Has("noise")) {
+    LabJson n = j.Object("noise");
+    p->noise = true;
+    n.UintAs("seed", &p->noiseSeed, 0xFFFFFFFFu);
+    n.Double("amplitude", 0.0, 0.5, &p->noiseAmplitude);
+    n.Finish();
+  }
+  j.Finish();
+}
+
+LabMonitor ReadMonitor(LabJson j) {
+  LabMonitor m;
+  if (j.Has("edid") == j.Has("edid_bytes")) j.Fail("edid", "give either edid or edid_bytes");
+  if (j.Has("edid")) {
+    const EdidFields f = ReadEdidFields(j.Object("edid"));
+    m.edid = BuildEdid(f);
+    for (int i = 0; i < 2; ++i) {  // the panel's chromaticities default to the EDID's
+      m.panel.red[i] = f.red[i];
+      m.panel.green[i] = f.green[i];
+      m.panel.blue[i] = f.blue[i];
+      m.panel.white[i] = f.white[i];
+    }
+  }
+  j.HexBytes("edid_bytes", kMaxEdidBytes, &m.edid);
+  ReadMccsVersion(j, &m);
+  ReadVcp(j, &m);
+  j.String("capabilities", kMaxText * 4, &m.capabilities);
+  ReadTables(j, &m);
+  j.Bool("ddcci", &m.ddcci);
+  ReadFaults(j.Object("faults"), &m.faults);
+  ReadPanel(j.Object("panel"), &m.panel);
+  j.Finish();
+  return m;
+}
+
+LabGpu ReadGpu(LabJson j) {
+  LabGpu g;
+  j.String("vendor", 16, &g.vendor);
+  if (g.vendor != "nvidia" && g.vendor != "amd" && g.vendor != "intel") {
+    j.Fail("vendor", "expected \"nvidia\", \"amd\" or \"intel\"");
+  }
+  j.String("name", 128, &g.name);
+  j.String("adapter_description", 128, &g.adapterDescription);
+  j.String("adapter_hardware_id", 200, &g.adapterHardwareId);
+  j.UintAs("pci_vendor", &g.pciVendor, 0xFFFF);
+  j.UintAs("pci_device", &g.pciDevice, 0xFFFF);
+  for (LabJson& o : j.Objects("outputs")) {
+    LabOutput out;
+    o.UintAs("id", &out.id, 0xFFFF);
+    if (o.Has("monitor")) {
+      out.hasMonitor = true;
+      out.monitor = ReadMonitor(o.Object("monitor"));
+    }
+    o.Finish();
+    for (const LabOutput& other : g.outputs) {
+      if (other.id == out.id) o.Fail("id", "output id listed twice");
+    }
+    g.outputs.push_back(out);
+  }
+  j.Finish();
+  return g;
+}
+
+LabMeter ReadMeter(LabJson j, size_t monitors) {
+  LabMeter m;
+  if (!j.Has("type")) j.Fail("type", "missing");
+  j.UintAs("type", &m.type, 0xFFFF);
+  j.String("serial", 64, &m.serial);
+  j.UintAs("fail_at_reading", &m.failAtReading, 1000000);
+  j.Int32("error_code", &m.errorCode);
+  j.UintAs("integration_ms", &m.integrationMs, 60000);
+  j.UintAs("monitor", &m.monitor, 0xFFFF);
+  if (m.monitor >= monitors && monitors > 0) j.Fail("monitor", "no such monitor in the lab");
+  j.Finish();
+  return m;
+}
+
+LabServicePanel ReadServicePanel(LabJson j, size_t monitors) {
+  LabServicePanel p;
+  j.UintAs("port", &p.port, 8);
+  if (p.port == 0) j.Fail("port", "expected an integer 1..8");
+  j.UintAs("monitor", &p.monitor, 0xFFFF);
+  if (p.monitor >= monitors) j.Fail("monitor", "no such monitor in the lab");
+  j.Finish();
+  return p;
+}
+
+void ReadLab(const nlohmann::json& root, LabFile* lab) {
+  LabJson j(root, "");
+  j.String("name", 128, &lab->name);
+  j.String("trace", kMaxText, &lab->trace);
+  for (LabJson& g : j.Objects("gpus")) lab->gpus.push_back(ReadGpu(g));
+  const size_t monitors = lab->Monitors().size();
+  for (LabJson& m : j.Objects("meters")) lab->meters.push_back(ReadMeter(m, monitors));
+  for (LabJson& p : j.Objects("service_panels")) {
+    lab->servicePanels.push_back(ReadServicePanel(p, monitors));
+    for (size_t i = 0; i + 1 < lab->servicePanels.size(); ++i) {
+      if (lab->servicePanels[i].port == lab->servicePanels.back().port) p.Fail("port", "port listed twice");
+    }
+  }
+  j.Finish();
+}
+
+}  // namespace
+
+std::vector<const LabMonitor*> LabFile::Monitors() const {
+  std::vector<const LabMonitor*> list;
+  for (const LabGpu& g : gpus) {
+    for (const LabOutput& o : g.outputs) {
+      if (o.hasMonitor) list.push_back(&o.monitor);
+    }
+  }
+  return list;
+}
+
+bool ParseLabFile(const std::string& text, LabFile* lab, std::string* error) {
+  LabFile parsed;
+  try {
+    const nlohmann::json root = nlohmann::json::parse(text);
+    ReadLab(root, &parsed);
+  } catch (const nlohmann::json::parse_error& e) {
+    *error = std::string("(lab): not valid JSON: ") + e.what();
+    return false;
+  } catch (const LabFieldError& e) {
+    *error = e.what();
+    return false;
+  } catch (const std::exception& e) {
+    *error = std::string("(lab): ") + e.what();
+    return false;
+  }
+  *lab = std::move(parsed);
+  return true;
+}
+
+bool LoadLabFile(const std::string& path, LabFile* lab, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "(lab): cannot read " + path;
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!ParseLabFile(text.str(), lab, error)) return false;
+  // JX_TRACE, when set, names the trace file whatever the lab says (tests and scenarios point
+  // it into their own folders). A relative trace path is relative to the lab file's folder.
+  const char* env = std::getenv("JX_TRACE");
+  if (env != nullptr && env[0] != '\0') {
+    lab->trace = env;
+    return true;
+  }
+  const std::string& t = lab->trace;
+  const bool absolute = !t.empty() && (t[0] == '/' || t[0] == '\\' || (t.size() > 1 && t[1] == ':'));
+  if (!t.empty() && !absolute) {
+    const size_t slash = path.find_last_of("/\\");
+    if (slash != std::string::npos) lab->trace = path.substr(0, slash + 1) + t;
+  }
+  return true;
+}

@@ -1,0 +1,113 @@
+// The lab file: one JSON description of the simulated hardware (GPUs, their outputs and
+// monitors, the panels' native response, meters, display-service panels) that every stand-in
+// plays. The model below is plain data; LoadLabFile / ParseLabFile fill it and reject anything
+// unknown or malformed with one message that names the field.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sim/lab/edid_builder.h"
+
+struct LabVcpEntry {
+  uint8_t code = 0;
+  uint8_t type = 0;  // MCCS VCP type byte as the Get VCP reply carries it (0 set parameter, 1 momentary)
+  uint16_t maximum = 0;
+  uint16_t current = 0;
+};
+
+// How the monitor misbehaves on DDC/CI. All off by default.
+struct LabDdcFaults {
+  bool noAnswer = false;          // neither writes nor reads are acknowledged
+  uint32_t answerFromAttempt = 1; // requests before this one (1-based) get no reply
+  bool wrongCode = false;         // Get VCP replies echo a different VCP code
+  bool resultCodeOne = false;     // Get VCP replies carry result code 1 (unsupported)
+  bool badChecksumOnce = false;   // the first reply has a wrong checksum
+  bool badChecksumAlways = false; // every reply has a wrong checksum
+  bool corruptLength = false;     // the length byte claims one byte more than sent
+  bool endlessCapabilities = false; // the capability string never ends with an empty segment
+};
+
+struct LabPanelOverride {
+  uint8_t rgb[3] = {0, 0, 0};
+  double xyz[3] = {0, 0, 0};
+};
+
+struct LabPanel {
+  double red[2] = {0.640, 0.330};
+  double green[2] = {0.300, 0.600};
+  double blue[2] = {0.150, 0.060};
+  double white[2] = {0.3127, 0.3290};
+  double gamma[3] = {2.2, 2.2, 2.2};
+  double blackLuminance = 0.2;    // cd/m2 at (0,0,0)
+  double whiteLuminance = 200.0;  // cd/m2 at (255,255,255)
+  std::vector<LabPanelOverride> overrides;
+  bool noise = false;
+  uint32_t noiseSeed = 0;
+  double noiseAmplitude = 0.0;  // relative: XYZ scaled by 1 + amplitude * u, u in [-1, 1]
+};
+
+struct LabMonitor {
+  std::vector<uint8_t> edid;  // built from fields or given as bytes; 128 bytes per block
+  uint8_t mccsMajor = 2;
+  uint8_t mccsMinor = 2;
+  std::vector<LabVcpEntry> vcp;
+  std::string capabilities;
+  std::map<uint8_t, std::vector<uint8_t>> tables;  // Table Read contents by table code
+  bool ddcci = true;  // false: the monitor does not speak DDC/CI at all
+  LabDdcFaults faults;
+  LabPanel panel;
+};
+
+struct LabOutput {
+  uint32_t id = 0;  // the vendor's output number
+  bool hasMonitor = false;
+  LabMonitor monitor;
+};
+
+struct LabGpu {
+  std::string vendor;  // "nvidia", "amd" or "intel"
+  std::string name;
+  std::string adapterDescription;  // empty: the fixture leaves Wine's adapter text alone
+  std::string adapterHardwareId;   // empty: left alone as well
+  uint16_t pciVendor = 0;
+  uint16_t pciDevice = 0;
+  std::vector<LabOutput> outputs;
+};
+
+struct LabMeter {
+  uint32_t type = 0;
+  std::string serial;
+  uint32_t failAtReading = 0;  // 1-based reading that fails; 0 never
+  int32_t errorCode = 0;       // the error the failing reading reports
+  uint32_t integrationMs = 0;  // time one reading takes
+  uint32_t monitor = 0;        // index into LabFile::Monitors() the meter is aimed at
+};
+
+struct LabServicePanel {
+  uint32_t port = 0;   // service port number, 1-based
+  uint32_t monitor = 0;  // index into LabFile::Monitors()
+  std::string table;   // text of the port's table 0xA0 (the panel's serial text)
+};
+
+struct LabFile {
+  std::string name;
+  std::string trace;  // trace file the stand-ins append to; empty: no trace
+  std::vector<LabGpu> gpus;
+  std::vector<LabMeter> meters;
+  std::vector<LabServicePanel> servicePanels;
+
+  // Every monitor of the lab, GPU by GPU and output by output.
+  std::vector<const LabMonitor*> Monitors() const;
+};
+
+// Parses lab-file text. On failure returns false and sets *error to one line naming the field
+// (for example "gpus[0].outputs[1].monitor.vcp[2].maximum: expected an integer 0..65535").
+bool ParseLabFile(const std::string& text, LabFile* lab, std::string* error);
+
+// Reads and parses a lab file. A file that cannot be read is an error as well. The environment
+// variable JX_TRACE, when set, replaces the trace path; a relative trace path is taken from the
+// lab file's folder.
+bool LoadLabFile(const std::string& path, LabFile* lab, std::string* error);

@@ -1,0 +1,34 @@
+#include "sim/lab/trace.h"
+
+#include <fstream>
+#include <utility>
+
+namespace {
+
+std::string OneLine(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return out;
+}
+
+}  // namespace
+
+TraceWriter::TraceWriter(std::string path) : path_(std::move(path)) {}
+
+bool TraceWriter::Write(const std::string& who, const std::string& what) const {
+  if (path_.empty()) return true;
+  return AppendTraceLine(path_, OneLine(who) + " " + OneLine(what) + "\n");
+}
+
+std::vector<std::string> ReadTraceLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}

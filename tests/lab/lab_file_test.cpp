@@ -1,0 +1,159 @@
+#include "sim/lab/lab_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sim/lab/panel_model.h"
+#include "tests/lab/lab_test_paths.h"
+
+namespace {
+
+// A small valid lab; the malformed cases below each break one field of it.
+const char* kLab = R"~({
+  "name": "t",
+  "gpus": [{"vendor": "nvidia", "outputs": [{"id": 0, "monitor": {
+    "edid": {"pnp_id": "EIZ", "product_code": "0x2347", "serial_number": 5, "name": "EV"},
+    "mccs_version": "2.1",
+    "vcp": [{"code": "0x10", "maximum": 100, "current": 80}],
+    "capabilities": "(vcp(10))",
+    "tables": [{"code": 160, "text": "SN1"}],
+    "faults": {"bad_checksum": "once", "answer_from_attempt": 2},
+    "panel": {"gamma": [2.0, 2.2, 2.4], "black_luminance": 0.5, "white_luminance": 150,
+              "overrides": [{"rgb": [1, 2, 3], "xyz": [4, 5, 6]}], "noise": {"seed": 7, "amplitude": 0.01}}
+  }}]}],
+  "meters": [{"type": 59, "serial": "M1", "fail_at_reading": 20, "error_code": -3, "monitor": 0}],
+  "service_panels": [{"port": 1, "monitor": 0}]
+})~";
+
+std::string Replace(const std::string& text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(std::string::npos, at) << from;
+  return at == std::string::npos ? text : text.substr(0, at) + to + text.substr(at + from.size());
+}
+
+TEST(LabFile, ParsesEveryPart) {
+  LabFile lab;
+  std::string error;
+  ASSERT_TRUE(ParseLabFile(kLab, &lab, &error)) << error;
+  ASSERT_EQ(1u, lab.Monitors().size());
+  const LabMonitor& m = *lab.Monitors()[0];
+  EXPECT_EQ(128u, m.edid.size());
+  EXPECT_EQ(0x47, m.edid[10]);
+  EXPECT_EQ(2, m.mccsMajor);
+  EXPECT_EQ(1, m.mccsMinor);
+  ASSERT_EQ(1u, m.vcp.size());
+  EXPECT_EQ(0x10, m.vcp[0].code);
+  EXPECT_EQ(80, m.vcp[0].current);
+  EXPECT_EQ("SN1", std::string(m.tables.at(0xA0).begin(), m.tables.at(0xA0).end()));
+  EXPECT_TRUE(m.faults.badChecksumOnce);
+  EXPECT_FALSE(m.faults.badChecksumAlways);
+  EXPECT_EQ(2u, m.faults.answerFromAttempt);
+  EXPECT_EQ(2.4, m.panel.gamma[2]);
+  EXPECT_EQ(0.5, m.panel.blackLuminance);
+  ASSERT_EQ(1u, m.panel.overrides.size());
+  EXPECT_EQ(3, m.panel.overrides[0].rgb[2]);
+  EXPECT_TRUE(m.panel.noise);
+  EXPECT_EQ(7u, m.panel.noiseSeed);
+  ASSERT_EQ(1u, lab.meters.size());
+  EXPECT_EQ(59u, lab.meters[0].type);
+  EXPECT_EQ(-3, lab.meters[0].errorCode);
+  EXPECT_EQ(20u, lab.meters[0].failAtReading);
+  ASSERT_EQ(1u, lab.servicePanels.size());
+}
+
+TEST(LabFile, EdidBytesAreTakenAsGiven) {
+  std::string raw;
+  for (int i = 0; i < 128; ++i) raw += "A5 ";
+  const std::string text = Replace(kLab, R"~("edid": {"pnp_id": "EIZ", "product_code": "0x2347", "serial_number": 5, "name": "EV"})~",
+                                   "\"edid_bytes\": \"" + raw + "\"");
+  LabFile lab;
+  std::string error;
+  ASSERT_TRUE(ParseLabFile(text, &lab, &error)) << error;
+  EXPECT_EQ(std::vector<uint8_t>(128, 0xA5), lab.Monitors()[0]->edid);
+}
+
+TEST(LabFile, MalformedEntriesNameTheirField) {
+  const std::string monitor = "gpus[0].outputs[0].monitor";
+  struct Case {
+    const char* from;
+    const char* to;
+    std::string field;
+  };
+  const Case cases[] = {
+      {R"~("name": "t")~", R"~("nmae": "t")~", "nmae: unknown field"},
+      {R"~("vendor": "nvidia")~", R"~("vendor": "matrox")~", "gpus[0].vendor:"},
+      {R"~("id": 0)~", R"~("id": -1)~", "gpus[0].outputs[0].id:"},
+      {R"~("pnp_id": "EIZ")~", R"~("pnp_id": "ei")~", monitor + ".edid.pnp_id:"},
+      {R"~("product_code": "0x2347")~", R"~("product_code": "0x12345")~", monitor + ".edid.product_code:"},
+      {R"~("product_code": "0x2347")~", R"~("product_code": "0xZZ")~", monitor + ".edid.product_code:"},
+      {R"~("name": "EV")~", R"~("name": "FOURTEEN CHARS")~", monitor + ".edid.name:"},
+      {R"~("name": "EV")~", R"~("nam": "EV")~", monitor + ".edid.nam: unknown field"},
+      {R"~("mccs_version": "2.1")~", R"~("mccs_version": "2")~", monitor + ".mccs_version:"},
+      {R"~("mccs_version": "2.1")~", R"~("mccs_version": "2.x")~", monitor + ".mccs_version:"},
+      {R"~("maximum": 100)~", R"~("maximum": 70000)~", monitor + ".vcp[0].maximum:"},
+      {R"~("maximum": 100)~", R"~("maximum": "big")~", monitor + ".vcp[0].maximum:"},
+      {R"~({"code": "0x10", )~", R"~({)~", monitor + ".vcp[0].code: missing"},
+      {R"~("current": 80})~", R"~("current": 80}, {"code": 16})~", monitor + ".vcp[1].code: VCP code listed twice"},
+      {R"~("capabilities": "(vcp(10))")~", R"~("capabilities": 5)~", monitor + ".capabilities:"},
+      {R"~({"code": 160, "text": "SN1"})~", R"~({"code": 160})~", monitor + ".tables[0].text:"},
+      {R"~("bad_checksum": "once")~", R"~("bad_checksum": "sometimes")~", monitor + ".faults.bad_checksum:"},
+      {R"~("answer_from_attempt": 2)~", R"~("answer_from_attempt": 0)~", monitor + ".faults.answer_from_attempt:"},
+      {R"~("answer_from_attempt": 2)~", R"~("no_anwser": true)~", monitor + ".faults.no_anwser: unknown field"},
+      {R"~("gamma": [2.0, 2.2, 2.4])~", R"~("gamma": [2.0, 2.2])~", monitor + ".panel.gamma:"},
+      {R"~("gamma": [2.0, 2.2, 2.4])~", R"~("gamma": 0)~", monitor + ".panel.gamma:"},
+      {R"~("white_luminance": 150)~", R"~("white_luminance": 0.1)~", monitor + ".panel.white_luminance:"},
+      {R"~("black_luminance": 0.5)~", R"~("black_luminance": -1)~", monitor + ".panel.black_luminance:"},
+      {R"~("gamma": [2.0, 2.2, 2.4])~", R"~("red": [0.3, 0.0])~", monitor + ".panel.red:"},
+      {R"~("gamma": [2.0, 2.2, 2.4])~", R"~("red": [0.3, 0.6], "green": [0.3, 0.6])~", monitor + ".panel.red: the primaries"},
+      {R"~("rgb": [1, 2, 3])~", R"~("rgb": [1, 2, 300])~", monitor + ".panel.overrides[0].rgb:"},
+      {R"~("rgb": [1, 2, 3])~", R"~("rgb": [1, 2, 3.5])~", monitor + ".panel.overrides[0].rgb:"},
+      {R"~("amplitude": 0.01)~", R"~("amplitude": 2)~", monitor + ".panel.noise.amplitude:"},
+      {R"~("type": 59)~", R"~("type": "R7")~", "meters[0].type:"},
+      {R"~("error_code": -3)~", R"~("error_code": 3000000000)~", "meters[0].error_code:"},
+      {R"~("serial": "M1", "fail_at_reading": 20, "error_code": -3, "monitor": 0)~", R"~("serial": "M1", "monitor": 1)~", "meters[0].monitor:"},
+      {R"~({"port": 1, "monitor": 0})~", R"~({"port": 9, "monitor": 0})~", "service_panels[0].port:"},
+      {R"~("meters": [)~", R"~("meters": 5, "x": [)~", "meters: expected a list"},
+      {R"~("gpus": [{)~", R"~("gpus": [7, {)~", "gpus[0]: expected an object"},
+      {R"~("name": "t",)~", R"~("name": "t",,)~", "(lab): not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    LabFile lab;
+    std::string error;
+    EXPECT_FALSE(ParseLabFile(Replace(kLab, c.from, c.to), &lab, &error)) << c.field;
+    EXPECT_EQ(0u, error.find(c.field)) << "got: " << error;
+  }
+  std::string error;
+  LabFile lab;
+  EXPECT_FALSE(ParseLabFile(Replace(kLab, R"~("edid": {)~", R"~("edid_bytes": "00", "edid": {)~"), &lab, &error));
+  EXPECT_EQ(0u, error.find(monitor + ".edid:")) << error;
+}
+
+TEST(LabFile, ShippedLabsLoadAndPlay) {
+  for (const char* name : {"default", "amd", "intel", "two-monitors", "quarnel", "no-ddcci", "meter-failure",
+                           "falling", "service"}) {
+    LabFile lab;
+    std::string error;
+    ASSERT_TRUE(LoadLabFile(SourcePath(std::string("sim/labs/") + name + ".json"), &lab, &error))
+        << name << ": " << error;
+    EXPECT_FALSE(lab.Monitors().empty()) << name;
+    EXPECT_FALSE(lab.meters.empty()) << name;
+  }
+  LabFile lab;
+  std::string error;
+  ASSERT_TRUE(LoadLabFile(SourcePath("sim/labs/default.json"), &lab, &error)) << error;
+  ASSERT_EQ(1u, lab.gpus.size());
+  EXPECT_EQ("nvidia", lab.gpus[0].vendor);
+  EXPECT_EQ(59u, lab.meters[0].type);
+  EXPECT_EQ(5, (lab.Monitors()[0]->edid[8] >> 2) & 0x1F);  // "E", the first PnP letter
+  EXPECT_LE(180u, lab.Monitors()[0]->capabilities.size());
+}
+
+TEST(LabFile, MissingFileIsAnError) {
+  LabFile lab;
+  std::string error;
+  EXPECT_FALSE(LoadLabFile(SourcePath("sim/labs/no-such-lab.json"), &lab, &error));
+  EXPECT_NE(std::string::npos, error.find("cannot read")) << error;
+}
+
+}  // namespace
