@@ -129,7 +129,7 @@ int CAppLog::Print(int level, const wchar_t* format, ...) {
   if (length < 0 || length > kMaxLine) return -2;
   std::lock_guard<std::mutex> guard(mutex_);
   lines_.push_back(std::move(text));
-  AppPrint(L"%d-%d %s", static_cast<int>(GetCurrentProcessId()),
+  AppPrint(L"%d-%d %ls", static_cast<int>(GetCurrentProcessId()),
            static_cast<int>(GetCurrentThreadId()), lines_.back().get());
   return 0;
 }
