@@ -1,0 +1,24 @@
+// The Windows queries about the machine itself (display adapters, the version record, the
+// WOW64 probe) that the SDK makes through one table. The defaults are the real calls; tests
+// install their own entries to show systems Wine cannot show (several adapters, vendor
+// names, other Windows versions).
+#pragma once
+
+#include <windows.h>
+
+using IsWow64ProcessFunction = BOOL(WINAPI*)(HANDLE process, PBOOL wow64);
+
+struct SystemQueries {
+  BOOL(WINAPI* enumDisplayDevicesA)(LPCSTR device, DWORD index, PDISPLAY_DEVICEA record,
+                                    DWORD flags);
+  BOOL(WINAPI* getVersionExA)(LPOSVERSIONINFOA record);
+  // Looks up IsWow64Process in KERNEL32; null when the system has no such entry.
+  IsWow64ProcessFunction (*findIsWow64Process)();
+};
+
+// The real Windows calls.
+SystemQueries DefaultSystemQueries();
+// The table in use.
+const SystemQueries& CurrentSystemQueries();
+// Installs `queries` (entries left null fall back to the real call); returns the previous table.
+SystemQueries SetSystemQueries(const SystemQueries& queries);
