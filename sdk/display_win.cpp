@@ -1,0 +1,278 @@
+#include "sdk/display.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "sdk/driver.h"
+#include "sdk/gamma_ramp_record.h"
+#include "sdk/gdi_ramp_table.h"
+#include "sdk/sdk_log.h"
+
+namespace {
+
+constexpr int kGammaDeviceNameSize = 25;
+
+}  // namespace
+
+CDisplay::CDisplay() = default;
+
+CDisplay::~CDisplay() = default;
+
+int CDisplay::GetDriverInfo(uint8_t* buffer, int* size) {
+  if (driver_ == nullptr || buffer == nullptr) return 0;
+  DriverInfo info{};
+  driver_->GetDriverInfo(&info);
+  std::memcpy(buffer, &info, sizeof(info));
+  if (size != nullptr) *size = static_cast<int>(sizeof(info));
+  return 1;
+}
+
+int CDisplay::DebugPrint(const char* text, int length) {
+  if (text == nullptr || length < 0 || length >= kDebugPrintLimit) return 0;
+  SdkPrint("%s", text);
+  return 1;
+}
+
+int CDisplay::GetDriverName(char* buffer, int* length) {
+  if (driver_ == nullptr || buffer == nullptr) return 0;
+  std::string name;
+  driver_->GetDriverName(&name);
+  std::memcpy(buffer, name.data(), name.size());
+  if (length != nullptr) *length = static_cast<int>(name.size());
+  return 1;
+}
+
+int CDisplay::IsDdcCiSupported() {
+  if (ddcCiFlag_ != 0) return ddcCiFlag_;
+  if (driver_ == nullptr) return 0;
+  const int answer = driver_->ProbeDdcCi(this);
+  ddcCiFlag_ = answer;
+  return answer;
+}
+
+int CDisplay::GetColorDataSourceName(char*) {
+  // Only a ready colour engine knows its data source; the vendor classes answer with theirs.
+  return 0;
+}
+
+int CDisplay::QueryDriverOption() {
+  if (optionFlag_ == 0 || driver_ == nullptr) return 0;
+  return driver_->QueryOption();
+}
+
+uint8_t CDisplay::QueryDriverOptionByte() {
+  return static_cast<uint8_t>(QueryDriverOption() & 0xFF);
+}
+
+int CDisplay::GetDeviceName(char* buffer, int* capacity) {
+  if (deviceName_.empty() || buffer == nullptr || capacity == nullptr || *capacity <= 0) {
+    return 0;
+  }
+  const size_t room = static_cast<size_t>(*capacity) - 1;
+  const size_t copied = deviceName_.size() < room ? deviceName_.size() : room;
+  std::memcpy(buffer, deviceName_.data(), copied);
+  buffer[copied] = '\0';
+  *capacity = static_cast<int>(copied);
+  return 1;
+}
+
+int CDisplay::GetDisplayInfo(int, void*, int*) {
+  // Answered from the monitor cache's display information once that is decoded.
+  return 0;
+}
+
+int CDisplay::GetDisplayTag(int* tag) {
+  if (tag != nullptr) *tag = displayTag_;
+  return 1;
+}
+
+int CDisplay::SetDisplayTag(int tag) {
+  displayTag_ = tag;
+  return 1;
+}
+
+int CDisplay::GetCapString(char*, int*) { return 0; }
+int CDisplay::SetCapsToCache(const char*, int) { return 0; }
+int CDisplay::SaveCapStringToRegistry(const char*, int*, const char*, int) { return 0; }
+int CDisplay::GetCapStringSize() { return 0; }
+int CDisplay::CapsIsCapSupported(int) { return 0; }
+int CDisplay::ParseCapString() { return 0; }
+int CDisplay::GetVCPValueList(int*, int*, int*) { return 0; }
+int CDisplay::GetDiscreteVCP(int, int*, int*, int*) { return 0; }
+int CDisplay::GetContinuousVCP(int, int*) { return 0; }
+int CDisplay::GetDiscreteVCPCount() { return 0; }
+int CDisplay::GetContinuousVCPCount() { return 0; }
+int CDisplay::LoadCapStringFromRegistry(HKEY, const char*, int) { return 0; }
+
+int CDisplay::WriteHWI2C(uint8_t*, int*) { return 0; }
+int CDisplay::ReadHWI2C(uint8_t*, int*) { return 0; }
+int CDisplay::SendVCPRequest(uint8_t*, int*) { return 0; }
+int CDisplay::SetVCP(int, int, uint8_t*, int*) { return 0; }
+int CDisplay::recv(uint8_t*, int*) { return 0; }
+int CDisplay::send(uint8_t*, int*) { return 0; }
+int CDisplay::GetVCPReply(uint8_t*, int*) { return 0; }
+int CDisplay::GetVCPRange(int, int*, int*, int*) { return 0; }
+int CDisplay::GetVCP(int) { return 0; }
+int CDisplay::UseHWI2C() { return 0; }
+int CDisplay::getRange(int, int*, int*, int*, uint8_t*, int*, uint8_t*, int*) { return 0; }
+
+int CDisplay::SetOptionEnabled(int enabled) {
+  optionFlag_ = enabled;
+  return 1;
+}
+
+int CDisplay::QueryDriverDisplayOption() {
+  return driver_ != nullptr ? driver_->QueryDisplayOption(this) : 0;
+}
+
+int CDisplay::SetViewClone(uint8_t*, int) { return 0; }
+int CDisplay::GetViewClone(uint8_t*, int) { return 0; }
+
+int CDisplay::SetColorMathReady(int ready) {
+  colorReady_ = ready;
+  return 1;
+}
+
+int CDisplay::FetchColorProfileNames(std::vector<std::string>*) { return 0; }
+
+int CDisplay::RefreshColorProfileNames() {
+  std::vector<std::string> names;
+  const int result = FetchColorProfileNames(&names);
+  colorProfileNames_ = std::move(names);
+  return result;
+}
+
+int CDisplay::GetColorProfileCount(int* count) {
+  if (!HasColorEngine() || count == nullptr) return 0;
+  if (colorProfileNames_.empty()) RefreshColorProfileNames();
+  *count = static_cast<int>(colorProfileNames_.size());
+  return 1;
+}
+
+int CDisplay::GetColorProfileIndex(const char* text) {
+  if (!HasColorEngine()) return 0;
+  if (text == nullptr) return -1;
+  RefreshColorProfileNames();
+  for (size_t i = 0; i < colorProfileNames_.size(); ++i) {
+    if (colorProfileNames_[i].find(text) != std::string::npos) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int CDisplay::GetColorProfileNames(char** buffers, int* bufferSize) {
+  if (!HasColorEngine() || buffers == nullptr || bufferSize == nullptr || *bufferSize <= 0) {
+    return 0;
+  }
+  const int engineResult = RefreshColorProfileNames();
+  const size_t size = static_cast<size_t>(*bufferSize);
+  bool fitted = false;
+  for (size_t i = 0; i < colorProfileNames_.size(); ++i) {
+    if (buffers[i] == nullptr) continue;
+    const std::string& name = colorProfileNames_[i];
+    if (name.size() < size) {
+      std::memcpy(buffers[i], name.c_str(), name.size() + 1);
+      fitted = true;
+    } else {
+      std::memcpy(buffers[i], name.data(), size);
+    }
+  }
+  return fitted ? 1 : engineResult;
+}
+
+int CDisplay::GetCurrentColorSpace(char* buffer) {
+  if (buffer == nullptr) return 0;
+  std::memcpy(buffer, currentColorSpace_.data(), currentColorSpace_.size());
+  return 1;
+}
+
+int CDisplay::GetCurrentColorSpaceValue() {
+  // The engine's profile type of the current colour space; no engine, no type.
+  return 0;
+}
+
+int CDisplay::GetPreviousColorSpace(char* buffer) {
+  if (buffer == nullptr) return 0;
+  std::memcpy(buffer, previousColorSpace_.data(), previousColorSpace_.size());
+  return 1;
+}
+
+int CDisplay::GetColorDataBlock(uint8_t*, int) { return 0; }
+int CDisplay::SetColorDataBlock(uint8_t*, int) { return 0; }
+int CDisplay::GetDisplayGamut(uint8_t*, int*) { return 0; }
+int CDisplay::SetDisplayGamut(uint8_t*, int) { return 0; }
+
+// The device context of this display for the GDI ramp calls, or null (reported once on the
+// standard output when GDI refuses it). A display without device name leaves GDI alone.
+void* CDisplay::OpenGammaDeviceContext() {
+  char name[kGammaDeviceNameSize] = {};
+  int capacity = kGammaDeviceNameSize;
+  if (GetDeviceName(name, &capacity) == 0 || name[0] == '\0') return nullptr;
+  void* dc = GdiRamps().createDc(name);
+  if (dc == nullptr) std::puts("Could Not Retrieve Device Context Of The Desktop Window");
+  return dc;
+}
+
+int CDisplay::SetDeviceGammaRamp(const GammaRampRecord* record) {
+  if (record == nullptr) return 0;
+  void* dc = OpenGammaDeviceContext();
+  if (dc == nullptr) return 0;
+  const int result = GdiRamps().setDeviceGammaRamp(dc, &record->ramp[0][0]);
+  GdiRamps().deleteDc(dc);
+  return result;
+}
+
+int CDisplay::GetDeviceGammaRamp(GammaRampRecord* record) {
+  if (record == nullptr) return 0;
+  void* dc = OpenGammaDeviceContext();
+  if (dc == nullptr) return 0;
+  uint16_t ramp[3][GammaRampRecord::kEntries] = {};
+  const int result = GdiRamps().getDeviceGammaRamp(dc, &ramp[0][0]);
+  GdiRamps().deleteDc(dc);
+  std::memcpy(record->ramp, ramp, GammaRampRecord::kRampBytes);
+  return result;
+}
+
+int CDisplay::ResetColor() { return 0; }
+int CDisplay::GetColorTemperatureSource(int, int*) { return 0; }
+int CDisplay::SetColorTemperatureSource(int, int*) { return 0; }
+int CDisplay::SetDisplayPrimaries(const double*, int) { return 0; }
+
+int CDisplay::SetDisplayNumber(int number) {
+  displayNumber_ = number;
+  return 1;
+}
+
+int CDisplay::SetCacheIndex(int index) {
+  cacheIndex_ = index;
+  return 1;
+}
+
+int CDisplay::SetDisplayState(int state) {
+  displayState_ = state;
+  return 1;
+}
+
+int CDisplay::SetPortInfo(PortInfoHolder*) { return 0; }
+int CDisplay::GetPortInfo(PortInfoHolder*) { return 0; }
+
+int CDisplay::SetDeviceName(const std::string& name) {
+  deviceName_ = name;
+  return 1;
+}
+
+int CDisplay::SetServicePortInfo(const ServicePortInfo* record) {
+  if (record == nullptr) return 0;
+  servicePort_ = *record;
+  return 1;
+}
+
+int CDisplay::GetServicePortInfo(ServicePortInfo* record) {
+  if (record == nullptr) return 0;
+  *record = servicePort_;
+  return 1;
+}
+
+int CDisplay::SetDriver(CDriver* driver) {
+  driver_ = driver;
+  return 1;
+}

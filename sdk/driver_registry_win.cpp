@@ -1,0 +1,76 @@
+#include "sdk/driver_registry.h"
+
+#include <cstdlib>
+
+#include "sdk/driver_singleton.h"
+#include "sdk/sdk_log.h"
+
+const char* const CDriverRegistry::kNames[kNameCount] = {
+    "intel", "intel_noddcci", "intel_ddcci",  "nvidia",   "nvidia_noddcci",
+    "nvidia_ddcci", "amd",   "amd_noddcci", "amd_ddcci"};
+
+namespace {
+
+int IndexOf(const std::string& name) {
+  for (int i = 0; i < CDriverRegistry::kNameCount; ++i) {
+    if (name == CDriverRegistry::kNames[i]) return i;
+  }
+  return -1;
+}
+
+int AtExit(void (*handler)()) { return std::atexit(handler); }
+
+DriverExitRegistrar g_exitRegistrar = AtExit;
+
+}  // namespace
+
+bool CDriverRegistry::Register(const std::string& name, DriverInstanceFunction instance) {
+  int index = IndexOf(name);
+  if (index < 0) {
+    SdkPrint("[CDriverRegistry] unknown back-end name \"%s\"\n", name.c_str());
+    return false;
+  }
+  instances_[index] = instance;
+  return true;
+}
+
+DriverInstanceFunction CDriverRegistry::Find(const std::string& name) {
+  FillOnce();
+  int index = IndexOf(name);
+  return index < 0 ? nullptr : instances_[index];
+}
+
+DriverInstanceFunction CDriverRegistry::Service() {
+  FillOnce();
+  return service_;
+}
+
+void CDriverRegistry::Reset(bool filled) {
+  for (auto& instance : instances_) instance = nullptr;
+  service_ = nullptr;
+  filled_ = filled;
+}
+
+void CDriverRegistry::FillOnce() {
+  if (filled_) return;
+  filled_ = true;
+  RegisterProductDrivers(*this);
+}
+
+CDriverRegistry& DriverRegistry() {
+  static CDriverRegistry registry;
+  return registry;
+}
+
+CDriver* ServiceDriverInstance() {
+  DriverInstanceFunction instance = DriverRegistry().Service();
+  return instance != nullptr ? instance() : nullptr;
+}
+
+int RegisterDriverExitHandler(void (*handler)()) { return g_exitRegistrar(handler); }
+
+DriverExitRegistrar SetDriverExitRegistrar(DriverExitRegistrar registrar) {
+  DriverExitRegistrar previous = g_exitRegistrar;
+  g_exitRegistrar = registrar != nullptr ? registrar : AtExit;
+  return previous;
+}

@@ -1,0 +1,33 @@
+#include "sdk/gdi_ramp_table.h"
+
+#include <windows.h>
+
+namespace {
+
+void* WinCreateDc(const char* deviceName) {
+  return CreateDCA(nullptr, deviceName, nullptr, nullptr);
+}
+
+void WinDeleteDc(void* dc) { DeleteDC(static_cast<HDC>(dc)); }
+
+int WinSetDeviceGammaRamp(void* dc, const uint16_t* ramp) {
+  return SetDeviceGammaRamp(static_cast<HDC>(dc), const_cast<uint16_t*>(ramp)) ? 1 : 0;
+}
+
+int WinGetDeviceGammaRamp(void* dc, uint16_t* ramp) {
+  return GetDeviceGammaRamp(static_cast<HDC>(dc), ramp) ? 1 : 0;
+}
+
+const GdiRampTable kWindowsTable = {WinCreateDc, WinDeleteDc, WinSetDeviceGammaRamp,
+                                    WinGetDeviceGammaRamp};
+const GdiRampTable* g_table = &kWindowsTable;
+
+}  // namespace
+
+const GdiRampTable& GdiRamps() { return *g_table; }
+
+const GdiRampTable* SetGdiRampTable(const GdiRampTable* table) {
+  const GdiRampTable* previous = g_table;
+  g_table = table != nullptr ? table : &kWindowsTable;
+  return previous;
+}
