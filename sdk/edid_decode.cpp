@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "sdk/manufacturer_table.h"
+#include "sdk/pnp_id.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ std::string EdidManufacturerName(const EdidBlock& edid) {
 }
 
 std::string EdidPnPId(const EdidBlock& edid) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%s%02X%02X", EdidPnPLetters(edid).c_str(), edid[11], edid[10]);
+  char text[kPnpIdSize];
+  PnpIdFromEdid(edid.data(), text);
   return text;
 }
 
