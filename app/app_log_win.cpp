@@ -58,7 +58,7 @@ void AppendToFile(const wchar_t* path, const std::string& prefix, const std::str
 }
 
 // Formats into `buffer`, which holds `capacity` characters and a terminator and is zeroed
-// beforehand. The runtime's own formatter, for which "%s" in a wide format is a wide text.
+// beforehand. Wide texts are passed as "%ls", which every runtime reads as wide.
 // -1 when the text does not fit.
 int FormatInto(wchar_t* buffer, size_t capacity, const wchar_t* format, va_list args) {
   return _vsnwprintf(buffer, capacity, format, args);
