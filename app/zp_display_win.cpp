@@ -20,6 +20,10 @@ void LogRefusal(const char* operation, const wchar_t* what, int value, int limit
 // not one the buffer can hold.
 int CopyAnswer(const char* operation, const ZPDisplayBuffer& buffer, void* to, int reported,
                int capacity, int* copiedOut) {
+  if (capacity < 0) {
+    LogRefusal(operation, L"the caller's capacity is", capacity, buffer.Size());
+    return 0;
+  }
   const int copied = buffer.CopyOut(to, reported, capacity);
   if (copied < 0) {
     LogRefusal(operation, L"the display reported a length of", reported, buffer.Size());
@@ -256,7 +260,7 @@ int ZPDisplay::ForwardReinitColorMath(int colorMode) {
 int ZPDisplay::ForwardSetColorSpace(const std::string& name) {
   // The buffer's last byte must stay NUL: the display reads the name as a C string.
   if (name.size() >= static_cast<size_t>(kColorSpaceNameSize)) {
-    LogRefusal("SetColorSpace", L"the name is longer than", kColorSpaceNameSize - 1,
+    LogRefusal("SetColorSpace", L"a name of length", static_cast<int>(name.size()),
                kColorSpaceNameSize - 1);
     return 0;
   }
