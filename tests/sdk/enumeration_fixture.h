@@ -15,6 +15,7 @@
 
 #include "sdk/caching.h"
 #include "sdk/enumeration.h"
+#include "sdk/monitor_device_id.h"
 #include "sdk/os_version.h"
 #include "sdk/sdk_log.h"
 #include "sdk/sdk_sleep.h"
@@ -102,6 +103,68 @@ class MonitorModelKey {
 
  private:
   TestRegistryKey key_;
+};
+
+// The monitor Wine shows, with the lab's EDID written into its registry instance for the
+// test and the old value put back afterwards.
+class WineMonitorEdid {
+ public:
+  explicit WineMonitorEdid(const std::vector<uint8_t>& edid) {
+    DISPLAY_DEVICEA adapter = {sizeof(adapter)};
+    DISPLAY_DEVICEA monitor = {sizeof(monitor)};
+    if (!EnumDisplayDevicesA(nullptr, 0, &adapter, 0) || !EnumDisplayDevicesA(adapter.DeviceName, 0, &monitor, 0))
+      return;
+    const MonitorDeviceIdParts parts = SplitEnumerationDeviceId(monitor.DeviceID);
+    const std::string model = std::string(kMonitorRoot) + parts.model;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, model.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    char name[260];
+    for (DWORD i = 0; RegEnumKeyA(key, i, name, sizeof(name)) == ERROR_SUCCESS; ++i) {
+      char driver[1000] = {};
+      DWORD size = sizeof(driver) - 1;
+      const std::string instance = model + "\\" + name;
+      if (RegGetValueA(HKEY_LOCAL_MACHINE, instance.c_str(), "Driver", RRF_RT_REG_SZ, nullptr, driver, &size) ==
+              ERROR_SUCCESS &&
+          _stricmp(driver, parts.driverValue.c_str()) == 0) {
+        parameters_ = instance + "\\Device Parameters";
+      }
+    }
+    RegCloseKey(key);
+    if (parameters_.empty()) return;
+    DWORD size = sizeof(old_);
+    hadOld_ = RegGetValueA(HKEY_LOCAL_MACHINE, parameters_.c_str(), "EDID", RRF_RT_REG_BINARY, nullptr, old_,
+                           &size) == ERROR_SUCCESS;
+    oldSize_ = size;
+    written_ = Write(edid.data(), static_cast<DWORD>(edid.size()));
+  }
+  ~WineMonitorEdid() {
+    if (!written_) return;
+    if (hadOld_) {
+      Write(old_, oldSize_);
+    } else if (HKEY key = nullptr; RegOpenKeyExA(HKEY_LOCAL_MACHINE, parameters_.c_str(), 0, KEY_SET_VALUE, &key) ==
+                                   ERROR_SUCCESS) {
+      RegDeleteValueA(key, "EDID");
+      RegCloseKey(key);
+    }
+  }
+  bool written() const { return written_; }
+
+ private:
+  bool Write(const void* data, DWORD size) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, parameters_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+      return false;
+    const bool ok = RegSetValueExA(key, "EDID", 0, REG_BINARY, static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return ok;
+  }
+
+  std::string parameters_;
+  bool written_ = false;
+  bool hadOld_ = false;
+  uint8_t old_[1024] = {};
+  DWORD oldSize_ = 0;
 };
 
 inline void NoSleep(uint32_t) {}
