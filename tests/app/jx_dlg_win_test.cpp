@@ -11,14 +11,15 @@
 
 namespace {
 
-// A top-level window of this process with that caption, waited for up to 20 s.
+// A visible top-level window of this process with that caption, waited for up to 20 s. A dialog
+// is shown only after its initialisation, so its controls and menu are complete by then.
 HWND WaitForWindow(const wchar_t* caption) {
   for (int i = 0; i < 400; ++i) {
     HWND found = nullptr;
     while ((found = FindWindowExW(nullptr, found, nullptr, caption)) != nullptr) {
       DWORD pid = 0;
       GetWindowThreadProcessId(found, &pid);
-      if (pid == GetCurrentProcessId()) return found;
+      if (pid == GetCurrentProcessId() && IsWindowVisible(found)) return found;
     }
     Sleep(50);
   }
