@@ -119,8 +119,19 @@ for _ in $(seq 1 100); do
 done
 [ -n "$socket" ] && [ -S "$socket" ] || { log "the wineserver did not start"; exit 2; }
 if [ "$screens" -gt 1 ]; then
+  # Wine sets up its displays when the server's first program starts, so the setting that makes
+  # it read the xinerama screens goes into the prefix before the server we keep.
   timeout 60 "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f \
     >/dev/null 2>&1 </dev/null
+  timeout 20 "$WINESERVER" -k >/dev/null 2>&1
+  wait "$server_pid" 2>/dev/null
+  setsid "$WINESERVER" -f -p >/dev/null 2>&1 </dev/null &
+  server_pid=$!
+  for _ in $(seq 1 100); do
+    [ -n "$socket" ] && [ -S "$socket" ] && break
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.05
+  done
 fi
 
 # 4. Warm-up: the first program of a server starts the Wine services; keep them off our pipes.
