@@ -1,5 +1,7 @@
 #include "app/app_log_win.h"
 
+#include "sdk/log_file.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -45,32 +47,11 @@ std::string LowBytes(const wchar_t* text) {
   return out;
 }
 
-void AppendToFile(const wchar_t* path, const std::string& prefix, const std::string& text) {
-  HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  SetFilePointer(file, 0, nullptr, FILE_END);
-  DWORD written = 0;
-  WriteFile(file, prefix.data(), static_cast<DWORD>(prefix.size()), &written, nullptr);
-  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  FlushFileBuffers(file);
-  CloseHandle(file);
-}
-
 // Formats into `buffer`, which holds `capacity` characters and a terminator and is zeroed
-// beforehand. The runtime's own formatter, for which "%s" in a wide format is a wide text.
+// beforehand. Wide texts are passed as "%ls", which every runtime reads as wide.
 // -1 when the text does not fit.
 int FormatInto(wchar_t* buffer, size_t capacity, const wchar_t* format, va_list args) {
   return _vsnwprintf(buffer, capacity, format, args);
-}
-
-std::string TimePrefix() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  char prefix[64];
-  snprintf(prefix, sizeof(prefix), "%02d/%02d/%04d %02d:%02d:%02d - ", now.wMonth, now.wDay,
-           now.wYear, now.wHour, now.wMinute, now.wSecond);
-  return prefix;
 }
 
 }  // namespace
@@ -102,7 +83,7 @@ void AppPrint(const wchar_t* format, ...) {
   std::lock_guard<std::mutex> guard(sink.mutex);
   if (!sink.consulted) ConsultEnvironment(sink);
   if (!sink.enabled) return;
-  AppendToFile(sink.path, TimePrefix(), LowBytes(message));
+  AppendLogFile(sink.path, LogTimePrefix(), LowBytes(message));
   g_debugOutput.load()(message);
 }
 
@@ -129,7 +110,7 @@ int CAppLog::Print(int level, const wchar_t* format, ...) {
   if (length < 0 || length > kMaxLine) return -2;
   std::lock_guard<std::mutex> guard(mutex_);
   lines_.push_back(std::move(text));
-  AppPrint(L"%d-%d %s", static_cast<int>(GetCurrentProcessId()),
+  AppPrint(L"%d-%d %ls", static_cast<int>(GetCurrentProcessId()),
            static_cast<int>(GetCurrentThreadId()), lines_.back().get());
   return 0;
 }

@@ -13,7 +13,7 @@
 namespace {
 
 void Log(int level, const wchar_t* text) {
-  if (CAppLog* log = GetAppLog()) log->Print(level, L"%s", text);
+  if (CAppLog* log = GetAppLog()) log->Print(level, L"%ls", text);
 }
 
 constexpr int kDefaultCalibrationType = 5;

@@ -22,6 +22,12 @@ class CCaching : public CWaitableObject {
   // the valid flag stay. Always true.
   static bool ClearCache();
 
+  // Decoders of the EDID held by slot `index` (0..8) of g_cache: the maker's name ("Legacy
+  // Device" when the table does not list the code) and the PnP id, into 64 bytes at `out`.
+  static constexpr int kParsedTextSize = 64;
+  static bool parseManufactureFromEDID(int index, char* out);
+  static bool parsePnPIDFromEDID(int index, char* out);
+
   // The mapped block, or null when mapping failed.
   uint8_t* View() const { return view_; }
   const char* MappingName() const { return name_; }

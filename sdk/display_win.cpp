@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sdk/ddcci_messages.h"
+#include "sdk/display_info.h"
 #include "sdk/driver.h"
 #include "sdk/gamma_ramp_record.h"
 #include "sdk/gdi_ramp_table.h"
@@ -76,9 +78,8 @@ int CDisplay::GetDeviceName(char* buffer, int* capacity) {
   return 1;
 }
 
-int CDisplay::GetDisplayInfo(int, void*, int*) {
-  // Answered from the monitor cache's display information once that is decoded.
-  return 0;
+int CDisplay::GetDisplayInfo(int infoCode, void* buffer, int* size) {
+  return GetCachedDisplayInfo(this, static_cast<uint32_t>(infoCode), 0, buffer, size) >= 0 ? 1 : 0;
 }
 
 int CDisplay::GetDisplayTag(int* tag) {
@@ -106,15 +107,27 @@ int CDisplay::LoadCapStringFromRegistry(HKEY, const char*, int) { return 0; }
 
 int CDisplay::WriteHWI2C(uint8_t*, int*) { return 0; }
 int CDisplay::ReadHWI2C(uint8_t*, int*) { return 0; }
-int CDisplay::SendVCPRequest(uint8_t*, int*) { return 0; }
-int CDisplay::SetVCP(int, int, uint8_t*, int*) { return 0; }
-int CDisplay::recv(uint8_t*, int*) { return 0; }
-int CDisplay::send(uint8_t*, int*) { return 0; }
-int CDisplay::GetVCPReply(uint8_t*, int*) { return 0; }
-int CDisplay::GetVCPRange(int, int*, int*, int*) { return 0; }
-int CDisplay::GetVCP(int) { return 0; }
+int CDisplay::SendVCPRequest(uint8_t* buffer, int* length) {
+  return ddcci::SendVcpRequest(*this, buffer, length);
+}
+int CDisplay::SetVCP(int vcpCode, int value, uint8_t* buffer, int* length) {
+  return ddcci::SetVcp(*this, vcpCode, value, buffer, length);
+}
+int CDisplay::recv(uint8_t* buffer, int* length) { return ddcci::Receive(*this, buffer, length); }
+int CDisplay::send(uint8_t* buffer, int* length) { return ddcci::Send(*this, buffer, length); }
+int CDisplay::GetVCPReply(uint8_t* buffer, int* length) {
+  return ddcci::GetVcpReply(*this, buffer, length);
+}
+int CDisplay::GetVCPRange(int vcpCode, int* type, int* maximum, int* current) {
+  return ddcci::GetVcpRange(*this, vcpCode, type, maximum, current);
+}
+int CDisplay::GetVCP(int vcpCode) { return ddcci::GetVcp(*this, vcpCode); }
 int CDisplay::UseHWI2C() { return 0; }
-int CDisplay::getRange(int, int*, int*, int*, uint8_t*, int*, uint8_t*, int*) { return 0; }
+int CDisplay::getRange(int vcpCode, int* type, int* maximum, int* current, uint8_t* request,
+                       int* requestLength, uint8_t* reply, int* replyLength) {
+  return ddcci::GetRange(*this, ddcCiFlag_, vcpCode, type, maximum, current, request,
+                         requestLength, reply, replyLength);
+}
 
 int CDisplay::SetOptionEnabled(int enabled) {
   optionFlag_ = enabled;

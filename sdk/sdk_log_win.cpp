@@ -1,5 +1,7 @@
 #include "sdk/sdk_log.h"
 
+#include "sdk/log_file.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -42,18 +44,6 @@ void ConsultEnvironment(SinkState& sink) {
   sink.enabled = true;
 }
 
-void AppendToFile(const char* path, const char* prefix, const char* message) {
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  SetFilePointer(file, 0, nullptr, FILE_END);
-  DWORD written = 0;
-  WriteFile(file, prefix, static_cast<DWORD>(strlen(prefix)), &written, nullptr);
-  WriteFile(file, message, static_cast<DWORD>(strlen(message)), &written, nullptr);
-  FlushFileBuffers(file);
-  CloseHandle(file);
-}
-
 }  // namespace
 
 SdkDebugOutputFunction SetSdkDebugOutput(SdkDebugOutputFunction function) {
@@ -80,12 +70,7 @@ void SdkPrint(const char* format, ...) {
   if (!sink.consulted) ConsultEnvironment(sink);
   if (!sink.enabled) return;
 
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  char prefix[64];
-  snprintf(prefix, sizeof(prefix), "%02d/%02d/%04d %02d:%02d:%02d - ", now.wMonth, now.wDay,
-           now.wYear, now.wHour, now.wMinute, now.wSecond);
-  AppendToFile(sink.path, prefix, message);
+  AppendLogFile(sink.path, LogTimePrefix(), message);
   g_debugOutput.load()(message);
 }
 

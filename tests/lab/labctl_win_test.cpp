@@ -65,4 +65,25 @@ TEST(LabFixture, RegistryEdidEqualsTheLabs) {
   EXPECT_EQ(lab.Monitors()[0]->edid, edid);
 }
 
+// With a lab that names the adapter, Windows reports that name for the primary adapter, as an
+// installed driver's description would be reported.
+TEST(LabFixture, AdapterDescriptionReachesTheDisplayDevices) {
+  const char* labFile = std::getenv("JX_LAB_FILE");
+  if (labFile == nullptr || *labFile == '\0') GTEST_SKIP() << "not in a lab session with --lab";
+  LabFile lab;
+  std::string error;
+  ASSERT_TRUE(LoadLabFile(labFile, &lab, &error)) << error;
+  ASSERT_FALSE(lab.gpus.empty());
+  const std::string& expected = lab.gpus[0].adapterDescription;
+  if (expected.empty()) GTEST_SKIP() << "the lab leaves the adapter's text alone";
+
+  DISPLAY_DEVICEA adapter{};
+  adapter.cb = sizeof adapter;
+  ASSERT_TRUE(EnumDisplayDevicesA(nullptr, 0, &adapter, 0));
+  EXPECT_EQ(expected, std::string(adapter.DeviceString));
+  if (!lab.gpus[0].adapterHardwareId.empty()) {
+    EXPECT_EQ(lab.gpus[0].adapterHardwareId, std::string(adapter.DeviceID));
+  }
+}
+
 }  // namespace

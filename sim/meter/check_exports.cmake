@@ -1,0 +1,10 @@
+# Fails when DLL does not export every name of EXPORTS under exactly that name.
+execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE table RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "could not read the export table of ${DLL}")
+endif()
+foreach(name IN LISTS EXPORTS)
+  if(NOT table MATCHES "\\] ${name}\n")
+    message(FATAL_ERROR "${DLL} does not export ${name} under its plain name")
+  endif()
+endforeach()

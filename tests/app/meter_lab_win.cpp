@@ -1,0 +1,71 @@
+#include "tests/app/meter_lab_win.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/app_state_win.h"
+#include "app/sensor_factory_win.h"
+#include "sim/lab/trace.h"
+
+namespace {
+
+// Both the Windows environment and the C runtime's copy, which the stand-in reads.
+void SetVariable(const char* name, const std::string& value) {
+  SetEnvironmentVariableA(name, value.empty() ? nullptr : value.c_str());
+  _putenv_s(name, value.c_str());
+}
+
+}  // namespace
+
+MeterLab::MeterLab(const std::string& meters, const std::string& gpus)
+    : labPath_(dir_.File("lab.json")), tracePath_(dir_.File("trace.txt")) {
+  std::ofstream(labPath_) << "{\"name\": \"meter test\", \"gpus\": " << gpus << ", \"meters\": " << meters << "}\n";
+  SetVariable("JX_LAB_FILE", labPath_);
+  SetVariable("JX_TRACE", tracePath_);
+  DestroySensorFactory();
+  GetSensorFactory();
+}
+
+MeterLab::~MeterLab() {
+  g_sensors.clear();
+  DestroySensorFactory();
+  SetVariable("JX_LAB_FILE", "");
+  SetVariable("JX_TRACE", "");
+}
+
+std::vector<std::string> MeterLab::Trace() const { return ReadTraceLines(tracePath_); }
+
+std::vector<std::string> MeterLab::TraceWith(const std::string& text) const {
+  std::vector<std::string> found;
+  for (const std::string& line : Trace()) {
+    if (line.find(text) != std::string::npos) found.push_back(line);
+  }
+  return found;
+}
+
+ColourPatch::ColourPatch(unsigned char r, unsigned char g, unsigned char b) {
+  brush_ = CreateSolidBrush(RGB(r, g, b));
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hbrBackground = static_cast<HBRUSH>(brush_);
+  wc.lpszClassName = L"JxMeterTestPatch";
+  UnregisterClassW(wc.lpszClassName, wc.hInstance);
+  RegisterClassW(&wc);
+  window_ = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"patch", WS_POPUP | WS_VISIBLE, 0, 0,
+                            GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
+                            wc.hInstance, nullptr);
+  HWND hwnd = static_cast<HWND>(window_);
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  GdiFlush();
+}
+
+ColourPatch::~ColourPatch() {
+  DestroyWindow(static_cast<HWND>(window_));
+  UnregisterClassW(L"JxMeterTestPatch", GetModuleHandleW(nullptr));
+  DeleteObject(static_cast<HBRUSH>(brush_));
+}

@@ -1,0 +1,41 @@
+// A lab of its own for one meter test: the lab file and the stand-ins' trace in a temporary
+// folder, named to the stand-in SDK through the environment, and a fresh meter factory that
+// starts the SDK against it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+class MeterLab {
+ public:
+  // `meters` is the JSON array of the lab's meters; `gpus` the JSON array of its GPUs.
+  explicit MeterLab(const std::string& meters, const std::string& gpus = "[]");
+  ~MeterLab();
+  MeterLab(const MeterLab&) = delete;
+  MeterLab& operator=(const MeterLab&) = delete;
+
+  const std::string& LabPath() const { return labPath_; }
+  std::vector<std::string> Trace() const;
+  // Trace lines that contain `text`.
+  std::vector<std::string> TraceWith(const std::string& text) const;
+
+ private:
+  TempDir dir_;
+  std::string labPath_;
+  std::string tracePath_;
+};
+
+// A screen-covering topmost window painted in one colour, for the meters to look at.
+class ColourPatch {
+ public:
+  ColourPatch(unsigned char r, unsigned char g, unsigned char b);
+  ~ColourPatch();
+  ColourPatch(const ColourPatch&) = delete;
+  ColourPatch& operator=(const ColourPatch&) = delete;
+
+ private:
+  void* window_;
+  void* brush_;
+};

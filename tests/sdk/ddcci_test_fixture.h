@@ -1,0 +1,114 @@
+// What the DDC/CI and display-information tests share: a cache that is the process's g_cache,
+// a test display on slot 0 behind a test back-end that can fail reads and sends, recorded
+// waits and the two SDK logs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sdk/cache_fields.h"
+#include "sdk/cache_layout.h"
+#include "sdk/caching.h"
+#include "sdk/driver_info.h"
+#include "sdk/edid_block.h"
+#include "sdk/sdk_log.h"
+#include "sdk/sdk_sleep.h"
+#include "tests/sdk/support/test_display.h"
+#include "tests/sdk/support/test_driver.h"
+
+namespace ddcci_test {
+
+inline std::vector<uint32_t>& Waits() {
+  static std::vector<uint32_t> waits;
+  return waits;
+}
+inline void RecordWait(uint32_t milliseconds) { Waits().push_back(milliseconds); }
+
+// The test back-end, with the first reads or sends failing on request.
+class FlakyDriver : public CTestDriver {
+ public:
+  FlakyDriver() : CTestDriver("TEST API", driver_type::kNvidia, driver_caps::kNvidia) {}
+  int GetData(CDisplay* display, std::string* data) override {
+    if (failingReads > 0) {
+      --failingReads;
+      ++failedReads;
+      return 0;
+    }
+    return CTestDriver::GetData(display, data);
+  }
+  int SendCommand(CDisplay* display, std::string* payload) override {
+    if (failingSends > 0) {
+      --failingSends;
+      return 0;
+    }
+    return CTestDriver::SendCommand(display, payload);
+  }
+  int failingReads = 0;
+  int failedReads = 0;
+  int failingSends = 0;
+};
+
+// A Get VCP reply as a monitor sends it.
+inline std::string Reply(int code, int maximum, int current, int result = 0, int type = 0) {
+  const uint8_t bytes[11] = {0x6E, 0x88, 0x02, static_cast<uint8_t>(result), static_cast<uint8_t>(code),
+                             static_cast<uint8_t>(type), static_cast<uint8_t>(maximum >> 8),
+                             static_cast<uint8_t>(maximum), static_cast<uint8_t>(current >> 8),
+                             static_cast<uint8_t>(current), 0};
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+inline std::string Bytes(std::initializer_list<uint8_t> bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class DdcciTest : public ::testing::Test {
+ protected:
+  DdcciTest() : previousCache_(g_cache), previousDdc_(g_ddcLog), previousSdk_(g_sdkLog) {
+    g_cache = &cache_;
+    g_ddcLog = &ddcLog_;
+    g_sdkLog = &sdkLog_;
+    previousSleep_ = SetSdkSleepFunction(&RecordWait);
+    Waits().clear();
+    display_.SetDriver(&driver_);
+    display_.SetCacheIndex(0);
+  }
+  ~DdcciTest() override {
+    SetSdkSleepFunction(previousSleep_);
+    g_cache = previousCache_;
+    g_ddcLog = previousDdc_;
+    g_sdkLog = previousSdk_;
+  }
+
+  uint8_t* Slot() { return CacheSlot(0); }
+  void MarkSlot(bool ddcCi, bool enumerated = true, int32_t portNo = 0x21) {
+    Slot()[cache_layout::kDdcCiFlag] = ddcCi ? 1 : 0;
+    Slot()[cache_layout::kEnumeratedFlag] = enumerated ? 1 : 0;
+    WriteCacheInt32(Slot(), cache_layout::kPortNo, portNo);
+  }
+  void SetEdid(const EdidBlock& edid) { std::memcpy(Slot() + cache_layout::kEdid, edid.data(), edid.size()); }
+
+  static bool Logged(const CSdkLog& log, const std::string& line) {
+    for (size_t i = 0; i < log.LineCount(); ++i) {
+      if (log.Line(i) == line) return true;
+    }
+    return false;
+  }
+
+  CCaching cache_;
+  CSdkLog ddcLog_{5};
+  CSdkLog sdkLog_{5};
+  FlakyDriver driver_;
+  CTestDisplay display_{0x21};
+
+ private:
+  CCaching* previousCache_;
+  CSdkLog* previousDdc_;
+  CSdkLog* previousSdk_;
+  SdkSleepFunction previousSleep_ = nullptr;
+};
+
+}  // namespace ddcci_test
