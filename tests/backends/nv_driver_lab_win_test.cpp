@@ -5,6 +5,8 @@
 #include <numeric>
 
 #include "platform/nvapi/nvapi_interface.h"
+#include "sdk/cache_layout.h"
+#include "sdk/caching.h"
 #include "sdk/backends/nvidia/nv_driver.h"
 #include "sdk/backends/nvidia/nvapi_library.h"
 #include "tests/backends/nv_test_lab_win.h"
@@ -175,6 +177,23 @@ TEST_F(NvLabTest, GetVcpRequestReachesTheMonitorAndItsReplyComesBack) {
   ASSERT_EQ(reads.size(), 1u);
   EXPECT_TRUE(Contains(reads[0], "dev=0x6F")) << reads[0];
   EXPECT_TRUE(Contains(reads[0], "size=11 data=6E 88 02 00 10")) << reads[0];
+}
+
+TEST_F(NvLabTest, GetVcpThroughTheMessageLayerAfterTheProbeReadsTheMonitorsValue) {
+  CCaching cache;  // the probe marks the display's slot; the message layer reads the mark
+  g_cache = &cache;
+  CNVDriver driver;
+  CNVDisplay* display = LoadFirstDisplay(&driver);
+  ASSERT_NE(display, nullptr);
+  ASSERT_EQ(display->IsDdcCiSupported(), 1);
+  EXPECT_EQ(CacheSlot(display->GetCacheIndex())[cache_layout::kDdcCiFlag], 1);
+  const size_t before = Trace("I2CWrite").size();
+  EXPECT_EQ(display->GetVCP(0x10), 100 << 16 | 80) << "maximum and current value, packed";
+  const std::vector<std::string> writes = Trace("I2CWrite");
+  ASSERT_GT(writes.size(), before);
+  EXPECT_TRUE(Contains(writes[before], "dev=0x6E")) << writes[before];
+  EXPECT_TRUE(Contains(writes[before], "reg=51 data=82 01 10 AC status=0")) << writes[before];
+  g_cache = nullptr;
 }
 
 TEST_F(NvLabTest, ProbeFindsAnsweringMonitorInTheFirstPhase) {
