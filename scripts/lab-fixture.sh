@@ -14,4 +14,5 @@ if [ ! -f "$labctl" ]; then
 fi
 unix=$(cd "$(dirname "$lab")" && pwd)/$(basename "$lab")
 windows="Z:${unix//\//\\}"
+"$here/lab-install-drivers.sh" || exit 2
 timeout 120 "${JX_WINE64:-/usr/lib/wine/wine64}" "$labctl" fixture "$windows" </dev/null

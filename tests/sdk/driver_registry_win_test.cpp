@@ -52,7 +52,7 @@ TEST_F(DriverRegistryTest, RegisterRefusesNamesOutsideTheTable) {
 }
 
 TEST_F(DriverRegistryTest, UnregisteredVendorsGiveNullAndNoServiceDriver) {
-  DriverRegistry().Reset(false);  // the product list, with no vendor registered yet
+  DriverRegistry().Reset(true);  // an empty table, and no product list to fill it
   for (const char* name : CDriverRegistry::kNames) {
     SCOPED_TRACE(name);
     EXPECT_EQ(system_.CreateDriver(name), nullptr);

@@ -1,0 +1,27 @@
+#include "sdk/backends/nvidia/nv_ddc_frame.h"
+
+namespace nv_ddc {
+
+bool FrameMessage(const std::string& message, std::vector<uint8_t>* framed) {
+  if (message.size() > kMaxMessage) return false;
+  size_t start = 0;
+  if (start < message.size() && static_cast<uint8_t>(message[start]) == kWriteAddress) ++start;
+  if (start < message.size() && static_cast<uint8_t>(message[start]) == kHostAddress) ++start;
+  std::vector<uint8_t> out(message.begin() + static_cast<std::ptrdiff_t>(start), message.end());
+  uint8_t checksum = kChecksumSeed;
+  for (uint8_t b : out) checksum ^= b;
+  out.push_back(checksum);
+  *framed = std::move(out);
+  return true;
+}
+
+size_t ReplyLength(const uint8_t* reply, size_t requested) {
+  size_t n = requested;
+  if ((reply[1] & 0x80) != 0) {
+    const size_t claimed = reply[1] & 0x7F;
+    n = (claimed < n ? claimed : n) + 1;
+  }
+  return n + 2;
+}
+
+}  // namespace nv_ddc

@@ -1,0 +1,57 @@
+// The NVAPI stand-in's state: the lab's NVIDIA GPUs, their outputs (lab output id = output bit)
+// and the simulated monitor on each. The exported query function hands out the entries below;
+// each checks its record's version word, plays the lab and writes one trace line.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/nvapi/nvapi_interface.h"
+#include "sim/lab/lab_file.h"
+#include "sim/lab/sim_monitor.h"
+#include "sim/lab/trace.h"
+
+struct nvapi::PhysicalGpu {
+  uint32_t number = 0;  // 1-based, in lab order among the NVIDIA GPUs
+  uint32_t outputMask = 0;  // bits of the outputs that carry a monitor
+  std::unique_ptr<SimMonitor> monitors[32];
+};
+
+class SimNvapi {
+ public:
+  // Where complaints go (the process's standard error in the DLL); one line each.
+  using Complain = void (*)(const std::string& line);
+  explicit SimNvapi(Complain complain);
+
+  // Loads the lab file and builds the GPUs. Every call starts from the file again.
+  nvapi::Status Initialize(const std::string& labPath);
+  nvapi::Status Unload();
+  nvapi::Status GetErrorMessage(nvapi::Status status, char* text);
+  nvapi::Status EnumPhysicalGPUs(nvapi::PhysicalGpuHandle* handles, uint32_t* count);
+  nvapi::Status GetEdid(nvapi::PhysicalGpuHandle gpu, uint32_t outputMask, nvapi::EdidV3* edid);
+  nvapi::Status I2CWrite(nvapi::PhysicalGpuHandle gpu, nvapi::I2cInfoV3* request);
+  nvapi::Status I2CRead(nvapi::PhysicalGpuHandle gpu, nvapi::I2cInfoV3* request);
+  // An id the stand-in knows by name but does not play, or does not know at all.
+  void Unsupported(uint32_t id);
+
+ private:
+  struct Transfer;
+  nvapi::Status Finish(const std::string& call, const std::string& detail, nvapi::Status status);
+  nvapi::Status Refuse(const std::string& call, const std::string& why, nvapi::Status status);
+  nvapi::PhysicalGpu* FindGpu(nvapi::PhysicalGpuHandle handle) const;
+  nvapi::Status CheckTransfer(const char* call, nvapi::PhysicalGpuHandle gpu,
+                              const nvapi::I2cInfoV3* request, Transfer* transfer);
+  bool BuildGpus(const LabFile& lab);
+
+  Complain complain_;
+  std::mutex mutex_;
+  bool initialised_ = false;
+  std::unique_ptr<TraceWriter> trace_;
+  std::vector<std::unique_ptr<nvapi::PhysicalGpu>> gpus_;
+};
+
+// Hex bytes separated by blanks ("82 01 10"); at most `limit` bytes, then "..".
+std::string SimNvapiHex(const uint8_t* bytes, size_t n, size_t limit = 64);

@@ -1,0 +1,373 @@
+// The NVIDIA back-end against the NVAPI stand-in and its lab.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <numeric>
+
+#include "platform/nvapi/nvapi_interface.h"
+#include "sdk/cache_layout.h"
+#include "sdk/caching.h"
+#include "sdk/backends/nvidia/nv_driver.h"
+#include "sdk/backends/nvidia/nvapi_library.h"
+#include "tests/backends/nv_test_lab_win.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+bool Contains(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
+
+int SendBytes(CNVDisplay* display, Bytes bytes) {
+  int length = static_cast<int>(bytes.size());
+  return display->SendCommand(bytes.data(), &length);
+}
+
+TEST_F(NvLabTest, KeysCountDisplaysPerGpuInOutputBitOrder) {
+  struct Case {
+    const char* lab;
+    std::vector<int> keys;
+    std::vector<int> numbers;
+    std::vector<uint32_t> masks;
+    int gpus;
+  };
+  const std::vector<Case> cases = {
+      {"default.json", {0x10001}, {1}, {0x1}, 1},
+      {"nvidia-two-gpus.json", {0x10001, 0x10002}, {1, 1}, {0x1, 0x1}, 2},
+      {"nvidia-bits-0-3.json", {0x10001, 0x20001}, {1, 2}, {0x1, 0x8}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lab);
+    UseLab(c.lab);
+    CNVDriver driver;
+    ASSERT_EQ(driver.LoadLib(), 1);
+    std::vector<int> keys, numbers;
+    std::vector<uint32_t> masks;
+    for (const auto& entry : system_.Displays()) {
+      keys.push_back(entry.first);
+      auto* display = dynamic_cast<CNVDisplay*>(entry.second.get());
+      ASSERT_NE(display, nullptr);
+      EXPECT_EQ(display->GetPortNo(), entry.first);
+      EXPECT_EQ(display->GetDriver(), static_cast<CDriver*>(&driver));
+      numbers.push_back(display->GetDisplayNumber());
+      masks.push_back(PortOf(display).outputMask);
+      EXPECT_EQ(driver.PortMap().at(entry.first).outputMask, masks.back());
+    }
+    EXPECT_EQ(keys, c.keys);
+    EXPECT_EQ(numbers, c.numbers);
+    EXPECT_EQ(masks, c.masks);
+    CardInfo card{};
+    EXPECT_EQ(driver.GetCardInfo(0, &card), 1);
+    EXPECT_EQ(card.CardCount, c.gpus);
+    EXPECT_EQ(card.PciID, 0x10DE);
+    EXPECT_EQ(card.ChipID, 0xFACE);
+  }
+}
+
+const Bytes* g_knownEdid = nullptr;
+NvEdidMap KnownDefaultMonitor() {
+  NvEdidBlock block;
+  std::memcpy(block.data(), g_knownEdid->data(), block.size());
+  return {{"EIZ2347", block}};
+}
+NvEdidMap NoMonitors() { return {}; }
+
+TEST_F(NvLabTest, OutputBit31IsQueriedOnlyWhileADisplayIsUnknownToWindows) {
+  const Bytes edid = LabEdid("default.json", 0);
+  g_knownEdid = &edid;
+  struct Case {
+    const char* lab;
+    NvSystemEdidSource system;
+    bool queried;
+  };
+  for (const Case& c : {Case{"default.json", NoMonitors, true}, Case{"default.json", KnownDefaultMonitor, false},
+                        Case{"nvidia-no-monitor.json", NoMonitors, false}}) {
+    SCOPED_TRACE(c.lab + std::string(c.queried ? " queried" : " not queried"));
+    UseLab(c.lab);
+    NvSystemEdidSource previous = SetNvSystemEdidSource(c.system);
+    const size_t before = Trace("GPU_GetEDID").size();
+    CNVDriver driver;
+    driver.LoadLib();
+    SetNvSystemEdidSource(previous);
+    const std::vector<std::string> lines = Trace("GPU_GetEDID");
+    ASSERT_GE(lines.size(), before + 31);
+    size_t bit31 = 0;
+    for (size_t i = before; i < lines.size(); ++i) bit31 += Contains(lines[i], "mask=0x80000000");
+    EXPECT_EQ(bit31, c.queried ? 1u : 0u);
+  }
+}
+
+TEST_F(NvLabTest, NoNvidiaGpuGivesNoDisplayAndNoCard) {
+  UseLab("amd.json");
+  CNVDriver driver;
+  EXPECT_EQ(driver.LoadLib(), 1) << "NVAPI is there, it only finds no GPU";
+  EXPECT_TRUE(system_.Displays().empty());
+  CardInfo card{};
+  EXPECT_EQ(driver.GetCardInfo(0, &card), 0);
+  EXPECT_EQ(card.CardCount, 0);
+}
+
+TEST_F(NvLabTest, IdentityComesFromTheEdid) {
+  CNVDriver driver;
+  CNVDisplay* display = LoadFirstDisplay(&driver);
+  ASSERT_NE(display, nullptr);
+  char pnpId[60];
+  std::memset(pnpId, 'x', sizeof(pnpId));
+  EXPECT_EQ(display->GetPnPID(pnpId), 1);
+  EXPECT_STREQ(pnpId, "EIZ2347");
+  EXPECT_EQ(std::count(pnpId, pnpId + 50, '\0'), 43) << "zero-padded to 50 bytes";
+  EXPECT_EQ(pnpId[50], 'x');
+  char serial[100] = {};
+  EXPECT_EQ(display->GetSerialNumber(serial), 1);
+  EXPECT_STREQ(serial, "25571084");
+
+  const Bytes lab = LabEdid("default.json", 0);
+  uint8_t edid[300];
+  std::memset(edid, 0xAA, sizeof(edid));
+  int length = 300;
+  EXPECT_EQ(display->GetEdid(edid, &length), 1);
+  EXPECT_EQ(length, 256);
+  EXPECT_EQ(Bytes(edid, edid + 128), lab);
+  EXPECT_EQ(edid[256], 0xAA);
+  uint8_t descriptor[8] = {};
+  EXPECT_EQ(display->GetEdidDescriptorBytes(descriptor), 1);
+  EXPECT_EQ(Bytes(descriptor, descriptor + 5), Bytes(lab.begin() + 95, lab.begin() + 100));
+  EXPECT_EQ(descriptor[5], 0);
+}
+
+TEST_F(NvLabTest, DamagedHeaderIsMendedInWhatTheDisplayReports) {
+  UseLab("nvidia-damaged-header.json");
+  CNVDriver driver;
+  CNVDisplay* display = LoadFirstDisplay(&driver);
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(PortOf(display).edid.edid[1], 0x00) << "the stored record stays as NVAPI gave it";
+  Bytes expected = LabEdid("nvidia-damaged-header.json", 0);
+  ASSERT_EQ(expected[1], 0x00);
+  expected[1] = 0xFF;
+  uint8_t edid[128] = {};
+  int length = 128;
+  EXPECT_EQ(display->GetEdid(edid, &length), 1);
+  EXPECT_EQ(Bytes(edid, edid + 128), expected);
+  char pnpId[50] = {};
+  display->GetPnPID(pnpId);
+  EXPECT_STREQ(pnpId, "EIZ2347");
+}
+
+TEST_F(NvLabTest, GetVcpRequestReachesTheMonitorAndItsReplyComesBack) {
+  CNVDriver driver;
+  CNVDisplay* display = LoadFirstDisplay(&driver);
+  ASSERT_NE(display, nullptr);
+  sleeps.clear();
+  EXPECT_EQ(SendBytes(display, {0x51, 0x82, 0x01, 0x10}), 1);
+  EXPECT_EQ(sleeps, std::vector<uint32_t>{100});
+  uint8_t reply[11] = {};
+  int length = 11;
+  EXPECT_EQ(display->GetData(reply, &length), 1);
+  EXPECT_EQ(length, 11);
+  EXPECT_EQ(Bytes(reply, reply + 5), (Bytes{0x6E, 0x88, 0x02, 0x00, 0x10}));
+  EXPECT_EQ(reply[6] << 8 | reply[7], 100) << "maximum";
+  EXPECT_EQ(reply[8] << 8 | reply[9], 80) << "current value";
+
+  const std::vector<std::string> writes = Trace("I2CWrite");
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_TRUE(Contains(writes[0], "version=" + TraceWord(nvapi::kI2cVersion3))) << writes[0];
+  EXPECT_TRUE(Contains(writes[0], "dev=0x6E")) << writes[0];
+  EXPECT_TRUE(Contains(writes[0], "speed=0x0000FFFF speed_code=4")) << writes[0];
+  EXPECT_TRUE(Contains(writes[0], "reg=51 data=82 01 10 AC status=0")) << writes[0];
+  const std::vector<std::string> reads = Trace("I2CRead");
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_TRUE(Contains(reads[0], "dev=0x6F")) << reads[0];
+  EXPECT_TRUE(Contains(reads[0], "size=11 data=6E 88 02 00 10")) << reads[0];
+}
+
+TEST_F(NvLabTest, GetVcpThroughTheMessageLayerAfterTheProbeReadsTheMonitorsValue) {
+  CCaching cache;  // the probe marks the display's slot; the message layer reads the mark
+  g_cache = &cache;
+  CNVDriver driver;
+  CNVDisplay* display = LoadFirstDisplay(&driver);
+  ASSERT_NE(display, nullptr);
+  ASSERT_EQ(display->IsDdcCiSupported(), 1);
+  EXPECT_EQ(CacheSlot(display->GetCacheIndex())[cache_layout::kDdcCiFlag], 1);
+  const size_t before = Trace("I2CWrite").size();
+  EXPECT_EQ(display->GetVCP(0x10), 100 << 16 | 80) << "maximum and current value, packed";
+  const std::vector<std::string> writes = Trace("I2CWrite");
+  ASSERT_GT(writes.size(), before);
+  EXPECT_TRUE(Contains(writes[before], "dev=0x6E")) << writes[before];
+  EXPECT_TRUE(Contains(writes[before], "reg=51 data=82 01 10 AC status=0")) << writes[before];
+  g_cache = nullptr;
+}
+
+TEST_F(NvLabTest, ProbeFindsAnsweringMonitorInTheFirstPhase) {
+  CNVDriver driver;
+  CNVDisplay* display = LoadFirstDisplay(&driver);
+  ASSERT_NE(display, nullptr);
+  sleeps.clear();
+  EXPECT_EQ(display->IsDdcCiSupported(), 1);
+  EXPECT_EQ(sleeps, (std::vector<uint32_t>{100, 100}));
+  EXPECT_EQ(PortOf(display).alternateI2C, 0);
+  const size_t writes = Trace("I2CWrite").size();
+  EXPECT_EQ(display->IsDdcCiSupported(), 1);
+  EXPECT_EQ(Trace("I2CWrite").size(), writes) << "a marked display is not probed again";
+}
+
+TEST_F(NvLabTest, LateMonitorIsFoundInTheSecondPhaseAndKeepsTheVersion1Request) {
+  UseLab("nvidia-slow-ddcci.json");
+  CNVDriver driver;
+  CNVDisplay* display = LoadFirstDisplay(&driver);
+  ASSERT_NE(display, nullptr);
+  sleeps.clear();
+  EXPECT_EQ(driver.ProbeDdcCi(display), 1);
+  EXPECT_EQ(sleeps, (std::vector<uint32_t>{100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 5000}));
+  EXPECT_EQ(PortOf(display).alternateI2C, 1);
+  EXPECT_EQ(display->IsDdcCiSupported(), 1);
+
+  EXPECT_EQ(SendBytes(display, {0x51, 0x82, 0x01, 0x10}), 1);
+  const std::vector<std::string> writes = Trace("I2CWrite");
+  ASSERT_EQ(writes.size(), 5u);
+  for (size_t i = 0; i < writes.size(); ++i) {
+    SCOPED_TRACE(writes[i]);
+    const bool alternate = i >= 3;
+    EXPECT_EQ(Contains(writes[i], "version=" + TraceWord(nvapi::kI2cVersion1) + " "), alternate);
+    EXPECT_EQ(Contains(writes[i], "speed=0x0000001C"), alternate) << "the port record's write speed, 28";
+  }
+  const std::vector<std::string> reads = Trace("I2CRead");
+  ASSERT_EQ(reads.size(), 4u);
+  EXPECT_TRUE(Contains(reads[3], "version=" + TraceWord(nvapi::kI2cVersion1) + " ")) << reads[3];
+}
+
+TEST_F(NvLabTest, SilentMonitorFailsBothPhasesAndIsProbedAgain) {
+  UseLab("no-ddcci.json");
+  CNVDriver driver;
+  CNVDisplay* display = LoadFirstDisplay(&driver);
+  ASSERT_NE(display, nullptr);
+  sleeps.clear();
+  EXPECT_EQ(display->IsDdcCiSupported(), 0);
+  EXPECT_EQ(sleeps.size(), 27u);
+  EXPECT_EQ(std::accumulate(sleeps.begin(), sleeps.end(), 0u), 9u * 100 + 6u * 5200);
+  EXPECT_EQ(PortOf(display).alternateI2C, 1);
+  EXPECT_EQ(Trace("I2CWrite").size(), 9u);
+  display->IsDdcCiSupported();
+  EXPECT_EQ(Trace("I2CWrite").size(), 18u);
+}
+
+TEST_F(NvLabTest, NoCrcWritesRawBytesAndTakesTheMaskFromTheValueUnderTheFlag) {
+  CNVDriver driver;
+  CNVDisplay* display = LoadFirstDisplay(&driver);
+  ASSERT_NE(display, nullptr);
+  std::string raw = {'\x6E', '\x51', '\x82', '\x01', '\x10', '\xAC'};
+  EXPECT_EQ(driver.SendCommandNoCrc(display, &raw), 1);
+  EXPECT_EQ(driver.SetDisplayValue(display, 0x8, 0), 1);
+  EXPECT_EQ(driver.SendCommandNoCrc(display, &raw), 1) << "without the flag the value is not used";
+  EXPECT_EQ(driver.SetDriverFlag(5), 1);
+  EXPECT_EQ(driver.SendCommandNoCrc(display, &raw), 0) << "no monitor hangs on output bit 3";
+  const std::vector<std::string> writes = Trace("I2CWrite");
+  ASSERT_EQ(writes.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(writes[i]);
+    EXPECT_TRUE(Contains(writes[i], i < 2 ? "mask=0x00000001" : "mask=0x00000008"));
+    EXPECT_TRUE(Contains(writes[i], "dev=0x6E"));
+    EXPECT_TRUE(Contains(writes[i], "speed_code=4"));
+    if (i < 2) {
+      EXPECT_TRUE(Contains(writes[i], "reg= data=51 82 01 10 AC status=0"));
+    }
+  }
+}
+
+TEST_F(NvLabTest, ValuesOptionsAndNamesChangeOnlyTheBackEndsCopy) {
+  CNVDriver driver;
+  CNVDisplay* display = LoadFirstDisplay(&driver);
+  ASSERT_NE(display, nullptr);
+  int value = -1;
+  EXPECT_EQ(driver.GetDisplayValue(display, &value, 0), 1);
+  EXPECT_EQ(value, 0);
+  EXPECT_EQ(driver.SetDisplayValue(display, 42, 0), 1);
+  EXPECT_EQ(driver.GetDisplayValue(display, &value, 0), 1);
+  EXPECT_EQ(value, 42);
+  EXPECT_EQ(driver.SetPortOption1(display, 7), 1);
+  EXPECT_EQ(driver.SetPortOption2(display, 9), 1);
+  EXPECT_EQ(driver.PortMap().at(0x10001).readSpeed, 7);
+  EXPECT_EQ(driver.PortMap().at(0x10001).writeSpeed, 9);
+  EXPECT_EQ(PortOf(display).readSpeed, 28);
+  EXPECT_EQ(PortOf(display).writeSpeed, 28);
+  EXPECT_EQ(driver.AssignDisplayName(display, std::string(70, 'n')), 1);
+  EXPECT_EQ(std::string(driver.PortMap().at(0x10001).name), std::string(63, 'n')) << "cut and terminated";
+
+  CNVDisplay stranger;
+  NVPortInfo port{};
+  port.portNo = 0x50005;
+  PortInfoHolder holder{&port};
+  stranger.SetPortInfo(&holder);
+  value = -1;
+  EXPECT_EQ(driver.SetDisplayValue(&stranger, 1, 0), 0);
+  EXPECT_EQ(driver.GetDisplayValue(&stranger, &value, 0), 1);
+  EXPECT_EQ(value, -1);
+  EXPECT_EQ(driver.SetPortOption1(&stranger, 1), 0);
+  EXPECT_EQ(driver.SetPortOption2(&stranger, 1), 0);
+  EXPECT_EQ(driver.AssignDisplayName(&stranger, "x"), 0);
+}
+
+TEST_F(NvLabTest, TransfersThatDoNotFitAreRefusedBeforeNvapi) {
+  CNVDriver driver;
+  CNVDisplay* display = LoadFirstDisplay(&driver);
+  ASSERT_NE(display, nullptr);
+  std::string message(1024, '\x01');
+  EXPECT_EQ(driver.SendCommand(display, &message), 0);
+  std::string raw(1025, '\x6E');
+  EXPECT_EQ(driver.SendCommandNoCrc(display, &raw), 0);
+  std::string reply(1023, '\0');
+  EXPECT_EQ(driver.GetData(display, &reply), 0);
+  EXPECT_EQ(reply.size(), 1023u);
+  EXPECT_TRUE(Trace("I2CWrite").empty());
+  EXPECT_TRUE(Trace("I2CRead").empty());
+}
+
+TEST_F(NvLabTest, DisplayCopiesBackNoMoreThanTheCallerAskedFor) {
+  CNVDriver driver;
+  CNVDisplay* display = LoadFirstDisplay(&driver);
+  ASSERT_NE(display, nullptr);
+  ASSERT_EQ(SendBytes(display, {0x51, 0x82, 0x01, 0x10}), 1);
+  uint8_t reply[11];
+  std::memset(reply, 0xEE, sizeof(reply));
+  int length = 4;  // the driver's reply is 4 + 3 bytes long
+  EXPECT_EQ(display->GetData(reply, &length), 1);
+  EXPECT_EQ(length, 4);
+  EXPECT_EQ(Bytes(reply, reply + 4), (Bytes{0x6E, 0x88, 0x02, 0x00}));
+  EXPECT_EQ(Bytes(reply + 4, reply + 11), Bytes(7, 0xEE));
+}
+
+TEST_F(NvLabTest, StandInRefusesRecordsWithAWrongVersionWordLoudly) {
+  CNvapiLibrary nvapi;
+  ASSERT_TRUE(nvapi.Open());
+  ASSERT_EQ(nvapi.Initialize(), nvapi::kOk);
+  nvapi::PhysicalGpuHandle gpus[nvapi::kMaxPhysicalGpus] = {};
+  uint32_t count = 0;
+  ASSERT_EQ(nvapi.EnumPhysicalGPUs(gpus, &count), nvapi::kOk);
+  nvapi::EdidV3 edid{};
+  edid.version = nvapi::MakeVersion(sizeof(edid), 2);
+  EXPECT_EQ(nvapi.GpuGetEdid(gpus[0], 0x1, &edid), nvapi::kIncompatibleStructVersion);
+  uint8_t data[4] = {0x82, 0x01, 0x10, 0xAC};
+  uint8_t reg = 0x51;
+  nvapi::I2cInfoV3 request{};
+  request.version = nvapi::MakeVersion(sizeof(request) + 4, 3);
+  request.displayMask = 0x1;
+  request.isDdcPort = 1;
+  request.deviceAddress = 0x6E;
+  request.registerAddress = &reg;
+  request.registerAddressSize = 1;
+  request.data = data;
+  request.dataSize = sizeof(data);
+  EXPECT_EQ(nvapi.I2CWrite(gpus[0], &request), nvapi::kIncompatibleStructVersion);
+  request.version = nvapi::kI2cVersion3;
+  EXPECT_EQ(nvapi.I2CWrite(gpus[0], &request), nvapi::kOk);
+  EXPECT_EQ(nvapi.I2CWrite(reinterpret_cast<nvapi::PhysicalGpuHandle>(&request), &request), nvapi::kInvalidHandle);
+  const std::vector<std::string> edids = Trace("GPU_GetEDID");
+  ASSERT_EQ(edids.size(), 1u);
+  EXPECT_TRUE(Contains(edids[0], "REFUSED")) << edids[0];
+  const std::vector<std::string> writes = Trace("I2CWrite");
+  ASSERT_EQ(writes.size(), 3u);
+  EXPECT_TRUE(Contains(writes[0], "REFUSED version word")) << writes[0];
+  EXPECT_FALSE(Contains(writes[1], "REFUSED")) << writes[1];
+  EXPECT_TRUE(Contains(writes[2], "REFUSED unknown GPU handle")) << writes[2];
+  nvapi.Unload();
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "tests/backends/nv_test_lab_win.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/nvapi/nvapi_interface.h"
+#include "sim/lab/lab_file.h"
+#include "sim/lab/trace.h"
+#include "tests/lab/lab_test_paths.h"
+
+std::vector<uint32_t> NvLabTest::sleeps;
+
+namespace {
+
+NvEdidMap NoSystemEdids() { return {}; }
+
+void Putenv(const char* name, const std::string& value) { _putenv_s(name, value.c_str()); }
+
+}  // namespace
+
+void NvLabTest::SetUp() {
+  HMODULE nvapi = LoadLibraryA(nvapi::kDllName);
+  if (nvapi == nullptr) {
+    ASSERT_EQ(std::getenv("JX_REQUIRE_LAB"), nullptr)
+        << nvapi::kDllName << " is not installed: the lab session's fixture puts it into system32";
+    GTEST_SKIP() << "no NVAPI stand-in here; run inside scripts/lab-session.sh --lab";
+  }
+  FreeLibrary(nvapi);
+  active_ = true;
+  const char* lab = std::getenv("JX_LAB_FILE");
+  previousLab_ = lab != nullptr ? lab : "";
+  g_displaySystem = &system_;
+  sleeps.clear();
+  previousSleep_ = SetSdkSleepFunction(RecordSleep);
+  previousSource_ = SetNvSystemEdidSource(NoSystemEdids);
+  trace_ = dir_.File("nvapi.trace");
+  Putenv("JX_TRACE", trace_);
+  UseLab("default.json");
+}
+
+void NvLabTest::TearDown() {
+  if (!active_) return;
+  SetSdkSleepFunction(previousSleep_);
+  SetNvSystemEdidSource(previousSource_);
+  g_displaySystem = nullptr;
+  Putenv("JX_TRACE", "");
+  Putenv("JX_LAB_FILE", previousLab_);
+}
+
+void NvLabTest::UseLab(const std::string& file) { Putenv("JX_LAB_FILE", SourcePath("sim/labs/" + file)); }
+
+std::vector<std::string> NvLabTest::Trace(const std::string& call) const {
+  std::vector<std::string> lines;
+  for (const std::string& line : ReadTraceLines(trace_)) {
+    if (line.rfind("nvapi " + call + " ", 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+CNVDisplay* NvLabTest::Display(int portNo) const {
+  const auto it = system_.Displays().find(portNo);
+  return it == system_.Displays().end() ? nullptr : dynamic_cast<CNVDisplay*>(it->second.get());
+}
+
+CNVDisplay* NvLabTest::LoadFirstDisplay(CNVEnumDriver* driver) const {
+  EXPECT_EQ(driver->LoadLib(), 1);
+  CNVDisplay* display = Display(0x10001);
+  EXPECT_NE(display, nullptr) << "no display under 0x00010001";
+  return display;
+}
+
+NVPortInfo NvLabTest::PortOf(CNVDisplay* display) {
+  NVPortInfo port{};
+  PortInfoHolder holder{&port};
+  display->GetPortInfo(&holder);
+  return port;
+}
+
+std::vector<uint8_t> LabEdid(const std::string& file, size_t index) {
+  LabFile lab;
+  std::string error;
+  if (!LoadLabFile(SourcePath("sim/labs/" + file), &lab, &error) || lab.Monitors().size() <= index) {
+    ADD_FAILURE() << file << ": " << error;
+    return std::vector<uint8_t>(128, 0);
+  }
+  const std::vector<uint8_t>& edid = lab.Monitors()[index]->edid;
+  return std::vector<uint8_t>(edid.begin(), edid.begin() + 128);
+}
+
+std::string TraceWord(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "0x%08X", value);
+  return text;
+}
