@@ -55,7 +55,7 @@ void PutDummy(uint8_t* d) {
 
 uint8_t EdidBlockChecksum(const uint8_t* block) {
   uint32_t sum = 0;
-  for (size_t i = 0; i < kEdidBlockSize - 1; ++i) sum += block[i];
+  for (size_t i = 0; i < kLabEdidBlockSize - 1; ++i) sum += block[i];
   return static_cast<uint8_t>((256 - (sum & 0xFF)) & 0xFF);
 }
 
@@ -86,7 +86,7 @@ bool CheckEdidFields(const EdidFields& f, std::string* error) {
 }
 
 std::vector<uint8_t> BuildEdid(const EdidFields& f) {
-  std::vector<uint8_t> edid(kEdidBlockSize * (1 + static_cast<size_t>(f.extensionBlocks)), 0);
+  std::vector<uint8_t> edid(kLabEdidBlockSize * (1 + static_cast<size_t>(f.extensionBlocks)), 0);
   uint8_t* b = edid.data();
   for (size_t i = 0; i < 8; ++i) b[i] = kHeader[i];
   if (f.damagedHeader) b[1] = 0x00;
@@ -126,7 +126,7 @@ std::vector<uint8_t> BuildEdid(const EdidFields& f) {
   if (f.badChecksum) b[127] = static_cast<uint8_t>(b[127] + 1);
 
   for (size_t e = 1; e <= f.extensionBlocks; ++e) {
-    uint8_t* x = b + e * kEdidBlockSize;
+    uint8_t* x = b + e * kLabEdidBlockSize;
     x[0] = 0x02;  // CEA-861 extension without data blocks
     x[1] = 0x03;
     x[2] = 0x04;

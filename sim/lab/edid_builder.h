@@ -26,7 +26,8 @@ struct EdidFields {
   bool badChecksum = false;    // the base block's checksum byte is off by one
 };
 
-constexpr size_t kEdidBlockSize = 128;
+// Named apart from the SDK's own constant so that a test can include both.
+constexpr size_t kLabEdidBlockSize = 128;
 
 // The EDID bytes: 128 x (1 + extension blocks).
 std::vector<uint8_t> BuildEdid(const EdidFields& fields);

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr size_t kMaxText = 1024;
-constexpr size_t kMaxEdidBytes = kEdidBlockSize * 256;
+constexpr size_t kMaxEdidBytes = kLabEdidBlockSize * 256;
 
 void ReadXy(LabJson& j, const char* key, double* xy) {
   j.Doubles(key, 2, 0.0, 1.0, xy);

@@ -21,7 +21,8 @@ struct LabVcpEntry {
 // How the monitor misbehaves on DDC/CI. All off by default.
 struct LabDdcFaults {
   bool noAnswer = false;          // neither writes nor reads are acknowledged
-  uint32_t answerFromAttempt = 1; // requests before this one (1-based) get no reply
+  uint32_t answerFromAttempt = 1; // requests before this one (1-based) are taken but get no reply:
+                                  // the reads after them are not acknowledged
   bool wrongCode = false;         // Get VCP replies echo a different VCP code
   bool resultCodeOne = false;     // Get VCP replies carry result code 1 (unsupported)
   bool badChecksumOnce = false;   // the first reply has a wrong checksum

@@ -30,6 +30,7 @@ bool SimMonitor::HostWrite(const uint8_t* bytes, size_t n) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!monitor_.ddcci || monitor_.faults.noAnswer) return false;
   reply_.clear();
+  silent_ = false;
   if (bytes == nullptr || n < 3 || bytes[0] != kHostAddress || (bytes[1] & 0x80) == 0) return true;
   const size_t length = bytes[1] & 0x7F;
   if (n < length + 3) return true;
@@ -37,7 +38,10 @@ bool SimMonitor::HostWrite(const uint8_t* bytes, size_t n) {
   for (size_t i = 0; i < length + 2; ++i) sum ^= bytes[i];
   if (sum != bytes[length + 2]) return true;
   ++writes_;
-  if (writes_ < monitor_.faults.answerFromAttempt) return true;
+  if (writes_ < monitor_.faults.answerFromAttempt) {
+    silent_ = true;  // not ready yet: the reads after this request go unacknowledged
+    return true;
+  }
   Answer(bytes + 2, length);
   return true;
 }
@@ -137,7 +141,7 @@ void SimMonitor::SetReply(const std::vector<uint8_t>& payload) {
 
 size_t SimMonitor::HostRead(uint8_t* out, size_t n) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!monitor_.ddcci || monitor_.faults.noAnswer || out == nullptr) return 0;
+  if (!monitor_.ddcci || monitor_.faults.noAnswer || silent_ || out == nullptr) return 0;
   std::vector<uint8_t> reply;
   reply.swap(reply_);
   if (reply.empty()) reply = {kMonitorWrite, 0x80, static_cast<uint8_t>(kVirtualHost ^ kMonitorWrite ^ 0x80)};

@@ -24,7 +24,8 @@ class SimMonitor {
 
   // Reads n bytes from 0x6F: 0x6E, 0x80 | length, payload, checksum (0x50 XOR every byte
   // before it), then zero filler. The pending reply is consumed. Returns the bytes delivered
-  // (n), or 0 when the monitor does not acknowledge.
+  // (n), or 0 when the monitor does not acknowledge (no DDC/CI, "no answer" fault, or the last
+  // request came before the "answer from attempt" one).
   size_t HostRead(uint8_t* out, size_t n);
 
   // The current value of a VCP code as Set VCP left it; false for a code not in the table.
@@ -45,6 +46,7 @@ class SimMonitor {
   LabMonitor monitor_;
   mutable std::mutex mutex_;
   std::vector<uint8_t> reply_;  // framed reply waiting for the host; empty: none
+  bool silent_ = false;         // the last request is left unanswered: reads are not acknowledged
   uint32_t writes_ = 0;
   uint32_t replies_ = 0;
 };

@@ -227,10 +227,20 @@ TEST(SimMonitorFaults, AnswerOnlyFromAttemptK) {
   LabMonitor m = TestMonitor();
   m.faults.answerFromAttempt = 3;
   SimMonitor monitor(m);
-  EXPECT_EQ(0x80, GetVcp(monitor, 0xDF)[1]);  // null message: nothing pending
-  EXPECT_EQ(0x80, GetVcp(monitor, 0xDF)[1]);
-  EXPECT_EQ(0x88, GetVcp(monitor, 0xDF)[1]);
-  EXPECT_EQ(0x88, GetVcp(monitor, 0xDF)[1]);
+  // The first two requests are taken, but no read after them is acknowledged (twice each);
+  // from the third on the reply comes, then the null message.
+  const Bytes f = Frame({0x01, 0xDF});
+  for (uint32_t request = 1; request <= 4; ++request) {
+    SCOPED_TRACE(request);
+    EXPECT_TRUE(monitor.HostWrite(f.data(), f.size()));
+    uint8_t r[12] = {};
+    const size_t delivered = request < 3 ? 0 : sizeof r;
+    EXPECT_EQ(delivered, monitor.HostRead(r, sizeof r));
+    EXPECT_EQ(delivered != 0 ? 0x88 : 0x00, r[1]);
+    EXPECT_EQ(delivered, monitor.HostRead(r, sizeof r));
+    EXPECT_EQ(delivered != 0 ? 0x80 : 0x00, r[1]);
+  }
+  EXPECT_EQ(4u, monitor.WriteCount());
 }
 
 TEST(SimMonitorFaults, NoAnswerAndNoDdcCiAcknowledgeNothing) {
