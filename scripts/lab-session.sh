@@ -77,9 +77,19 @@ trap 'exit 130' INT TERM
 
 # 1. A fresh prefix. wineboot starts a wineserver of its own; wait until it is gone so the
 #    persistent one below is ours.
-if ! timeout 180 "$WINE64" wineboot -i >"$session/wineboot.log" 2>&1 </dev/null; then
-  log "wineboot failed or timed out (see $session/wineboot.log)"; keep=1; exit 2
-fi
+# A prefix set-up that fails under load ("could not load kernel32.dll" was seen once) is
+# started again from scratch, once.
+booted=0
+for attempt in 1 2; do
+  if timeout 180 "$WINE64" wineboot -i >"$session/wineboot.log" 2>&1 </dev/null; then
+    booted=1; break
+  fi
+  log "wineboot attempt $attempt failed (see $session/wineboot.log)"
+  timeout 20 "$WINESERVER" -k >/dev/null 2>&1
+  timeout 60 "$WINESERVER" -w >/dev/null 2>&1
+  rm -rf "$WINEPREFIX"
+done
+[ "$booted" = 1 ] || { log "wineboot failed twice"; keep=1; exit 2; }
 timeout 60 "$WINESERVER" -w >/dev/null 2>&1
 
 # 2. Xvfb on a free display number, 24 bits per pixel. Several sessions may start at once: a
