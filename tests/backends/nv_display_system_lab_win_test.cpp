@@ -74,6 +74,7 @@ class NvSystemLabTest : public NvLabTest {
   }
   void TearDown() override {
     if (sdk_ != nullptr) sdk_->Release();
+    g_displayMap.clear();  // the published copy would keep this test's displays alive
     NvLabTest::TearDown();
   }
 
