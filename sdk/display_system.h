@@ -11,6 +11,7 @@
 #include "sdk/display_system_interface.h"
 
 class CDriver;
+class CEnumeration;
 
 using DisplayMap = std::map<int, std::shared_ptr<HVOSDK::IDisplay>>;
 
@@ -40,6 +41,9 @@ class CHVODisplaySystem : public HVOSDK::IHVODisplaySystem {
   // resets the iteration position. Inserting keeps the first display for a key.
   void ClearDisplayMap();
   bool InsertDisplay(int portNo, const std::shared_ptr<HVOSDK::IDisplay>& display);
+  // The display under `portNo`, which becomes the current one; null (current unchanged) when
+  // the map has no such key.
+  HVOSDK::IDisplay* FindDisplay(int portNo);
 
   const DisplayMap& Displays() const { return displays_; }
   const std::vector<std::string>& DriverNames() const { return driverNames_; }
@@ -51,6 +55,14 @@ class CHVODisplaySystem : public HVOSDK::IHVODisplaySystem {
   void SetMode(int mode) { mode_ = mode; }
   // Current position on the first display, and the map copied into g_displayMap.
   void PublishDisplays();
+
+ private:
+  // Loads the back-end `name` and lets it and the monitor enumeration run; true when the map
+  // holds displays afterwards (the name is then listed).
+  bool TryBackEnd(const std::string& name, CEnumeration* enumeration);
+  // Tries each family in turn until one fills the map.
+  bool TryFamilies(const std::vector<std::string>& families, CEnumeration* enumeration);
+  void InvalidateCache();
 
  private:
   DisplayMap displays_;

@@ -1,10 +1,14 @@
 #include "sdk/display_system.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "sdk/caching.h"
+#include "sdk/capstring.h"
 #include "sdk/display_interface.h"
 #include "sdk/driver.h"
 #include "sdk/driver_registry.h"
+#include "sdk/sdk_keys.h"
 #include "sdk/sdk_log.h"
 
 CHVODisplaySystem* g_displaySystem = nullptr;
@@ -19,11 +23,18 @@ CHVODisplaySystem::CHVODisplaySystem() : current_(displays_.end()) {}
 
 CHVODisplaySystem::~CHVODisplaySystem() = default;
 
-int CHVODisplaySystem::Initialize(const char* /*clientName*/) {
-  // The monitor cache, the capability-string object and the client's registry keys join
-  // here, in that order after the logs, as their parts arrive.
+int CHVODisplaySystem::Initialize(const char* clientName) {
+  const char* name = clientName != nullptr ? clientName : "";
   if (g_ddcLog == nullptr) g_ddcLog = new CSdkLog(kLogThreshold);
   if (g_sdkLog == nullptr) g_sdkLog = new CSdkLog(kLogThreshold);
+  // The cache takes its mapping name from the client tag, which is still empty here: other
+  // processes open "_TestEnumerator_Caching", so the tag is recorded only afterwards.
+  if (g_cache == nullptr) g_cache = new CCaching();
+  if (g_capstring == nullptr) g_capstring = new CCapstring();
+  std::memset(g_clientTag, 0, sizeof(g_clientTag));
+  std::memcpy(g_clientTag, name, strnlen(name, sizeof(g_clientTag) - 1));
+  std::snprintf(g_sdkRegistryKey, sizeof(g_sdkRegistryKey), "%s", kSdkRegistryRoot);
+  std::snprintf(g_clientRegistryKey, sizeof(g_clientRegistryKey), "%s\\%s", kSdkRegistryRoot, name);
   return 1;
 }
 
@@ -32,19 +43,13 @@ void CHVODisplaySystem::Release() {
   g_ddcLog = nullptr;
   delete g_sdkLog;
   g_sdkLog = nullptr;
+  delete g_cache;
+  g_cache = nullptr;
+  delete g_capstring;
+  g_capstring = nullptr;
   if (g_displaySystem == this) g_displaySystem = nullptr;
   if (g_appDisplaySystem == this) g_appDisplaySystem = nullptr;
   delete this;
-}
-
-bool CHVODisplaySystem::EnumerateDisplays(int mode) {
-  driverNames_.clear();
-  ClearDisplayMap();
-  mode_ = mode;
-  // No back-end is tried yet: the adapter-driven selection arrives with the enumeration.
-  if (displays_.empty()) return false;
-  PublishDisplays();
-  return true;
 }
 
 void CHVODisplaySystem::PublishDisplays() {
@@ -125,6 +130,13 @@ CDriver* CHVODisplaySystem::CreateDriver(const std::string& name) {
 void CHVODisplaySystem::ClearDisplayMap() {
   displays_.clear();
   current_ = displays_.end();
+}
+
+HVOSDK::IDisplay* CHVODisplaySystem::FindDisplay(int portNo) {
+  auto it = displays_.find(portNo);
+  if (it == displays_.end()) return nullptr;
+  current_ = it;
+  return it->second.get();
 }
 
 bool CHVODisplaySystem::InsertDisplay(int portNo,

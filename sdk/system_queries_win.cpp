@@ -14,6 +14,11 @@ SystemQueries& Table() {
   return table;
 }
 
+template <typename Function>
+void FallBack(Function* entry, Function real) {
+  if (*entry == nullptr) *entry = real;
+}
+
 }  // namespace
 
 SystemQueries DefaultSystemQueries() {
@@ -21,6 +26,11 @@ SystemQueries DefaultSystemQueries() {
   queries.enumDisplayDevicesA = EnumDisplayDevicesA;
   queries.getVersionExA = GetVersionExA;
   queries.findIsWow64Process = FindIsWow64Process;
+  queries.getSystemMetrics = GetSystemMetrics;
+  queries.enumDisplayMonitors = EnumDisplayMonitors;
+  queries.getMonitorInfoA = GetMonitorInfoA;
+  queries.monitorFromPoint = MonitorFromPoint;
+  queries.enumDisplaySettingsExA = EnumDisplaySettingsExA;
   return queries;
 }
 
@@ -30,9 +40,14 @@ SystemQueries SetSystemQueries(const SystemQueries& queries) {
   const SystemQueries defaults = DefaultSystemQueries();
   SystemQueries previous = Table();
   SystemQueries next = queries;
-  if (next.enumDisplayDevicesA == nullptr) next.enumDisplayDevicesA = defaults.enumDisplayDevicesA;
-  if (next.getVersionExA == nullptr) next.getVersionExA = defaults.getVersionExA;
-  if (next.findIsWow64Process == nullptr) next.findIsWow64Process = defaults.findIsWow64Process;
+  FallBack(&next.enumDisplayDevicesA, defaults.enumDisplayDevicesA);
+  FallBack(&next.getVersionExA, defaults.getVersionExA);
+  FallBack(&next.findIsWow64Process, defaults.findIsWow64Process);
+  FallBack(&next.getSystemMetrics, defaults.getSystemMetrics);
+  FallBack(&next.enumDisplayMonitors, defaults.enumDisplayMonitors);
+  FallBack(&next.getMonitorInfoA, defaults.getMonitorInfoA);
+  FallBack(&next.monitorFromPoint, defaults.monitorFromPoint);
+  FallBack(&next.enumDisplaySettingsExA, defaults.enumDisplaySettingsExA);
   Table() = next;
   return previous;
 }

@@ -1,6 +1,8 @@
 // A back-end for the SDK's tests. It records every call it receives, adds the displays a test
-// gave it when it enumerates, answers DDC/CI probes from a script and replays scripted DDC/CI
-// replies. InstallTestDrivers enters one such back-end under each real back-end name.
+// gave it when it enumerates (LoadLib enumerates, as the vendor back-ends do), answers DDC/CI
+// probes from a script, and carries DDC/CI traffic to the simulated monitor attached to a
+// display's port, or else replays scripted replies. InstallTestDrivers enters one such
+// back-end under each real back-end name.
 #pragma once
 
 #include <deque>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "sdk/driver.h"
+
+class SimMonitor;
 
 namespace HVOSDK {
 class IDisplay;
@@ -36,7 +40,11 @@ class CTestDriver : public CDriver {
   // What the test scripts.
   int loadLibResult = 1;
   int cardCount = 1;
-  std::vector<uint8_t> edid;             // what GetEdid hands out, whole or not at all
+  std::vector<uint8_t> edid;             // what GetEdid hands out, whole or not at all,
+                                         // for a display without a simulated monitor
+  // Simulated monitors by port key: GetEdid hands out the monitor's EDID, SendCommand and
+  // GetData travel to it framed as on the DDC/CI bus.
+  std::map<int, std::shared_ptr<SimMonitor>> monitors;
   std::vector<std::pair<int, std::shared_ptr<HVOSDK::IDisplay>>> displaysToAdd;
   std::deque<int> probeAnswers;          // empty: the probe answers 0
   std::deque<std::string> replies;       // GetData hands out the front one
@@ -49,6 +57,7 @@ class CTestDriver : public CDriver {
 
  private:
   void Count(const char* operation) { ++calls_[operation]; }
+  SimMonitor* MonitorOf(CDisplay* display) const;
 
   int32_t typeId_;
   int32_t flags_;

@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "sdk/display.h"
 #include "sdk/display_interface.h"
 #include "sdk/driver_registry.h"
 #include "sdk/driver_singleton.h"
+#include "sim/lab/sim_monitor.h"
 
 namespace {
 
@@ -64,6 +66,8 @@ int CTestDriver::EnumerateDisplays() {
 
 int CTestDriver::LoadLib() {
   Count("LoadLib");
+  if (loadLibResult == 0) return 0;
+  EnumerateDisplays();
   return loadLibResult;
 }
 
@@ -79,12 +83,22 @@ int CTestDriver::GetCardInfo(int cardIndex, CardInfo* info) {
   return 1;
 }
 
+SimMonitor* CTestDriver::MonitorOf(CDisplay* display) const {
+  if (display == nullptr) return nullptr;
+  auto it = monitors.find(display->GetPortNo());
+  return it != monitors.end() ? it->second.get() : nullptr;
+}
+
 int CTestDriver::GetEdid(CDisplay* display, uint8_t* buffer, int* length) {
   Count("GetEdid");
-  if (display == nullptr || buffer == nullptr || length == nullptr || edid.empty()) return 0;
-  if (*length < static_cast<int>(edid.size())) return 0;
-  std::memcpy(buffer, edid.data(), edid.size());
-  *length = static_cast<int>(edid.size());
+  if (display == nullptr || buffer == nullptr || length == nullptr) return 0;
+  const SimMonitor* monitor = MonitorOf(display);
+  std::vector<uint8_t> bytes = monitor != nullptr ? monitor->Edid() : edid;
+  // A monitor hands out its base block; a scripted EDID goes whole or not at all.
+  if (monitor != nullptr && bytes.size() > 128) bytes.resize(128);
+  if (bytes.empty() || *length < static_cast<int>(bytes.size())) return 0;
+  std::memcpy(buffer, bytes.data(), bytes.size());
+  *length = static_cast<int>(bytes.size());
   return 1;
 }
 
@@ -94,18 +108,32 @@ int CTestDriver::GetDriverInfo(DriverInfo* info) {
   return 1;
 }
 
-int CTestDriver::SendCommand(CDisplay*, std::string* payload) {
+int CTestDriver::SendCommand(CDisplay* display, std::string* payload) {
   CScopedLock lock(this);
   Count("SendCommand");
   if (payload == nullptr) return 0;
   sentPayloads.push_back(*payload);
-  return 1;
+  SimMonitor* monitor = MonitorOf(display);
+  if (monitor == nullptr) return 1;
+  // On the bus the message carries the checksum over the destination address and the payload.
+  std::vector<uint8_t> frame(payload->begin(), payload->end());
+  uint8_t checksum = ddcci::kMonitorWrite;
+  for (uint8_t byte : frame) checksum ^= byte;
+  frame.push_back(checksum);
+  return monitor->HostWrite(frame.data(), frame.size()) ? 1 : 0;
 }
 
-int CTestDriver::GetData(CDisplay*, std::string* data) {
+int CTestDriver::GetData(CDisplay* display, std::string* data) {
   CScopedLock lock(this);
   Count("GetData");
-  if (data == nullptr || replies.empty()) return 0;
+  if (data == nullptr) return 0;
+  if (SimMonitor* monitor = MonitorOf(display)) {
+    std::vector<uint8_t> bytes(data->size());
+    if (bytes.empty() || monitor->HostRead(bytes.data(), bytes.size()) != bytes.size()) return 0;
+    data->assign(bytes.begin(), bytes.end());
+    return 1;
+  }
+  if (replies.empty()) return 0;
   *data = replies.front();
   replies.pop_front();
   return 1;
@@ -133,6 +161,7 @@ void CTestDriver::ResetScript() {
   loadLibResult = 1;
   cardCount = 1;
   edid.clear();
+  monitors.clear();
   displaysToAdd.clear();
   probeAnswers.clear();
   replies.clear();

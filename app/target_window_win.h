@@ -1,0 +1,53 @@
+// CTargetWindow: the child window of the main dialog in which the colour patches appear. It
+// is filled with one colour and nothing else; the calibrator sets the colour and repaints.
+// The test system gives it the monitor rectangle, the display's PnP id as its name and the
+// display id before the first Create.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+
+#include "app/target_window_geometry.h"
+#include "framework/wnd_win.h"
+
+class CTargetWindow : public CWnd {
+ public:
+  CTargetWindow() = default;
+
+  // Makes the window on the first call and places it inside `parentClient` of `parent` (see
+  // target_window_geometry.h); later calls move it when the placement changed. 1 when the
+  // window exists.
+  int Create(const RECT& parentClient, HWND parent);
+  void OnPaint();
+
+  const RECT& MonitorRect() const { return monitorRect_; }
+  void SetMonitorRect(const RECT& rect) { monitorRect_ = rect; }
+  // Written by the measurement thread, read when painting.
+  COLORREF Color() const { return color_.load(); }
+  void SetColor(COLORREF color) { color_.store(color); }
+  const std::wstring& Name() const { return name_; }
+  void SetName(const std::wstring& name) { name_ = name; }
+  int DisplayId() const { return displayId_; }
+  void SetDisplayId(int id) { displayId_ = id; }
+
+  bool IsCreated() const { return created_ != 0; }
+  const TargetRect& Placement() const { return placement_; }
+  double WidthPercent() const { return percent_.width; }
+  double HeightPercent() const { return percent_.height; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void MakeWindow(const TargetRect& parentClient, HWND parent);
+
+  RECT monitorRect_ = {0, 0, 0, 0};
+  std::atomic<COLORREF> color_{0};
+  int created_ = 0;
+  TargetRect placement_;
+  TargetPercent percent_;
+  std::wstring name_;
+  int displayId_ = 0;
+};

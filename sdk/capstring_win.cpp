@@ -1,0 +1,3 @@
+#include "sdk/capstring.h"
+
+CCapstring* g_capstring = nullptr;

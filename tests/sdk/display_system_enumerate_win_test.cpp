@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sdk/cache_fields.h"
+#include "sdk/cache_layout.h"
+#include "sdk/capstring.h"
+#include "sdk/display_system.h"
+#include "sdk/driver_info.h"
+#include "sdk/monitor_device_id.h"
+#include "sdk/sdk_keys.h"
+#include "tests/sdk/enumeration_fixture.h"
+#include "tests/sdk/support/test_display.h"
+#include "tests/sdk/support/test_driver.h"
+
+namespace {
+
+using namespace enumeration_fixture;
+namespace layout = cache_layout;
+
+class DisplaySystemEnumerationTest : public EnumerationTest {
+ protected:
+  void SetUp() override {
+    EnumerationTest::SetUp();
+    InstallTestDrivers();
+    savedMap_ = g_displayMap;
+    previousSystem_ = g_displaySystem;
+    g_displaySystem = &system_;
+  }
+  CHVODisplaySystem* previousSystem_ = nullptr;
+  void TearDown() override {
+    g_displaySystem = previousSystem_;
+    g_displayMap = savedMap_;
+    EnumerationTest::TearDown();
+  }
+
+  void ShowPrimaryAdapter(const std::string& description) {
+    FakeDevice adapter;
+    adapter.name = "\\\\.\\DISPLAY1";
+    adapter.description = description;
+    adapter.id = "PCI\\VEN_0000&DEV_0000";
+    adapter.flags |= DISPLAY_DEVICE_PRIMARY_DEVICE;
+    Machine().adapters = {adapter};
+  }
+
+  // Displays for the back-end `name`, each with a monitor that speaks DDC/CI and that no
+  // Windows monitor matches.
+  void GiveDisplays(const std::string& name, std::initializer_list<int> keys) {
+    CTestDriver* driver = TestDriver(name);
+    for (int key : keys) {
+      driver->displaysToAdd.emplace_back(key, std::make_shared<CTestDisplay>(key));
+      driver->monitors[key] = MakeMonitor(MakeEdid("TST", static_cast<uint16_t>(key)));
+    }
+  }
+
+  CHVODisplaySystem system_;
+  DisplayMap savedMap_;
+};
+
+TEST_F(DisplaySystemEnumerationTest, AdapterNamesPickTheFamiliesAndFallBackInOrder) {
+  struct Case {
+    const char* description;
+    const char* withDisplays;  // the family whose back-end has displays; "" none
+    int nvidia, amd, intel;    // LoadLib calls
+    std::vector<std::string> names;
+    const char* last;
+  };
+  const Case cases[] = {
+      {"NVIDIA GeForce GTX 1080", "nvidia", 1, 0, 0, {"nvidia"}, "nvidia"},
+      {"NVIDIA GeForce GTX 1080", "", 3, 1, 1, {}, "intel"},
+      {"NVIDIA GeForce GTX 1080", "intel", 3, 1, 1, {"intel"}, "intel"},
+      {"AMD Radeon RX 580", "amd", 0, 1, 0, {"amd"}, "amd"},
+      {"AMD Radeon RX 580", "nvidia", 1, 3, 0, {"nvidia"}, "nvidia"},
+      {"Intel(R) UHD Graphics 630", "intel", 0, 0, 1, {"intel"}, "intel"},
+      {"Matrox G200", "nvidia", 1, 1, 0, {"nvidia"}, "nvidia"},
+      {"Matrox G200", "", 1, 1, 1, {}, "intel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.description) + " / " + c.withDisplays);
+    InstallTestDrivers();
+    ShowPrimaryAdapter(c.description);
+    if (*c.withDisplays != '\0') GiveDisplays(c.withDisplays, {0x10001});
+    EXPECT_EQ(system_.EnumerateDisplays(0), !c.names.empty());
+    EXPECT_EQ(TestDriver("nvidia")->Calls("LoadLib"), c.nvidia);
+    EXPECT_EQ(TestDriver("amd")->Calls("LoadLib"), c.amd);
+    EXPECT_EQ(TestDriver("intel")->Calls("LoadLib"), c.intel);
+    EXPECT_EQ(system_.DriverNames(), c.names);
+    EXPECT_EQ(system_.LastDriverName(), c.last);
+    EXPECT_EQ(system_.Displays().size(), c.names.empty() ? 0u : 1u);
+  }
+}
+
+TEST_F(DisplaySystemEnumerationTest, TheModeChoosesTheBackEndClass) {
+  struct Case {
+    int mode;
+    const char* name;
+  };
+  for (const Case& c : {Case{0, "amd"}, Case{1, "amd_noddcci"}, Case{2, "amd_ddcci"}, Case{7, "amd"}}) {
+    SCOPED_TRACE(c.mode);
+    InstallTestDrivers();
+    ShowPrimaryAdapter("AMD Radeon");
+    GiveDisplays(c.name, {0x10001});
+    EXPECT_TRUE(system_.EnumerateDisplays(c.mode));
+    EXPECT_EQ(system_.DriverNames(), std::vector<std::string>{c.name});
+    EXPECT_EQ(system_.Mode(), c.mode);
+  }
+}
+
+TEST_F(DisplaySystemEnumerationTest, DisplaysAreWalkedInPortOrder) {
+  ShowPrimaryAdapter("AMD Radeon");
+  GiveDisplays("amd", {0x20001, 0x10002, 0x10001});
+  ASSERT_TRUE(system_.EnumerateDisplays(0));
+  EXPECT_EQ(system_.GetCurrentDisplay()->GetPortNo(), 0x10001);
+  EXPECT_EQ(system_.GetNextDisplay()->GetPortNo(), 0x10002);
+  EXPECT_EQ(system_.GetNextDisplay()->GetPortNo(), 0x20001);
+  EXPECT_EQ(system_.GetNextDisplay(), nullptr);
+  EXPECT_EQ(system_.GetCurrentDisplay()->GetPortNo(), 0x20001);
+  EXPECT_EQ(system_.GetPreviousDisplay()->GetPortNo(), 0x10002);
+  EXPECT_EQ(system_.GetLastDisplay()->GetPortNo(), 0x20001);
+  EXPECT_EQ(system_.GetFirstDisplay()->GetPortNo(), 0x10001);
+  EXPECT_EQ(g_displayMap.size(), 3u);
+  int count = 0;
+  EXPECT_EQ(system_.GetDisplayCount(&count), 1);
+  EXPECT_EQ(count, 3);
+}
+
+TEST_F(DisplaySystemEnumerationTest, NoBackEndLeavesTheMapEmpty) {
+  ShowPrimaryAdapter("NVIDIA Quadro");
+  for (const char* name : {"nvidia", "amd", "intel"}) {
+    GiveDisplays(name, {0x10001});
+    TestDriver(name)->loadLibResult = 0;
+  }
+  g_displayMap.clear();
+  EXPECT_FALSE(system_.EnumerateDisplays(0));
+  EXPECT_TRUE(system_.Displays().empty());
+  EXPECT_TRUE(g_displayMap.empty());
+  EXPECT_EQ(ReadCacheInt32(CacheBlock(), layout::kValidFlag), 0);
+}
+
+TEST_F(DisplaySystemEnumerationTest, EachEnumerationStartsFromAnEmptyMapAndAnInvalidCache) {
+  ShowPrimaryAdapter("AMD Radeon");
+  GiveDisplays("amd", {0x10001});
+  ASSERT_TRUE(system_.EnumerateDisplays(0));
+  EXPECT_EQ(ReadCacheInt32(CacheBlock(), layout::kValidFlag), 1);
+  EXPECT_EQ(TestDriver("amd")->Calls("GetEdid"), 1);
+  ASSERT_TRUE(system_.EnumerateDisplays(0));
+  EXPECT_EQ(TestDriver("amd")->Calls("LoadLib"), 2);
+  EXPECT_EQ(TestDriver("amd")->Calls("GetEdid"), 2) << "the second run matched again";
+  EXPECT_EQ(system_.DriverNames(), std::vector<std::string>{"amd"});
+}
+
+// The monitor Wine shows, with the lab's EDID written into its registry instance for the
+// test and the old value put back afterwards.
+class WineMonitorEdid {
+ public:
+  explicit WineMonitorEdid(const std::vector<uint8_t>& edid) {
+    DISPLAY_DEVICEA adapter = {sizeof(adapter)};
+    DISPLAY_DEVICEA monitor = {sizeof(monitor)};
+    if (!EnumDisplayDevicesA(nullptr, 0, &adapter, 0) || !EnumDisplayDevicesA(adapter.DeviceName, 0, &monitor, 0))
+      return;
+    const MonitorDeviceIdParts parts = SplitEnumerationDeviceId(monitor.DeviceID);
+    const std::string model = std::string(kMonitorRoot) + parts.model;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, model.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    char name[260];
+    for (DWORD i = 0; RegEnumKeyA(key, i, name, sizeof(name)) == ERROR_SUCCESS; ++i) {
+      char driver[1000] = {};
+      DWORD size = sizeof(driver) - 1;
+      const std::string instance = model + "\\" + name;
+      if (RegGetValueA(HKEY_LOCAL_MACHINE, instance.c_str(), "Driver", RRF_RT_REG_SZ, nullptr, driver, &size) ==
+              ERROR_SUCCESS &&
+          _stricmp(driver, parts.driverValue.c_str()) == 0) {
+        parameters_ = instance + "\\Device Parameters";
+      }
+    }
+    RegCloseKey(key);
+    if (parameters_.empty()) return;
+    DWORD size = sizeof(old_);
+    hadOld_ = RegGetValueA(HKEY_LOCAL_MACHINE, parameters_.c_str(), "EDID", RRF_RT_REG_BINARY, nullptr, old_,
+                           &size) == ERROR_SUCCESS;
+    oldSize_ = size;
+    written_ = Write(edid.data(), static_cast<DWORD>(edid.size()));
+  }
+  ~WineMonitorEdid() {
+    if (!written_) return;
+    if (hadOld_) {
+      Write(old_, oldSize_);
+    } else if (HKEY key = nullptr; RegOpenKeyExA(HKEY_LOCAL_MACHINE, parameters_.c_str(), 0, KEY_SET_VALUE, &key) ==
+                                   ERROR_SUCCESS) {
+      RegDeleteValueA(key, "EDID");
+      RegCloseKey(key);
+    }
+  }
+  bool written() const { return written_; }
+
+ private:
+  bool Write(const void* data, DWORD size) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, parameters_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+      return false;
+    const bool ok = RegSetValueExA(key, "EDID", 0, REG_BINARY, static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return ok;
+  }
+
+  std::string parameters_;
+  bool written_ = false;
+  bool hadOld_ = false;
+  uint8_t old_[1024] = {};
+  DWORD oldSize_ = 0;
+};
+
+TEST_F(DisplaySystemEnumerationTest, TheSystemsOwnMonitorIsMatchedByItsRegistryEdid) {
+  SetSystemQueries(DefaultSystemQueries());
+  const std::vector<uint8_t> edid = MakeEdid("JXL", 0x4C41);
+  WineMonitorEdid fixture(edid);
+  if (!fixture.written()) GTEST_SKIP() << "the monitor's registry instance cannot be written here";
+  DISPLAY_DEVICEA adapter = {sizeof(adapter)};
+  ASSERT_TRUE(EnumDisplayDevicesA(nullptr, 0, &adapter, 0));
+  for (const char* family : {"nvidia", "amd", "intel"}) {
+    auto display = std::make_shared<CTestDisplay>(0x10001);
+    TestDriver(family)->displaysToAdd.emplace_back(0x10001, display);
+    TestDriver(family)->monitors[0x10001] = MakeMonitor(edid);
+  }
+  ASSERT_TRUE(system_.EnumerateDisplays(0));
+  int count = 0;
+  EXPECT_EQ(system_.GetDisplayCount(&count), 1);
+  EXPECT_EQ(count, 1);
+  HVOSDK::IDisplay* display = system_.GetFirstDisplay();
+  EXPECT_EQ(display->GetCacheIndex(), 1);
+  char name[64] = {};
+  int capacity = sizeof(name);
+  display->GetDeviceName(name, &capacity);
+  EXPECT_STREQ(name, adapter.DeviceName);
+  EXPECT_EQ(ReadCacheText(CacheSlot(1), layout::kAdapterDeviceName, layout::kAdapterDeviceNameSize),
+            adapter.DeviceName);
+  EXPECT_EQ(ReadCacheInt32(CacheBlock(), layout::kDisplayCount), 1);
+  EXPECT_EQ(ReadCacheInt32(CacheBlock(), layout::kValidFlag), 1);
+}
+
+// Initialize with the logs, cache and capability-string object of its own.
+TEST(DisplaySystemStartTest, InitializeRecordsTheClientAfterTheCacheIsNamed) {
+  struct Case {
+    const char* client;
+    const char* tag;
+  };
+  for (const Case& c : {Case{"SDK", "SDK"}, Case{"Calibrator", "Cal"}}) {
+    SCOPED_TRACE(c.client);
+    ASSERT_EQ(g_cache, nullptr);
+    std::memset(g_clientTag, 0, sizeof(g_clientTag));
+    auto* system = new CHVODisplaySystem();
+    EXPECT_EQ(system->Initialize(c.client), 1);
+    ASSERT_NE(g_cache, nullptr);
+    EXPECT_STREQ(g_cache->MappingName(), "_TestEnumerator_Caching");
+    EXPECT_NE(g_capstring, nullptr);
+    EXPECT_EQ(std::string(g_clientTag, strnlen(g_clientTag, sizeof(g_clientTag))), c.tag);
+    EXPECT_EQ(g_clientTag[3], '\0');
+    EXPECT_STREQ(g_sdkRegistryKey, "Software\\Halvern Optics\\SDK");
+    EXPECT_EQ(std::string(g_clientRegistryKey), std::string("Software\\Halvern Optics\\SDK\\") + c.client);
+    system->Release();
+    EXPECT_EQ(g_cache, nullptr);
+    EXPECT_EQ(g_capstring, nullptr);
+  }
+  std::memset(g_clientTag, 0, sizeof(g_clientTag));
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// What the monitor-enumeration and display-system tests share: a machine of adapters and
+// monitors shown through the display-query table, monitor models of the tests' own under
+// the registry's monitor root, a cache and logs of their own, recorded waits, and monitors
+// built the way the lab builds them.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sdk/caching.h"
+#include "sdk/enumeration.h"
+#include "sdk/os_version.h"
+#include "sdk/sdk_log.h"
+#include "sdk/sdk_sleep.h"
+#include "sdk/system_queries.h"
+#include "sim/lab/edid_builder.h"
+#include "sim/lab/lab_file.h"
+#include "sim/lab/sim_monitor.h"
+#include "tests/sdk/test_registry_key.h"
+
+namespace enumeration_fixture {
+
+constexpr const char kMonitorRoot[] = "System\\CurrentControlSet\\Enum\\Display\\";
+constexpr DWORD kActive = DISPLAY_DEVICE_ATTACHED_TO_DESKTOP | DISPLAY_DEVICE_MULTI_DRIVER;
+
+struct FakeDevice {
+  std::string name;
+  std::string description;
+  std::string id;
+  DWORD flags = kActive;
+  std::vector<FakeDevice> monitors;
+};
+
+// The machine the fake queries show.
+struct FakeMachine {
+  std::vector<FakeDevice> adapters;
+  int monitorCount = 1;
+};
+
+inline FakeMachine& Machine() {
+  static FakeMachine machine;
+  return machine;
+}
+
+inline void Fill(const FakeDevice& device, PDISPLAY_DEVICEA record) {
+  std::memset(record->DeviceName, 0, sizeof(record->DeviceName));
+  std::strncpy(record->DeviceName, device.name.c_str(), sizeof(record->DeviceName) - 1);
+  std::strncpy(record->DeviceString, device.description.c_str(), sizeof(record->DeviceString) - 1);
+  std::strncpy(record->DeviceID, device.id.c_str(), sizeof(record->DeviceID) - 1);
+  record->StateFlags = device.flags;
+}
+
+inline BOOL WINAPI FakeEnumDisplayDevices(LPCSTR device, DWORD index, PDISPLAY_DEVICEA record, DWORD) {
+  const std::vector<FakeDevice>* list = &Machine().adapters;
+  if (device != nullptr) {
+    list = nullptr;
+    for (const FakeDevice& adapter : Machine().adapters) {
+      if (adapter.name == device) list = &adapter.monitors;
+    }
+  }
+  if (list == nullptr || index >= list->size()) return FALSE;
+  Fill((*list)[index], record);
+  return TRUE;
+}
+
+inline int WINAPI FakeSystemMetrics(int index) {
+  return index == SM_CMONITORS ? Machine().monitorCount : GetSystemMetrics(index);
+}
+
+inline std::vector<uint8_t> MakeEdid(const char* pnp, uint16_t product, uint8_t revision = 3) {
+  EdidFields fields;
+  fields.pnpId = pnp;
+  fields.productCode = product;
+  fields.serialNumber = product;
+  fields.revision = revision;
+  return BuildEdid(fields);
+}
+
+inline std::shared_ptr<SimMonitor> MakeMonitor(const std::vector<uint8_t>& edid, bool ddcci = true) {
+  LabMonitor monitor;
+  monitor.edid = edid;
+  monitor.ddcci = ddcci;
+  return std::make_shared<SimMonitor>(monitor);
+}
+
+// A monitor model of the tests' own: one instance whose "Driver" is `driver`, with an EDID.
+class MonitorModelKey {
+ public:
+  MonitorModelKey(const std::string& model) : key_(HKEY_LOCAL_MACHINE, std::string(kMonitorRoot) + model) {}
+  bool AddInstance(const std::string& instance, const std::string& driver, const std::vector<uint8_t>& edid,
+                   const std::string& description = "Test Monitor") {
+    return key_.SetString(instance, "Driver", driver) && key_.SetString(instance, "DeviceDesc", description) &&
+           key_.SetRaw(instance + "\\Device Parameters", "EDID", REG_BINARY, edid.data(),
+                       static_cast<DWORD>(edid.size()));
+  }
+
+ private:
+  TestRegistryKey key_;
+};
+
+inline void NoSleep(uint32_t) {}
+
+// Own cache and logs, the fake machine, a fixed Windows version and no real waits.
+class EnumerationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousCache_ = g_cache;
+    previousSdk_ = g_sdkLog;
+    previousDdc_ = g_ddcLog;
+    cache_ = std::make_unique<CCaching>();
+    g_cache = cache_.get();
+    g_sdkLog = &sdkLog_;
+    g_ddcLog = &ddcLog_;
+    previousOs_ = g_osVersion;
+    g_osVersion = WIN_VER_7;
+    previousPorts_ = g_portsPerCard;
+    previousSleep_ = SetSdkSleepFunction(&NoSleep);
+    Machine() = FakeMachine();
+    SystemQueries fake = {};
+    fake.enumDisplayDevicesA = &FakeEnumDisplayDevices;
+    fake.getSystemMetrics = &FakeSystemMetrics;
+    previousQueries_ = SetSystemQueries(fake);
+  }
+  void TearDown() override {
+    SetSystemQueries(previousQueries_);
+    SetSdkSleepFunction(previousSleep_);
+    g_portsPerCard = previousPorts_;
+    g_osVersion = previousOs_;
+    g_cache = previousCache_;
+    g_sdkLog = previousSdk_;
+    g_ddcLog = previousDdc_;
+  }
+
+  bool Logged(const char* line) const {
+    for (size_t i = 0; i < sdkLog_.LineCount(); ++i) {
+      if (sdkLog_.Line(i) == line) return true;
+    }
+    return false;
+  }
+
+  std::unique_ptr<CCaching> cache_;
+  CSdkLog sdkLog_{5};
+  CSdkLog ddcLog_{5};
+
+ private:
+  CCaching* previousCache_ = nullptr;
+  CSdkLog* previousSdk_ = nullptr;
+  CSdkLog* previousDdc_ = nullptr;
+  int32_t previousOs_ = 0;
+  uint32_t previousPorts_ = 5;
+  SdkSleepFunction previousSleep_ = nullptr;
+  SystemQueries previousQueries_ = {};
+};
+
+}  // namespace enumeration_fixture
