@@ -6,6 +6,7 @@
 #include "app/app_registry_win.h"
 #include "app/app_state_win.h"
 #include "app/resource.h"
+#include "app/test_system_win.h"
 #include "framework/gdi_win.h"
 #include "framework/text_convert.h"
 #include "framework/win_app_win.h"
@@ -28,6 +29,7 @@ CjxDlg::CjxDlg() : CDialogEx(IDD_JX_DIALOG), m_cmdInfo(g_paramIndex) {
 CjxDlg::~CjxDlg() {
   m_animation.DestroyWindow();
   m_startButton.DestroyWindow();
+  m_testSystem.reset();
 }
 
 void CjxDlg::DoDataExchange() {
@@ -48,6 +50,7 @@ BOOL CjxDlg::OnInitDialog() {
   AddAboutItemToSystemMenu();
   InitIcons();
   g_mainWnd = GetSafeHwnd();
+  CreateTestSystem();
   InitMode();
   return m_cmdInfo.m_mode == kModeEnum ? RunEnumMode() : PrepareTargetMode();
 }
@@ -66,6 +69,11 @@ void CjxDlg::InitIcons() {
   SetIcon(m_hIcon, false);
 }
 
+void CjxDlg::CreateTestSystem() {
+  m_testSystem.reset(new CTestSystem());
+  m_testSystem->Initialize();
+}
+
 // Makes sure the application key and "ExitCode" exist, then takes the command line's
 // calibration type when it gave one.
 void CjxDlg::InitMode() {
@@ -73,14 +81,37 @@ void CjxDlg::InitMode() {
   if (m_cmdInfo.m_calibrationType != -1) m_calibrationType = m_cmdInfo.m_calibrationType;
 }
 
-// This build has no meter search yet: "enum" reports that it found no meter rather than
-// leaving the initial "meter found" code standing.
 BOOL CjxDlg::RunEnumMode() {
   GetRegistryValue(L"Meter");
-  g_exitCode = EC_NO_METER;
-  Log(0, L"CjxDlg::OnInitDialog(): no meter search in this build.\r\n");
+  const bool found = CTestSystem::FindSensors();
+  if (found) {
+    CTestSystem::AddRegistryValue(L"Meter");
+    g_exitCode = EC_METER_FOUND;
+  } else {
+    g_exitCode = EC_NO_METER;
+  }
+  CTestSystem::AddRegistryValue(L"ExitCode");
+  if (CAppLog* log = GetAppLog()) {
+    log->Print(5, L"CjxDlg::OnInitDialog(): ENUMERATE Meter %d, ExitCode %d \r\n", g_meterType, g_exitCode);
+  }
   PostMessage(WM_CLOSE);
-  return FALSE;
+  return found ? TRUE : FALSE;
+}
+
+void CjxDlg::OnStart() {
+  switch (m_cmdInfo.m_mode) {
+    case kModeEnum:
+      OnStartEnum();
+      break;
+    default:
+      break;
+  }
+}
+
+void CjxDlg::OnStartEnum() {
+  GetRegistryValue(L"Meter");
+  if (CTestSystem::FindSensors()) CTestSystem::AddRegistryValue(L"Meter");
+  PostMessage(WM_CLOSE);
 }
 
 BOOL CjxDlg::PrepareTargetMode() {
@@ -102,6 +133,14 @@ LRESULT CjxDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       return CDialogEx::WindowProc(message, wParam, lParam);
   }
+}
+
+bool CjxDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == IDC_START_BUTTON && HIWORD(wParam) == BN_CLICKED) {
+    OnStart();
+    return true;
+  }
+  return CDialogEx::OnCommand(wParam, lParam);
 }
 
 void CjxDlg::OnSysCommand(WPARAM id, LPARAM) {
