@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <thread>
 
 #include "app/app_exit_code.h"
 #include "app/app_state_win.h"
@@ -44,6 +45,17 @@ std::vector<Patch> ExpectedLinePatches() {
     lines.push_back(step.patch);
   }
   return lines;
+}
+
+// Whether another thread can take the application lock now.
+bool AppLockIsFree() {
+  bool free = false;
+  std::thread other([&] {
+    free = TryEnterCriticalSection(&g_lock) != FALSE;
+    if (free) LeaveCriticalSection(&g_lock);
+  });
+  other.join();
+  return free;
 }
 
 bool HasLineWith(const std::vector<std::wstring>& lines, const std::wstring& text) {
@@ -155,6 +167,7 @@ TEST(CalibratorMeasure, FailingLabsEndWithTheirCodes) {
     EXPECT_EQ(bench.EucLines().size(), c.eucLines);
     EXPECT_EQ(bench.NativeBinExists(), c.nativeWritten);
     EXPECT_EQ(bench.DonePosted(), 1);
+    EXPECT_TRUE(AppLockIsFree());
     const std::vector<std::wstring> log = bench.NewLogLines();
     for (const std::wstring& part : c.logLines) EXPECT_TRUE(HasLineWith(log, part)) << NarrowLowBytes(part);
   }
@@ -180,6 +193,7 @@ TEST(CalibratorMeasure, AnOutputFolderThatCannotBeMadeGivesCode4AndShowsNoPatch)
   ASSERT_NE(blocker, nullptr);
   std::fclose(blocker);
   EXPECT_EQ(bench.Run(), 0);
+  EXPECT_TRUE(AppLockIsFree());
   EXPECT_EQ(g_exitCode, EC_SAVE_FAILED);
   EXPECT_TRUE(bench.Lab().TraceWith("LM_SDK_Meter_ReadXYZ").empty());
   EXPECT_EQ(bench.DonePosted(), 0);
