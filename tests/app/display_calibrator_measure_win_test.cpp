@@ -202,6 +202,32 @@ TEST(CalibratorMeasure, AnOutputFolderThatCannotBeMadeGivesCode4AndShowsNoPatch)
                           L"CDisplayCalibrator::MeasureNativeData. ERROR: output file could not be written successfully."));
 }
 
+TEST(CalibratorMeasure, ANativeBinThatCannotBeWrittenGivesCode4AfterTheWholeRun) {
+  struct Case {
+    const char* panel;
+    int result;  // a data check's 5 wins over the 4
+  };
+  const Case cases[] = {
+      {nullptr, EC_SAVE_FAILED},
+      {R"({"gamma": 2.2, "black_luminance": 0.25, "white_luminance": 180.0,
+           "overrides": [{"rgb": [0, 136, 0], "xyz": [2.0, 5.5, 1.0]}]})",
+       EC_INVALID_DATA},
+  };
+  for (const Case& c : cases) {
+    MeasureBenchOptions options;
+    if (c.panel != nullptr) options.panel = c.panel;
+    MeasureBench bench(options);
+    // A folder in the file's place.
+    ASSERT_TRUE(CreateDirectoryA((bench.Root() + "\\Halvern Optics").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(bench.OutputFolder().c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((bench.OutputFolder() + "\\native.bin").c_str(), nullptr));
+    EXPECT_EQ(bench.Run(), c.result);
+    EXPECT_EQ(g_exitCode, c.result);
+    EXPECT_EQ(bench.EucLines().size(), static_cast<size_t>(kEucLines));
+    EXPECT_TRUE(HasLineWith(bench.NewLogLines(), L"ERROR: native.bin could not be written."));
+  }
+}
+
 TEST(CalibratorMeasure, ADisplayWithoutItsTargetWindowIsNotMeasured) {
   MeasureBenchOptions options;
   options.targetWindow = false;
