@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/native_record.h"
+
 class CColorMathModule;
 class CTargetWindow;
 
@@ -71,6 +73,9 @@ class CDisplayCalibrator {
   const std::string& SensorKey() const { return m_sensorKey; }
 
  protected:
+  // Carries one run of MeasureNativeData (display_calibrator_measure_win.cpp).
+  friend class CalibratorMeasurement;
+
   // Replaces (and deletes) the module; the vendor classes give theirs on construction.
   void SetColorMathModule(CColorMathModule* module);
   // The first target window whose name is the wide PnP id, or null.
@@ -95,4 +100,5 @@ class CDisplayCalibrator {
   std::ofstream m_eucStream;  // open while a measurement writes
   int m_readingResult = 0;    // of the last TakeReading
   double m_conversion[3] = {0, 0, 0};  // x, y, Y of the last XYZToxyY
+  NativeDataRecord m_nativeRecord{};   // filled during a measurement, written as "native.bin"
 };

@@ -1,6 +1,7 @@
 #include "app/jx_dlg_win.h"
 
 #include "app/about_dlg_win.h"
+#include "app/app_messages.h"
 #include "app/app_exit_code.h"
 #include "app/app_log_win.h"
 #include "app/app_registry_win.h"
@@ -27,6 +28,7 @@ CjxDlg::CjxDlg() : CDialogEx(IDD_JX_DIALOG), m_cmdInfo(g_paramIndex) {
 }
 
 CjxDlg::~CjxDlg() {
+  WaitForMeasureThread();
   m_animation.DestroyWindow();
   m_startButton.DestroyWindow();
   m_testSystem.reset();
@@ -103,6 +105,12 @@ void CjxDlg::OnStart() {
     case kModeEnum:
       OnStartEnum();
       break;
+    case kModeCollect:
+      OnStartCollect();
+      break;
+    case kModeTestWindow:
+      OnStartTestWindow();
+      break;
     default:
       break;
   }
@@ -112,12 +120,6 @@ void CjxDlg::OnStartEnum() {
   GetRegistryValue(L"Meter");
   if (CTestSystem::FindSensors()) CTestSystem::AddRegistryValue(L"Meter");
   PostMessage(WM_CLOSE);
-}
-
-BOOL CjxDlg::PrepareTargetMode() {
-  m_targetPnpId = NarrowLowBytes(m_cmdInfo.m_targetPnpId);
-  m_animation.ShowWindow(SW_HIDE);
-  return FALSE;
 }
 
 LRESULT CjxDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -130,6 +132,26 @@ LRESULT CjxDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_QUERYDRAGICON:
       return reinterpret_cast<LRESULT>(m_hIcon);
+    case WM_CLOSE:
+      if (MeasurementRunning()) return 0;
+      return CDialogEx::WindowProc(message, wParam, lParam);
+    case WM_SIZE:
+      OnSize(wParam, LOWORD(lParam), HIWORD(lParam));
+      return 0;
+    case WM_SIZING:
+      OnSizing(wParam, lParam);
+      return TRUE;
+    case UM_REFRESH_ANIMATION:
+    case UM_PLAY_ANIMATION:
+    case UM_STOP_ANIMATION:
+    case UM_CLOSE_ANIMATION:
+    case UM_SEEK_FIRST_FRAME:
+    case UM_SEEK_LAST_FRAME:
+      return OnAnimationMessage(message);
+    case UM_SHOW_PATCH:
+      return OnShowPatch(wParam);
+    case UM_MEASURE_DONE:
+      return OnMeasureDone();
     default:
       return CDialogEx::WindowProc(message, wParam, lParam);
   }
