@@ -35,6 +35,9 @@ class CjxDlg : public CDialogEx {
   CTestSystem* TestSystem() const { return m_testSystem.get(); }
   double ClientWidth() const { return m_clientWidth; }
   double ClientHeight() const { return m_clientHeight; }
+  // The animation's size, fixed by the first placement over the target display.
+  double AnimationWidth() const { return m_animationWidth; }
+  double AnimationHeight() const { return m_animationHeight; }
   bool MeasurementRunning() const { return m_measureStarted && !m_measureFinished; }
 
   // The layout pass's parts, each for the dialog's client rectangle: 1, 1 and 0.

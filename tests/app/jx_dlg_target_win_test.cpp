@@ -97,8 +97,11 @@ TEST(JxDlgTarget, TheLayoutPassKeepsButtonAndAnimationInTheBottomStrip) {
   EXPECT_EQ(seen.button.bottom - seen.button.top, button.height);
   EXPECT_EQ(seen.animation.left, static_cast<int>(w * 0.05));
   EXPECT_EQ(seen.animation.top, button.y);
-  EXPECT_EQ(seen.animation.right - seen.animation.left, seen.animationBefore.right - seen.animationBefore.left)
+  // The layout pass moves the animation but keeps the size the first placement fixed (which is
+  // 0 x 0 when, as here, the PnP id names no display and the dialog starts without a client area).
+  EXPECT_EQ(seen.animation.right - seen.animation.left, static_cast<int>(dialog.AnimationWidth()))
       << "the animation keeps its first size";
+  EXPECT_EQ(seen.animation.bottom - seen.animation.top, static_cast<int>(dialog.AnimationHeight()));
 }
 
 struct CloseSeen {
