@@ -1,0 +1,298 @@
+// The test system's display side against the SDK's display system with the test back-end
+// installed under the real back-end names: the wrappers and their standard-output lines, the
+// look-ups between PnP ids and display ids, and the matching of displays to the Windows
+// monitor by registry EDID.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "app/app_state_win.h"
+#include "app/target_window_win.h"
+#include "app/test_system_win.h"
+#include "app/zp_display_vendors_win.h"
+#include "sdk/display_system.h"
+#include "sdk/driver_registry.h"
+#include "tests/sdk/enumeration_fixture.h"
+#include "tests/sdk/support/test_display.h"
+#include "tests/sdk/support/test_driver.h"
+
+namespace {
+
+using namespace enumeration_fixture;
+
+// What `call` writes to the CRT's standard output, caught in a temporary file.
+template <typename Call>
+std::string StandardOutputOf(Call call) {
+  std::fflush(stdout);
+  char folder[MAX_PATH] = {};
+  char path[MAX_PATH] = {};
+  GetTempPathA(sizeof folder, folder);
+  GetTempFileNameA(folder, "jxo", 0, path);
+  const int saved = _dup(_fileno(stdout));
+  FILE* file = std::fopen(path, "w+b");
+  if (saved < 0 || file == nullptr) {
+    ADD_FAILURE() << "standard output cannot be redirected";
+    call();
+    return std::string();
+  }
+  _dup2(_fileno(file), _fileno(stdout));
+  call();
+  std::fflush(stdout);
+  _dup2(saved, _fileno(stdout));
+  _close(saved);
+  std::string text;
+  std::fseek(file, 0, SEEK_SET);
+  char chunk[512];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
+  std::fclose(file);
+  DeleteFileA(path);
+  return text;
+}
+
+struct DisplaySpec {
+  int port;
+  const char* pnpId;
+  std::vector<uint8_t> edid;
+};
+
+class TestSystemDisplaysTest : public EnumerationTest {
+ protected:
+  void SetUp() override {
+    EnumerationTest::SetUp();
+    InstallTestDrivers();
+    savedMap_ = g_displayMap;
+    previousSystem_ = g_displaySystem;
+    previousAppSystem_ = g_appDisplaySystem;
+    g_displaySystem = &system_;
+    g_appDisplaySystem = &system_;
+    g_displays.clear();
+  }
+  void TearDown() override {
+    g_displays.clear();
+    // Later tests (the dialog's start-up among them) find the product's back-ends again.
+    InstallTestDrivers();
+    DriverRegistry().Reset(false);
+    g_appDisplaySystem = previousAppSystem_;
+    g_displaySystem = previousSystem_;
+    g_displayMap = savedMap_;
+    EnumerationTest::TearDown();
+  }
+
+  void ShowPrimaryAdapter(const std::string& description) {
+    FakeDevice adapter;
+    adapter.name = "\\\\.\\DISPLAY1";
+    adapter.description = description;
+    adapter.id = "PCI\\VEN_0000&DEV_0000";
+    adapter.flags |= DISPLAY_DEVICE_PRIMARY_DEVICE;
+    Machine().adapters = {adapter};
+  }
+
+  // Displays for the back-end `name`, each answering through a simulated monitor.
+  void GiveDisplays(const std::string& name, const std::vector<DisplaySpec>& displays) {
+    CTestDriver* driver = TestDriver(name);
+    for (const DisplaySpec& spec : displays) {
+      auto display = std::make_shared<CTestDisplay>(spec.port);
+      display->pnpId = spec.pnpId;
+      driver->displaysToAdd.emplace_back(spec.port, display);
+      driver->monitors[spec.port] = MakeMonitor(spec.edid);
+    }
+  }
+
+  // The displays, enumerated through the NVIDIA back-end and wrapped by `tests`.
+  bool CreateNvidiaDisplays(CTestSystem& tests, const std::vector<DisplaySpec>& displays) {
+    ShowPrimaryAdapter("NVIDIA GeForce GTX 1080");
+    GiveDisplays("nvidia", displays);
+    bool created = false;
+    StandardOutputOf([&] { created = tests.CreateDisplays(); });
+    return created;
+  }
+
+  CHVODisplaySystem system_;
+  DisplayMap savedMap_;
+  CHVODisplaySystem* previousSystem_ = nullptr;
+  CHVODisplaySystem* previousAppSystem_ = nullptr;
+};
+
+TEST_F(TestSystemDisplaysTest, CreateDisplaysPrintsTheCountAndThePnpIdAndWrapsTheDisplay) {
+  struct Case {
+    const char* adapter;
+    const char* backEnd;
+    const std::type_info& wrapper;
+  };
+  const Case cases[] = {
+      {"NVIDIA GeForce GTX 1080", "nvidia", typeid(NVidiaDisplay)},
+      {"AMD Radeon RX 580", "amd", typeid(AMDDisplay)},
+      {"Intel(R) UHD Graphics 630", "intel", typeid(IntelDisplay)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.backEnd);
+    InstallTestDrivers();
+    ShowPrimaryAdapter(c.adapter);
+    GiveDisplays(c.backEnd, {{0x10001, "JXL4C41", MakeEdid("JXL", 0x4C41)}});
+    CTestSystem tests;
+    bool created = false;
+    const std::string out = StandardOutputOf([&] { created = tests.CreateDisplays(); });
+    EXPECT_TRUE(created);
+    EXPECT_EQ(out, "Successfully created 1 display objects.\nJXL4C41\n\n");
+    ASSERT_EQ(g_displays.size(), 1u);
+    ASSERT_TRUE(g_displays[0]);
+    EXPECT_EQ(typeid(*g_displays[0]), c.wrapper);
+    EXPECT_EQ(g_displays[0]->Display(), system_.GetFirstDisplay());
+    EXPECT_EQ(g_displays[0]->GetPortNo(), 0x10001);
+    EXPECT_EQ(tests.PnpIds(), std::vector<std::string>{"JXL4C41"});
+  }
+}
+
+TEST_F(TestSystemDisplaysTest, CreateDisplaysListsEveryDisplayInPortOrder) {
+  CTestSystem tests;
+  ShowPrimaryAdapter("NVIDIA GeForce GTX 1080");
+  GiveDisplays("nvidia", {{0x20001, "JXB0003", MakeEdid("JXB", 3)},
+                          {0x10002, "JXA0002", MakeEdid("JXA", 2)},
+                          {0x10001, "JXA0001", MakeEdid("JXA", 1)}});
+  bool created = false;
+  const std::string out = StandardOutputOf([&] { created = tests.CreateDisplays(); });
+  EXPECT_TRUE(created);
+  EXPECT_EQ(out, "Successfully created 3 display objects.\nJXA0001\nJXA0002\nJXB0003\n\n");
+  EXPECT_EQ(tests.PnpIds(), (std::vector<std::string>{"JXA0001", "JXA0002", "JXB0003"}));
+  ASSERT_EQ(g_displays.size(), 3u);
+  EXPECT_EQ(g_displays[2]->GetPortNo(), 0x20001);
+}
+
+TEST_F(TestSystemDisplaysTest, CreateDisplaysWithoutABackEndPrintsNothingAndEmptiesTheLists) {
+  CTestSystem tests;
+  ASSERT_TRUE(CreateNvidiaDisplays(tests, {{0x10001, "JXL4C41", MakeEdid("JXL", 0x4C41)}}));
+  ASSERT_EQ(g_displays.size(), 1u);
+
+  InstallTestDrivers();
+  for (const char* name : {"nvidia", "amd", "intel"}) {
+    GiveDisplays(name, {{0x10001, "JXL4C41", MakeEdid("JXL", 0x4C41)}});
+    TestDriver(name)->loadLibResult = 0;
+  }
+  bool created = true;
+  const std::string out = StandardOutputOf([&] { created = tests.CreateDisplays(); });
+  EXPECT_FALSE(created);
+  EXPECT_EQ(out, "");
+  EXPECT_TRUE(g_displays.empty());
+  EXPECT_TRUE(tests.PnpIds().empty());
+}
+
+TEST_F(TestSystemDisplaysTest, PnpIdsAndDisplayIdsLeadToEachOther) {
+  CTestSystem tests;
+  ASSERT_TRUE(CreateNvidiaDisplays(tests, {{0x10001, "JXA0001", MakeEdid("JXA", 1)},
+                                           {0x10002, "JXB0002", MakeEdid("JXB", 2)}}));
+  struct Case {
+    const char* pnpId;
+    int displayId;
+  };
+  const Case cases[] = {
+      {"JXA0001", 0x10001}, {"JXB0002", 0x10002}, {"jxa0001", 0}, {"JXb0002", 0},
+      {"JXA000", 0},        {"JXA00011", 0},      {"", 0},        {"UNKNOWN", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CTestSystem::DisplayIdFromPnpId(c.pnpId), c.displayId) << c.pnpId;
+    if (c.displayId == 0) continue;
+    std::wstring back = L"old";
+    EXPECT_TRUE(CTestSystem::PnpIdFromDisplayId(c.displayId, back)) << c.pnpId;
+    EXPECT_EQ(back, std::wstring(c.pnpId, c.pnpId + std::char_traits<char>::length(c.pnpId)));
+  }
+  for (int unknown : {0, 0x10003, 0x20001}) {
+    std::wstring back = L"old";
+    EXPECT_FALSE(CTestSystem::PnpIdFromDisplayId(unknown, back)) << unknown;
+    EXPECT_EQ(back, L"old") << unknown;
+  }
+}
+
+// The Windows monitor of the Wine session, with `edid` under its registry instance.
+class TargetRectsTest : public TestSystemDisplaysTest {
+ protected:
+  static RECT PrimaryMonitorRect() {
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+    return info.rcMonitor;
+  }
+};
+
+TEST_F(TargetRectsTest, TheDisplayWithTheMonitorsRegistryEdidGetsTheTargetWindow) {
+  const std::vector<uint8_t> monitorEdid = MakeEdid("JXL", 0x4C41);
+  const std::vector<uint8_t> otherA = MakeEdid("JXA", 1);
+  const std::vector<uint8_t> otherB = MakeEdid("JXB", 2);
+  WineMonitorEdid fixture(monitorEdid);
+  if (!fixture.written()) GTEST_SKIP() << "the monitor's registry instance cannot be written here";
+  const RECT screen = PrimaryMonitorRect();
+  ASSERT_GT(screen.right - screen.left, 0);
+
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> first, second;  // EDIDs of 0x10001 "JXA0001" and 0x10002 "JXB0002"
+    int matched;                         // the display id given the monitor; 0 none
+    const char* target;
+    int selected;
+  };
+  const Case cases[] = {
+      {"first matches", monitorEdid, otherB, 0x10001, "JXA0001", 0x10001},
+      {"second matches", otherA, monitorEdid, 0x10002, "JXB0002", 0x10002},
+      {"both match: the first in order", monitorEdid, monitorEdid, 0x10001, "JXB0002", 0x10002},
+      {"none matches", otherA, otherB, 0, "JXA0001", 0x10001},
+      {"unknown target", monitorEdid, otherB, 0x10001, "jxa0001", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallTestDrivers();
+    CTestSystem tests;
+    ASSERT_TRUE(CreateNvidiaDisplays(tests, {{0x10001, "JXA0001", c.first}, {0x10002, "JXB0002", c.second}}));
+    tests.AcquireTargetRects(nullptr, c.target);
+
+    ASSERT_FALSE(tests.MonitorEntries().empty());
+    EXPECT_EQ(tests.SelectedDisplayId(), c.selected);
+    if (c.matched == 0) {
+      EXPECT_TRUE(tests.MonitorsByDisplay().empty());
+      EXPECT_TRUE(tests.TargetWindows().empty());
+      continue;
+    }
+    ASSERT_EQ(tests.MonitorsByDisplay().size(), 1u);
+    EXPECT_EQ(tests.MonitorsByDisplay().begin()->first, c.matched);
+    ASSERT_EQ(tests.TargetWindows().size(), 1u);
+    const CTargetWindow& window = *tests.TargetWindows()[0];
+    const std::wstring name = c.matched == 0x10001 ? L"JXA0001" : L"JXB0002";
+    EXPECT_EQ(window.Name(), name);
+    EXPECT_EQ(window.DisplayId(), c.matched);
+    EXPECT_EQ(window.Color(), 0u);
+    EXPECT_EQ(window.WidthPercent(), 100.0);
+    EXPECT_EQ(window.HeightPercent(), 100.0);
+    EXPECT_FALSE(window.IsCreated());
+    EXPECT_TRUE(EqualRect(&window.MonitorRect(), &screen))
+        << window.MonitorRect().left << "," << window.MonitorRect().top << " " << window.MonitorRect().right << ","
+        << window.MonitorRect().bottom;
+    RECT rect = {1, 2, 3, 4};
+    EXPECT_TRUE(tests.GetTargetRect(rect, name));
+    EXPECT_TRUE(EqualRect(&rect, &screen));
+    const std::wstring otherName = c.matched == 0x10001 ? L"JXB0002" : L"JXA0001";
+    rect = {1, 2, 3, 4};
+    EXPECT_FALSE(tests.GetTargetRect(rect, otherName));
+    EXPECT_EQ(rect.right, 3);
+  }
+}
+
+TEST_F(TargetRectsTest, AnAllZeroRegistryEdidMatchesADisplayWithoutAnEdid) {
+  const std::vector<uint8_t> zeros(CTestSystem::kEdidBytes, 0);
+  WineMonitorEdid fixture(zeros);
+  if (!fixture.written()) GTEST_SKIP() << "the monitor's registry instance cannot be written here";
+  CTestSystem tests;
+  ASSERT_TRUE(CreateNvidiaDisplays(tests, {{0x10001, "JXA0001", MakeEdid("JXA", 1)}}));
+  // A display whose back-end hands out no EDID compares as 128 zero bytes.
+  TestDriver("nvidia")->monitors.clear();
+  TestDriver("nvidia")->edid.clear();
+  tests.AcquireTargetRects(nullptr, "JXA0001");
+  ASSERT_EQ(tests.TargetWindows().size(), 1u);
+  EXPECT_EQ(tests.TargetWindows()[0]->DisplayId(), 0x10001);
+}
+
+}  // namespace
