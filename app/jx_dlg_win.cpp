@@ -1,11 +1,13 @@
 #include "app/jx_dlg_win.h"
 
 #include "app/about_dlg_win.h"
+#include "app/app_messages.h"
 #include "app/app_exit_code.h"
 #include "app/app_log_win.h"
 #include "app/app_registry_win.h"
 #include "app/app_state_win.h"
 #include "app/resource.h"
+#include "app/test_system_win.h"
 #include "framework/gdi_win.h"
 #include "framework/text_convert.h"
 #include "framework/win_app_win.h"
@@ -26,8 +28,10 @@ CjxDlg::CjxDlg() : CDialogEx(IDD_JX_DIALOG), m_cmdInfo(g_paramIndex) {
 }
 
 CjxDlg::~CjxDlg() {
+  WaitForMeasureThread();
   m_animation.DestroyWindow();
   m_startButton.DestroyWindow();
+  m_testSystem.reset();
 }
 
 void CjxDlg::DoDataExchange() {
@@ -48,6 +52,7 @@ BOOL CjxDlg::OnInitDialog() {
   AddAboutItemToSystemMenu();
   InitIcons();
   g_mainWnd = GetSafeHwnd();
+  CreateTestSystem();
   InitMode();
   return m_cmdInfo.m_mode == kModeEnum ? RunEnumMode() : PrepareTargetMode();
 }
@@ -66,6 +71,11 @@ void CjxDlg::InitIcons() {
   SetIcon(m_hIcon, false);
 }
 
+void CjxDlg::CreateTestSystem() {
+  m_testSystem.reset(new CTestSystem());
+  m_testSystem->Initialize();
+}
+
 // Makes sure the application key and "ExitCode" exist, then takes the command line's
 // calibration type when it gave one.
 void CjxDlg::InitMode() {
@@ -73,20 +83,43 @@ void CjxDlg::InitMode() {
   if (m_cmdInfo.m_calibrationType != -1) m_calibrationType = m_cmdInfo.m_calibrationType;
 }
 
-// This build has no meter search yet: "enum" reports that it found no meter rather than
-// leaving the initial "meter found" code standing.
 BOOL CjxDlg::RunEnumMode() {
   GetRegistryValue(L"Meter");
-  g_exitCode = EC_NO_METER;
-  Log(0, L"CjxDlg::OnInitDialog(): no meter search in this build.\r\n");
+  const bool found = CTestSystem::FindSensors();
+  if (found) {
+    CTestSystem::AddRegistryValue(L"Meter");
+    g_exitCode = EC_METER_FOUND;
+  } else {
+    g_exitCode = EC_NO_METER;
+  }
+  CTestSystem::AddRegistryValue(L"ExitCode");
+  if (CAppLog* log = GetAppLog()) {
+    log->Print(5, L"CjxDlg::OnInitDialog(): ENUMERATE Meter %d, ExitCode %d \r\n", g_meterType, g_exitCode);
+  }
   PostMessage(WM_CLOSE);
-  return FALSE;
+  return found ? TRUE : FALSE;
 }
 
-BOOL CjxDlg::PrepareTargetMode() {
-  m_targetPnpId = NarrowLowBytes(m_cmdInfo.m_targetPnpId);
-  m_animation.ShowWindow(SW_HIDE);
-  return FALSE;
+void CjxDlg::OnStart() {
+  switch (m_cmdInfo.m_mode) {
+    case kModeEnum:
+      OnStartEnum();
+      break;
+    case kModeCollect:
+      OnStartCollect();
+      break;
+    case kModeTestWindow:
+      OnStartTestWindow();
+      break;
+    default:
+      break;
+  }
+}
+
+void CjxDlg::OnStartEnum() {
+  GetRegistryValue(L"Meter");
+  if (CTestSystem::FindSensors()) CTestSystem::AddRegistryValue(L"Meter");
+  PostMessage(WM_CLOSE);
 }
 
 LRESULT CjxDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -99,9 +132,37 @@ LRESULT CjxDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_QUERYDRAGICON:
       return reinterpret_cast<LRESULT>(m_hIcon);
+    case WM_CLOSE:
+      if (MeasurementRunning()) return 0;
+      return CDialogEx::WindowProc(message, wParam, lParam);
+    case WM_SIZE:
+      OnSize(wParam, LOWORD(lParam), HIWORD(lParam));
+      return 0;
+    case WM_SIZING:
+      OnSizing(wParam, lParam);
+      return TRUE;
+    case UM_REFRESH_ANIMATION:
+    case UM_PLAY_ANIMATION:
+    case UM_STOP_ANIMATION:
+    case UM_CLOSE_ANIMATION:
+    case UM_SEEK_FIRST_FRAME:
+    case UM_SEEK_LAST_FRAME:
+      return OnAnimationMessage(message);
+    case UM_SHOW_PATCH:
+      return OnShowPatch(wParam);
+    case UM_MEASURE_DONE:
+      return OnMeasureDone();
     default:
       return CDialogEx::WindowProc(message, wParam, lParam);
   }
+}
+
+bool CjxDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == IDC_START_BUTTON && HIWORD(wParam) == BN_CLICKED) {
+    OnStart();
+    return true;
+  }
+  return CDialogEx::OnCommand(wParam, lParam);
 }
 
 void CjxDlg::OnSysCommand(WPARAM id, LPARAM) {

@@ -1,0 +1,314 @@
+// The measuring operations of the calibrator: one meter reading, the chromaticity of a
+// reading, the meter's mode, the "euc.dat" lines, and the 61-patch measurement with its
+// output files and data checks. CalibratorMeasurement carries one run of MeasureNativeData.
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "app/app_exit_code.h"
+#include "app/app_log_win.h"
+#include "app/app_messages.h"
+#include "app/app_state_win.h"
+#include "app/display_calibrator_measure_checks.h"
+#include "app/display_calibrator_win.h"
+#include "app/measure_message_box_win.h"
+#include "app/measurement_files.h"
+#include "app/measurement_files_win.h"
+#include "app/meter_error_text.h"
+#include "app/patch_sequence.h"
+#include "app/sensor_win.h"
+#include "app/zp_display_win.h"
+#include "framework/text_convert.h"
+#include "sdk/sdk_sleep.h"
+
+namespace {
+
+constexpr DWORD kBeforeReadingMs = 50;
+constexpr DWORD kAfterReadingMs = 25;
+constexpr wchar_t kWriteFailedText[] = L"ERROR: output file could not be written successfully.";
+constexpr wchar_t kErrorCaption[] = L"ERROR MESSAGE";
+
+template <typename... Args>
+void Log(int level, const wchar_t* format, Args... args) {
+  if (CAppLog* log = GetAppLog()) log->Print(level, format, args...);
+}
+
+class AppLockGuard {
+ public:
+  AppLockGuard() { EnterCriticalSection(&g_lock); }
+  ~AppLockGuard() { LeaveCriticalSection(&g_lock); }
+  AppLockGuard(const AppLockGuard&) = delete;
+  AppLockGuard& operator=(const AppLockGuard&) = delete;
+};
+
+CXSensor* SensorUnder(const std::string& key) {
+  const auto it = g_sensors.find(key);
+  return it != g_sensors.end() ? it->second.get() : nullptr;
+}
+
+int ReportLineNotWritten(const std::wstring& text) {
+  Log(0, L"CDisplayCalibrator::WriteDataToFile. ERROR: output file could not be written successfully.\r\n");
+  g_exitCode = EC_SAVE_FAILED;
+  ShowMeasureMessageBox(text.c_str(), kErrorCaption);
+  return 0;
+}
+
+std::vector<XyYValue> ToxyY(const std::vector<XYZ>& readings) {
+  std::vector<XyYValue> out;
+  for (const XYZ& r : readings) out.push_back(ConvertXYZToxyY(r[0], r[1], r[2]));
+  return out;
+}
+
+}  // namespace
+
+// One run of MeasureNativeData, inside g_lock. Steps follow the order of the measurement:
+// identity, folder and files, the patches, then the record and the checks.
+class CalibratorMeasurement {
+ public:
+  explicit CalibratorMeasurement(CDisplayCalibrator& calibrator) : c_(calibrator) {}
+
+  int Run() {
+    if (c_.FindTargetWindow() == nullptr) {
+      Log(0, L"CDisplayCalibrator::MeasureNativeData. ERROR: no target window shows display %ls; nothing measured.\r\n",
+          c_.m_widePnpId.c_str());
+      return 0;
+    }
+    g_exitCode = EC_MEASURE_OK;
+    c_.m_nativeRecord = ZeroNativeDataRecord();
+    FillIdentity();
+    PrepareFiles();
+    if (!OpenEucStream()) {
+      Log(0, L"CDisplayCalibrator::MeasureNativeData. ERROR: output file could not be written successfully.\r\n");
+      g_exitCode = EC_SAVE_FAILED;
+      return 0;
+    }
+    for (const PatchStep& step : BuildPatchSteps()) {
+      if (!MeasureStep(step)) {
+        PostDone();
+        g_exitCode = EC_READING_FAILED;
+        return 0;
+      }
+    }
+    PostDone();
+    CloseEucStream();
+    WriteRecord();
+    CheckData();
+    return g_exitCode;
+  }
+
+ private:
+  void FillIdentity() {
+    NativeDataRecord& record = c_.m_nativeRecord;
+    for (const std::shared_ptr<ZPDisplay>& display : g_displays) {
+      char pnpId[ZPDisplay::kIdTextSize] = {};
+      if (!display) continue;
+      display->GetPnPID(pnpId);
+      if (std::string(pnpId, strnlen(pnpId, sizeof pnpId)) != c_.m_pnpId) continue;
+      char serial[ZPDisplay::kIdTextSize] = {};
+      display->GetSerialNumber(serial);
+      CopyNativeRecordText(record.serialNumber, kNativeSerialBytes, serial, sizeof serial);
+      break;
+    }
+    CopyNativeRecordText(record.pnpId, kNativePnpIdBytes, c_.m_pnpId.c_str(), c_.m_pnpId.size());
+    record.entriesPerSeries = kNativeSeriesEntries;
+  }
+
+  void PrepareFiles() {
+    const std::wstring root = CommonAppDataFolder();
+    const std::wstring folder = MeasurementFolder(root);
+    c_.m_eucPath = EucDatPath(folder);
+    c_.m_nativePath = NativeBinPath(folder);
+    PrepareMeasurementFolder(root);
+  }
+
+  // A stream left open by a run that stopped early is closed first.
+  bool OpenEucStream() {
+    std::ofstream& stream = c_.m_eucStream;
+    try {
+      stream.exceptions(std::ios::goodbit);
+      if (stream.is_open()) stream.close();
+      stream.clear();
+      stream.exceptions(std::ios::failbit | std::ios::badbit);
+      stream.open(std::filesystem::path(c_.m_eucPath), std::ios::out | std::ios::trunc);
+      return true;
+    } catch (const std::ios_base::failure&) {
+      return false;
+    }
+  }
+
+  bool MeasureStep(const PatchStep& step) {
+    if (step.index == 0) Readings(step.series).clear();
+    const COLORREF color = PatchColorRef(step.patch);
+    c_.ShowPatch(&color);
+    SdkSleep(kBeforeReadingMs);
+    const int result = c_.TakeReading();
+    c_.m_readingResult = result;
+    SdkSleep(kAfterReadingMs);
+    if (result != 0) return false;
+    const double* xyY = c_.XYZToxyY(c_.m_reading[0], c_.m_reading[1], c_.m_reading[2]);
+    std::memcpy(c_.m_chromaticity, xyY, sizeof c_.m_chromaticity);
+    Log(5, L"CDisplayCalibrator::MeasureNativeData r = %d, g = %d, b = %d, x = %7.4f, y = %7.4f, Y = %7.4f \r\n",
+        static_cast<int>(step.patch.r), static_cast<int>(step.patch.g), static_cast<int>(step.patch.b), xyY[0],
+        xyY[1], xyY[2]);
+    WriteLines(step);
+    StoreEntry(step);
+    KeepReading(step);
+    return true;
+  }
+
+  void WriteLines(const PatchStep& step) {
+    const double* v = c_.m_chromaticity;
+    if (step.isBlack) {
+      blackLine_ = FormatEucLine(0, 0, 0, v[0], v[1], v[2]);
+      std::memcpy(c_.m_blackReading, c_.m_reading, sizeof c_.m_blackReading);
+      WriteLine(blackLine_);
+      return;
+    }
+    if (step.blackLineFirst) WriteLine(blackLine_);
+    WriteLine(FormatEucLine(step.patch.r, step.patch.g, step.patch.b, v[0], v[1], v[2]));
+  }
+
+  void WriteLine(const std::string& text) {
+    std::stringstream line;
+    line << text;
+    c_.WriteDataToFile(line);
+  }
+
+  void StoreEntry(const PatchStep& step) {
+    NativeXyY* entry = NativeRecordEntry(c_.m_nativeRecord, step);
+    if (entry == nullptr) return;
+    const double* v = c_.m_chromaticity;
+    *entry = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+  }
+
+  void KeepReading(const PatchStep& step) {
+    std::vector<XYZ>& list = Readings(step.series);
+    const double* black = c_.m_blackReading;
+    if (step.blackLineFirst) list.push_back({black[0], black[1], black[2]});
+    list.push_back({c_.m_reading[0], c_.m_reading[1], c_.m_reading[2]});
+  }
+
+  std::vector<XYZ>& Readings(PatchSeries series) {
+    switch (series) {
+      case PatchSeries::kRed:
+        return c_.m_redReadings;
+      case PatchSeries::kGreen:
+        return c_.m_greenReadings;
+      case PatchSeries::kBlue:
+        return c_.m_blueReadings;
+      case PatchSeries::kGrey:
+        break;
+    }
+    return c_.m_greyReadings;
+  }
+
+  void PostDone() { PostMessageW(c_.m_notifyWindow, UM_MEASURE_DONE, 0, 0); }
+
+  void CloseEucStream() {
+    try {
+      c_.m_eucStream.close();
+    } catch (const std::ios_base::failure&) {
+      Log(0, L"CDisplayCalibrator::MeasureNativeData. ERROR: euc.dat could not be closed.\r\n");
+      g_exitCode = EC_SAVE_FAILED;
+    }
+  }
+
+  void WriteRecord() {
+    NativeDataRecord& record = c_.m_nativeRecord;
+    record.checksum = NativeDataChecksum(record);
+    if (WriteNativeData(c_.m_nativePath, record)) return;
+    Log(0, L"CDisplayCalibrator::MeasureNativeData. ERROR: native.bin could not be written.\r\n");
+    g_exitCode = EC_SAVE_FAILED;
+  }
+
+  void CheckData() {
+    const std::vector<XyYValue> lists[kPatchSeriesCount] = {ToxyY(c_.m_greyReadings), ToxyY(c_.m_redReadings),
+                                                           ToxyY(c_.m_greenReadings), ToxyY(c_.m_blueReadings)};
+    CheckBlackLevel(lists[1], lists[2], lists[3]);
+    for (const std::vector<XyYValue>& list : lists) CheckRising(list);
+  }
+
+  void CheckBlackLevel(const std::vector<XyYValue>& red, const std::vector<XyYValue>& green,
+                       const std::vector<XyYValue>& blue) {
+    if (red.size() < 2 || green.size() < 2 || blue.size() < 2) return;
+    const double black = static_cast<double>(c_.m_nativeRecord.black.Y);
+    if (!BlackLevelTooHigh(black, red[1].Y, green[1].Y, blue[1].Y)) return;
+    Log(0,
+        L"CDisplayCalibrator::MeasureNativeData Error: Blacklevel too high Black = %7.4f, Red = %7.4f, Green = "
+        L"%7.4f, Blue = %7.4f! \r\n",
+        black, red[1].Y, green[1].Y, blue[1].Y);
+    g_exitCode = EC_INVALID_DATA;
+  }
+
+  void CheckRising(const std::vector<XyYValue>& list) {
+    const int k = FirstFallingLuminance(list);
+    if (k < 0) return;
+    Log(0,
+        L"CDisplayCalibrator::MeasureNativeData Error: Current measured luminance %d is less than previous "
+        L"measured luminance %d !\r\n",
+        TruncatedLuminance(list[k + 1].Y), TruncatedLuminance(list[k].Y));
+    g_exitCode = EC_INVALID_DATA;
+  }
+
+  CDisplayCalibrator& c_;
+  std::string blackLine_;
+};
+
+int CDisplayCalibrator::TakeReading() {
+  Log(5, L"Entering CDisplayCalibrator::TakeReading.\r\n");
+  int result = 0;
+  if (CXSensor* meter = SensorUnder(m_sensorKey)) {
+    result = meter->ReadXYZ(m_reading);
+    Log(5, L"CDisplayCalibrator::TakeReading X = %7.4f, Y = %7.4f, Z = %7.4f \r\n", m_reading[0], m_reading[1],
+        m_reading[2]);
+    if (result != 0) MeterErrorText(result, g_exitCodeString);
+  }
+  Log(5, L"Leaving CDisplayCalibrator::TakeReading.\r\n");
+  return result;
+}
+
+double* CDisplayCalibrator::XYZToxyY(double X, double Y, double Z) {
+  const XyYValue v = ConvertXYZToxyY(X, Y, Z);
+  m_conversion[0] = v.x;
+  m_conversion[1] = v.y;
+  m_conversion[2] = v.Y;
+  return m_conversion;
+}
+
+void CDisplayCalibrator::SetSensorCalType(int calibrationType) {
+  Log(5, L"Entering CDisplayCalibrator::SetSensorCalType.\r\n");
+  if (CXSensor* meter = SensorUnder(m_sensorKey)) {
+    meter->SetMode(calibrationType);
+    Log(5, L"CDisplayCalibrator::SetSensorCalType. CalType = %d \r\n", calibrationType);
+  }
+  Log(5, L"Leaving CDisplayCalibrator::SetSensorCalType.\r\n");
+}
+
+// A failed line shows the box and is reported through the exit code; the run goes on. The
+// stream reports failures by exception during a measurement; its state is checked as well,
+// for a call outside one.
+int CDisplayCalibrator::WriteDataToFile(std::stringstream& line) {
+  if (!PathFileExistsW(m_eucPath.c_str())) return ReportLineNotWritten(kWriteFailedText);
+  try {
+    m_eucStream << line.str();
+    m_eucStream.flush();
+    if (m_eucStream.good()) return 1;
+  } catch (const std::ios_base::failure&) {
+  }
+  const int error = errno;
+  return ReportLineNotWritten(std::wstring(kWriteFailedText) + WidenBytes(std::strerror(error)) + L".");
+}
+
+int CDisplayCalibrator::MeasureNativeData() {
+  Log(5, L"Entering CDisplayCalibrator::MeasureNativeData.\r\n");
+  int result = 0;
+  {
+    AppLockGuard lock;
+    result = CalibratorMeasurement(*this).Run();
+  }
+  Log(5, L"Leaving CDisplayCalibrator::MeasureNativeData.\r\n");
+  return result;
+}

@@ -1,0 +1,53 @@
+#include "app/measurement_files_win.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "app/measurement_files.h"
+#include "framework/text_convert.h"
+#include "sdk/ini_file_finder.h"
+
+namespace {
+
+std::mutex g_overrideMutex;
+std::wstring g_overrideFolder;
+
+}  // namespace
+
+std::wstring CommonAppDataFolder() {
+  {
+    std::lock_guard<std::mutex> lock(g_overrideMutex);
+    if (!g_overrideFolder.empty()) return g_overrideFolder;
+  }
+  wchar_t path[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path))) return L"";
+  path[MAX_PATH - 1] = L'\0';
+  return path;
+}
+
+void SetCommonAppDataFolderForTesting(const std::wstring& folder) {
+  std::lock_guard<std::mutex> lock(g_overrideMutex);
+  g_overrideFolder = folder;
+}
+
+void PrepareMeasurementFolder(const std::wstring& commonAppData) {
+  const std::wstring folder = MeasurementFolder(commonAppData);
+  HVOSDK::CFileFinder finder;
+  if (finder.FindFileRecursive("native.bin", NarrowLowBytes(folder), nullptr)) return;
+  CreateDirectoryW(MeasurementParentFolder(commonAppData).c_str(), nullptr);
+  CreateDirectoryW(folder.c_str(), nullptr);
+}
+
+bool WriteNativeData(const std::wstring& path, const NativeDataRecord& record) {
+  std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+  if (!out.is_open()) return false;
+  const NativeRecordBytes bytes = EncodeNativeDataRecord(record);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  const bool written = out.good();
+  out.close();
+  return written && !out.fail();
+}

@@ -1,0 +1,175 @@
+#include "tests/app/display_calibrator_measure_lab_win.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "app/app_exit_code.h"
+#include "app/app_log_win.h"
+#include "app/app_messages.h"
+#include "app/app_state_win.h"
+#include "app/display_calibrator_vendors_win.h"
+#include "app/measure_message_box_win.h"
+#include "app/measurement_files_win.h"
+#include "app/sensor_factory_win.h"
+#include "app/sensor_win.h"
+#include "app/target_window_win.h"
+#include "app/zp_display_vendors_win.h"
+#include "framework/text_convert.h"
+#include "sdk/sdk_sleep.h"
+#include "sim/lab/lab_file.h"
+
+namespace {
+
+constexpr uint32_t kRealWaitMs = 10;
+
+std::mutex g_recordMutex;
+std::vector<uint32_t> g_waits;
+std::vector<std::wstring> g_boxes;
+std::atomic<int> g_donePosted{0};
+
+// Records the wait and keeps a short real one of it: the X server behind Wine shows a
+// repainted window a moment after the paint, and the meter reads the screen itself.
+void RecordWait(uint32_t ms) {
+  {
+    std::lock_guard<std::mutex> lock(g_recordMutex);
+    g_waits.push_back(ms);
+  }
+  Sleep(ms < kRealWaitMs ? ms : kRealWaitMs);
+}
+
+void RecordBox(const wchar_t* text, const wchar_t* caption) {
+  std::lock_guard<std::mutex> lock(g_recordMutex);
+  g_boxes.push_back(std::wstring(caption) + L": " + text);
+}
+
+LRESULT CALLBACK ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == UM_MEASURE_DONE) ++g_donePosted;
+  if (message == WM_ERASEBKGND) return 1;
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+constexpr wchar_t kParentClass[] = L"JxMeasureBenchParent";
+
+std::string LabGpus(const std::string& panel) {
+  return R"([{"vendor": "nvidia", "name": "GPU", "outputs": [{"id": 0, "monitor": {
+    "edid": {"pnp_id": "EIZ", "product_code": 9031, "serial_text": "25571084"}, "panel": )" +
+         panel + "}}]}]";
+}
+
+void PumpOnce() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+}  // namespace
+
+MeasureBench::MeasureBench(const MeasureBenchOptions& options, CDisplayCalibrator* calibrator)
+    : calibrator_(calibrator != nullptr ? calibrator : new CNVidiaDisplayCalibrator()) {
+  lab_.reset(new MeterLab(R"([{"type": 59, "serial": "R7-0001", "monitor": 0)" + options.meterExtra + "}]",
+                          LabGpus(options.panel)));
+  LabFile parsed;
+  std::string error;
+  if (LoadLabFile(lab_->LabPath(), &parsed, &error) && !parsed.Monitors().empty()) panel_ = parsed.Monitors()[0]->panel;
+  {
+    std::lock_guard<std::mutex> lock(g_recordMutex);
+    g_waits.clear();
+    g_boxes.clear();
+  }
+  g_donePosted = 0;
+  SetSdkSleepFunction(RecordWait);
+  SetMeasureMessageBoxFunction(RecordBox);
+  SetCommonAppDataFolderForTesting(WidenBytes(root_.path()));
+  g_exitCode = EC_METER_FOUND;
+  g_exitCodeString.clear();
+  display_.pnpId = kPnpId;
+  display_.serial = kSerial;
+  g_displays.clear();
+  g_displays.push_back(std::make_shared<NVidiaDisplay>(&display_));
+  if (CAppLog* log = GetAppLog()) logLinesBefore_ = log->LineCount();
+
+  g_sensorFactory->FindSensors(59, kLmListUsbMeters, 0, 0);
+  if (CXSensor* meter = g_sensors.count(SENSOR_KEY_I1) ? g_sensors[SENSOR_KEY_I1].get() : nullptr) meter->Open();
+  MakeWindows(options.targetWindow);
+  calibrator_->SetDisplayPnpId(kPnpId);
+  calibrator_->SetDisplayId(0);
+  calibrator_->SetTargetWindows(target_ ? std::vector<std::shared_ptr<CTargetWindow>>{target_}
+                                        : std::vector<std::shared_ptr<CTargetWindow>>{});
+  calibrator_->SetNotifyWindow(&parent_);
+  calibrator_->SetSensorKey(options.meter ? SENSOR_KEY_I1 : "");
+}
+
+MeasureBench::~MeasureBench() {
+  calibrator_.reset();
+  target_.reset();
+  if (parent_ != nullptr) DestroyWindow(parent_);
+  UnregisterClassW(kParentClass, GetModuleHandleW(nullptr));
+  g_displays.clear();
+  SetSdkSleepFunction(nullptr);
+  SetMeasureMessageBoxFunction(nullptr);
+  SetCommonAppDataFolderForTesting(L"");
+  lab_.reset();
+}
+
+void MeasureBench::MakeWindows(bool targetWindow) {
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = ParentProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = kParentClass;
+  RegisterClassW(&wc);
+  const int w = GetSystemMetrics(SM_CXSCREEN);
+  const int h = GetSystemMetrics(SM_CYSCREEN);
+  parent_ = CreateWindowExW(WS_EX_TOPMOST, kParentClass, L"bench", WS_POPUP | WS_VISIBLE, 0, 0, w, h, nullptr,
+                            nullptr, wc.hInstance, nullptr);
+  target_ = std::make_shared<CTargetWindow>();
+  target_->SetName(targetWindow ? WidenBytes(kPnpId) : L"OTHER01");
+  const RECT client = {0, 0, w, h};
+  target_->Create(client, parent_);
+  PumpOnce();
+}
+
+int MeasureBench::Run() {
+  std::atomic<bool> done{false};
+  int result = -1;
+  std::thread thread([&] {
+    result = calibrator_->MeasureNativeData();
+    done = true;
+  });
+  while (!done) {
+    PumpOnce();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+  thread.join();
+  PumpOnce();
+  return result;
+}
+
+Xyz MeasureBench::Expected(uint8_t r, uint8_t g, uint8_t b) const { return PanelModel(panel_).Measure(r, g, b); }
+
+std::string MeasureBench::OutputFolder() const { return root_.path() + "\\Halvern Optics\\JX"; }
+
+std::vector<std::string> MeasureBench::EucLines() const {
+  std::vector<std::string> lines;
+  const std::string text = EucDat();
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) lines.push_back(text.substr(start) + " (unterminated)");
+  return lines;
+}
+
+const std::vector<uint32_t>& MeasureBench::Waits() const { return g_waits; }
+const std::vector<std::wstring>& MeasureBench::MessageBoxes() const { return g_boxes; }
+int MeasureBench::DonePosted() const { return g_donePosted; }
+
+std::vector<std::wstring> MeasureBench::NewLogLines() const {
+  std::vector<std::wstring> lines;
+  CAppLog* log = GetAppLog();
+  if (log == nullptr) return lines;
+  for (size_t i = logLinesBefore_; i < log->LineCount(); ++i) lines.push_back(log->Line(i));
+  return lines;
+}

@@ -1,0 +1,299 @@
+// The measuring operations of the calibrator against the meter stand-in: the 61 patches,
+// the two output files, the waits, and how each kind of failure ends a run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "app/app_exit_code.h"
+#include "app/app_state_win.h"
+#include "app/display_calibrator_vendors_win.h"
+#include "app/meter_error_text.h"
+#include "app/native_record.h"
+#include "app/patch_sequence.h"
+#include "app/sensor_factory_win.h"
+#include "app/sensor_win.h"
+#include "framework/text_convert.h"
+#include "tests/app/display_calibrator_measure_lab_win.h"
+
+namespace {
+
+struct EucLine {
+  double v[6] = {};
+};
+
+bool ParseEucLine(const std::string& text, EucLine* out) {
+  std::istringstream in(text);
+  char comma = 0;
+  for (int i = 0; i < 6; ++i) {
+    if (!(in >> out->v[i])) return false;
+    if (i < 5 && (!(in >> comma) || comma != ',')) return false;
+  }
+  return in.peek() == EOF;
+}
+
+// The (r, g, b) of each of the 64 lines: black, grey 17..255, then per colour black and 17..255.
+std::vector<Patch> ExpectedLinePatches() {
+  std::vector<Patch> lines;
+  for (const PatchStep& step : BuildPatchSteps()) {
+    if (step.blackLineFirst) lines.push_back({0, 0, 0});
+    lines.push_back(step.patch);
+  }
+  return lines;
+}
+
+bool HasLineWith(const std::vector<std::wstring>& lines, const std::wstring& text) {
+  for (const std::wstring& line : lines) {
+    if (line.find(text) != std::wstring::npos) return true;
+  }
+  return false;
+}
+
+void ExpectLinesMatchPanel(const MeasureBench& bench, const std::vector<std::string>& lines, size_t count) {
+  const std::vector<Patch> patches = ExpectedLinePatches();
+  ASSERT_LE(count, patches.size());
+  ASSERT_EQ(lines.size(), count);
+  for (size_t i = 0; i < count; ++i) {
+    EucLine line;
+    ASSERT_TRUE(ParseEucLine(lines[i], &line)) << i << ": " << lines[i];
+    const Patch& p = patches[i];
+    EXPECT_EQ(line.v[0], p.r) << i;
+    EXPECT_EQ(line.v[1], p.g) << i;
+    EXPECT_EQ(line.v[2], p.b) << i;
+    const Xyz xyz = bench.Expected(static_cast<uint8_t>(p.r), static_cast<uint8_t>(p.g), static_cast<uint8_t>(p.b));
+    const double sum = xyz.x + xyz.y + xyz.z;
+    EXPECT_NEAR(line.v[3], xyz.x / sum, 1e-5) << i << ": " << lines[i];
+    EXPECT_NEAR(line.v[4], xyz.y / sum, 1e-5) << i << ": " << lines[i];
+    EXPECT_NEAR(line.v[5], xyz.y, 1e-5 * std::max(1.0, xyz.y)) << i << ": " << lines[i];
+  }
+}
+
+TEST(CalibratorMeasure, ACompleteRunWritesBothFilesFromThePanelModel) {
+  MeasureBench bench;
+  EXPECT_EQ(bench.Run(), EC_MEASURE_OK);
+  EXPECT_EQ(g_exitCode, EC_MEASURE_OK);
+  ExpectLinesMatchPanel(bench, bench.EucLines(), kEucLines);
+
+  const std::string native = bench.NativeBin();
+  ASSERT_EQ(native.size(), kNativeRecordBytes);
+  EXPECT_EQ(native.substr(732, 20), std::string("25571084") + std::string(12, '\0'));
+  EXPECT_EQ(native.substr(752, 8), std::string("EIZ2347") + '\0');
+  EXPECT_EQ(native.substr(760, 4), std::string("\x0F\0\0\0", 4));
+  EXPECT_EQ(native.substr(765), std::string(7, '\0'));
+  unsigned sum = static_cast<uint8_t>(native[764]);
+  for (size_t i = 0; i < 732; ++i) sum += static_cast<uint8_t>(native[i]);
+  EXPECT_EQ(sum % 256, 0u) << "checksum";
+  float redTopY = 0;  // red entry 14, the patch (255, 0, 0)
+  std::memcpy(&redTopY, native.data() + 14 * 12 + 8, 4);
+  EXPECT_NEAR(redTopY, bench.Expected(255, 0, 0).y, 1e-3);
+
+  const std::vector<std::string> painted = bench.Lab().TraceWith("LM_SDK_Meter_ReadXYZ");
+  const std::vector<PatchStep> steps = BuildPatchSteps();
+  ASSERT_EQ(painted.size(), steps.size());
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Patch& p = steps[i].patch;
+    const std::string rgb = "rgb=" + std::to_string(static_cast<int>(p.r)) + "," +
+                            std::to_string(static_cast<int>(p.g)) + "," + std::to_string(static_cast<int>(p.b)) + " ";
+    EXPECT_NE(painted[i].find(rgb), std::string::npos) << i << ": " << painted[i];
+  }
+  EXPECT_EQ(bench.DonePosted(), 1);
+  EXPECT_TRUE(bench.MessageBoxes().empty());
+}
+
+TEST(CalibratorMeasure, EachPatchWaitsFiftyBeforeAndTwentyFiveAfterItsReading) {
+  MeasureBench bench;
+  ASSERT_EQ(bench.Run(), EC_MEASURE_OK);
+  const std::vector<uint32_t>& waits = bench.Waits();
+  ASSERT_EQ(waits.size(), 3u * kPatchSteps);
+  for (size_t i = 0; i < waits.size(); i += 3) {
+    EXPECT_EQ(waits[i], 50u) << "after painting, patch " << i / 3;
+    EXPECT_EQ(waits[i + 1], 50u) << "before reading, patch " << i / 3;
+    EXPECT_EQ(waits[i + 2], 25u) << "after reading, patch " << i / 3;
+  }
+}
+
+// Labs whose data or meter make the run fail, and what each leaves behind.
+struct FailureCase {
+  const char* name;
+  const char* panel;
+  const char* meterExtra;
+  int result;
+  int exitCode;
+  size_t eucLines;
+  bool nativeWritten;
+  std::vector<std::wstring> logLines;  // parts of level-0 lines that must appear
+};
+
+TEST(CalibratorMeasure, FailingLabsEndWithTheirCodes) {
+  const FailureCase cases[] = {
+      {"reading 19 fails", nullptr, R"(, "fail_at_reading": 19, "error_code": 1003)", 0, EC_READING_FAILED, 19,
+       false, {}},
+      {"black above red 17",
+       R"({"gamma": 2.2, "black_luminance": 0.25, "white_luminance": 180.0,
+           "overrides": [{"rgb": [17, 0, 0], "xyz": [0.1, 0.05, 0.01]}]})",
+       "", EC_INVALID_DATA, EC_INVALID_DATA, kEucLines, true,
+       {L"Error: Blacklevel too high Black =  0.2500, Red =  0.0500,",
+        L"Error: Current measured luminance 0 is less than previous measured luminance 0 !"}},
+      {"green falls at 136",
+       R"({"gamma": 2.2, "black_luminance": 0.25, "white_luminance": 180.0,
+           "overrides": [{"rgb": [0, 136, 0], "xyz": [2.0, 5.5, 1.0]}]})",
+       "", EC_INVALID_DATA, EC_INVALID_DATA, kEucLines, true,
+       {L"Error: Current measured luminance 5 is less than previous measured luminance "}},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeasureBenchOptions options;
+    if (c.panel != nullptr) options.panel = c.panel;
+    options.meterExtra = c.meterExtra;
+    MeasureBench bench(options);
+    EXPECT_EQ(bench.Run(), c.result);
+    EXPECT_EQ(g_exitCode, c.exitCode);
+    EXPECT_EQ(bench.EucLines().size(), c.eucLines);
+    EXPECT_EQ(bench.NativeBinExists(), c.nativeWritten);
+    EXPECT_EQ(bench.DonePosted(), 1);
+    const std::vector<std::wstring> log = bench.NewLogLines();
+    for (const std::wstring& part : c.logLines) EXPECT_TRUE(HasLineWith(log, part)) << NarrowLowBytes(part);
+  }
+}
+
+TEST(CalibratorMeasure, AFailedReadingKeepsTheLinesBeforeItAndTheMetersText) {
+  MeasureBenchOptions options;
+  options.meterExtra = R"(, "fail_at_reading": 19, "error_code": 1003)";
+  MeasureBench bench(options);
+  ASSERT_EQ(bench.Run(), 0);
+  ExpectLinesMatchPanel(bench, bench.EucLines(), 19);  // 16 grey, black, red 17 and 34
+  std::wstring text;
+  MeterErrorText(1003, text);
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(g_exitCodeString, text);
+  EXPECT_EQ(bench.Lab().TraceWith("LM_SDK_Meter_ReadXYZ").size(), 19u);
+}
+
+TEST(CalibratorMeasure, AnOutputFolderThatCannotBeMadeGivesCode4AndShowsNoPatch) {
+  MeasureBench bench;
+  // A file where the maker's folder belongs: neither folder can be created.
+  FILE* blocker = std::fopen((bench.Root() + "\\Halvern Optics").c_str(), "wb");
+  ASSERT_NE(blocker, nullptr);
+  std::fclose(blocker);
+  EXPECT_EQ(bench.Run(), 0);
+  EXPECT_EQ(g_exitCode, EC_SAVE_FAILED);
+  EXPECT_TRUE(bench.Lab().TraceWith("LM_SDK_Meter_ReadXYZ").empty());
+  EXPECT_EQ(bench.DonePosted(), 0);
+  EXPECT_TRUE(bench.MessageBoxes().empty());
+  EXPECT_TRUE(HasLineWith(bench.NewLogLines(),
+                          L"CDisplayCalibrator::MeasureNativeData. ERROR: output file could not be written successfully."));
+}
+
+TEST(CalibratorMeasure, ADisplayWithoutItsTargetWindowIsNotMeasured) {
+  MeasureBenchOptions options;
+  options.targetWindow = false;
+  MeasureBench bench(options);
+  EXPECT_EQ(bench.Run(), 0);
+  EXPECT_EQ(g_exitCode, EC_METER_FOUND);
+  EXPECT_TRUE(bench.Lab().TraceWith("LM_SDK_Meter_ReadXYZ").empty());
+  EXPECT_TRUE(bench.Waits().empty());
+  EXPECT_FALSE(FileExists(bench.OutputFolder() + "\\euc.dat"));
+  EXPECT_TRUE(HasLineWith(bench.NewLogLines(), L"no target window shows display EIZ2347"));
+}
+
+TEST(CalibratorMeasure, ARunReplacesTheFilesOfAnEarlierRun) {
+  MeasureBench bench;
+  ASSERT_EQ(bench.Run(), EC_MEASURE_OK);
+  ASSERT_EQ(bench.Run(), EC_MEASURE_OK);
+  EXPECT_EQ(bench.EucLines().size(), static_cast<size_t>(kEucLines));
+  EXPECT_EQ(bench.NativeBin().size(), kNativeRecordBytes);
+}
+
+// A calibrator whose euc.dat vanishes for one line: the real failure path, in the middle of a run.
+class VanishingLineCalibrator : public CNVidiaDisplayCalibrator {
+ public:
+  explicit VanishingLineCalibrator(int failingLine) : failingLine_(failingLine) {}
+  int WriteDataToFile(std::stringstream& line) override {
+    if (++lines_ != failingLine_) return CDisplayCalibrator::WriteDataToFile(line);
+    const std::wstring path = m_eucPath;
+    m_eucPath += L".gone";
+    const int result = CDisplayCalibrator::WriteDataToFile(line);
+    m_eucPath = path;
+    return result;
+  }
+  // Outside a measurement: the path and the stream as a test sets them.
+  int WriteTo(const std::wstring& path, std::stringstream& line) {
+    m_eucPath = path;
+    return CDisplayCalibrator::WriteDataToFile(line);
+  }
+
+ private:
+  int failingLine_;
+  int lines_ = 0;
+};
+
+TEST(CalibratorMeasure, ALineThatCannotBeWrittenShowsTheBoxAndTheRunGoesOnWithCode4) {
+  struct LineCase {
+    const char* panel;
+    int result;  // a data check's 5 wins over the 4
+  };
+  const LineCase cases[] = {
+      {nullptr, EC_SAVE_FAILED},
+      {R"({"gamma": 2.2, "black_luminance": 0.25, "white_luminance": 180.0,
+           "overrides": [{"rgb": [17, 0, 0], "xyz": [0.1, 0.05, 0.01]}]})",
+       EC_INVALID_DATA},
+  };
+  for (const LineCase& c : cases) {
+    MeasureBenchOptions options;
+    if (c.panel != nullptr) options.panel = c.panel;
+    MeasureBench bench(options, new VanishingLineCalibrator(5));
+    EXPECT_EQ(bench.Run(), c.result);
+    EXPECT_EQ(g_exitCode, c.result);
+    ASSERT_EQ(bench.MessageBoxes().size(), 1u);
+    EXPECT_EQ(bench.MessageBoxes()[0], L"ERROR MESSAGE: ERROR: output file could not be written successfully.");
+    EXPECT_EQ(bench.EucLines().size(), static_cast<size_t>(kEucLines - 1));
+    EXPECT_EQ(bench.NativeBin().size(), kNativeRecordBytes);
+  }
+}
+
+TEST(CalibratorMeasure, WriteDataToFileReportsAStreamThatCannotWrite) {
+  MeasureBench bench;
+  VanishingLineCalibrator calibrator(0);
+  const std::string path = bench.Root() + "\\exists.dat";
+  FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  std::stringstream line;
+  line << "0,0,0,0.3,0.3,0.2\n";
+  g_exitCode = EC_MEASURE_OK;
+  EXPECT_EQ(calibrator.WriteTo(WidenBytes(path), line), 0) << "the stream was never opened";
+  EXPECT_EQ(g_exitCode, EC_SAVE_FAILED);
+  ASSERT_EQ(bench.MessageBoxes().size(), 1u);
+  const std::wstring& box = bench.MessageBoxes()[0];
+  const std::wstring head = L"ERROR MESSAGE: ERROR: output file could not be written successfully.";
+  EXPECT_EQ(box.compare(0, head.size(), head), 0) << NarrowLowBytes(box);
+  EXPECT_GT(box.size(), head.size() + 1) << "the C library's text follows";
+  EXPECT_EQ(box.back(), L'.');
+}
+
+TEST(CalibratorMeasure, ReadingWithoutAMeterKeepsTheValuesAndSucceeds) {
+  MeasureBenchOptions options;
+  options.meter = false;
+  MeasureBench bench(options);
+  EXPECT_EQ(bench.Calibrator().TakeReading(), 0);
+  const double* xyY = bench.Calibrator().XYZToxyY(0, 0, 0);
+  EXPECT_TRUE(std::isnan(xyY[0]));
+  EXPECT_EQ(bench.Calibrator().XYZToxyY(1, 2, 1), xyY) << "the result points at the calibrator's field";
+  EXPECT_DOUBLE_EQ(xyY[0], 0.25);
+  EXPECT_DOUBLE_EQ(xyY[1], 0.5);
+  EXPECT_DOUBLE_EQ(xyY[2], 2.0);
+  EXPECT_TRUE(bench.Lab().TraceWith("LM_SDK_Meter_ReadXYZ").empty());
+}
+
+TEST(CalibratorMeasure, SetSensorCalTypeSetsTheMetersMode) {
+  MeasureBench bench;
+  bench.Calibrator().SetSensorCalType(3);
+  EXPECT_EQ(bench.Lab().TraceWith(" mode=3 -> 1").size(), 1u);
+  EXPECT_EQ(g_sensors[SENSOR_KEY_I1]->Mode(), 3);
+}
+
+}  // namespace
