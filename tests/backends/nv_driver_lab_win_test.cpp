@@ -5,7 +5,6 @@
 #include <numeric>
 
 #include "platform/nvapi/nvapi_interface.h"
-#include "sdk/cache_layout.h"
 #include "sdk/caching.h"
 #include "sdk/backends/nvidia/nv_driver.h"
 #include "sdk/backends/nvidia/nvapi_library.h"
@@ -183,16 +182,7 @@ TEST_F(NvLabTest, GetVcpThroughTheMessageLayerAfterTheProbeReadsTheMonitorsValue
   CCaching cache;  // the probe marks the display's slot; the message layer reads the mark
   g_cache = &cache;
   CNVDriver driver;
-  CNVDisplay* display = LoadFirstDisplay(&driver);
-  ASSERT_NE(display, nullptr);
-  ASSERT_EQ(display->IsDdcCiSupported(), 1);
-  EXPECT_EQ(CacheSlot(display->GetCacheIndex())[cache_layout::kDdcCiFlag], 1);
-  const size_t before = Trace("I2CWrite").size();
-  EXPECT_EQ(display->GetVCP(0x10), 100 << 16 | 80) << "maximum and current value, packed";
-  const std::vector<std::string> writes = Trace("I2CWrite");
-  ASSERT_GT(writes.size(), before);
-  EXPECT_TRUE(Contains(writes[before], "dev=0x6E")) << writes[before];
-  EXPECT_TRUE(Contains(writes[before], "reg=51 data=82 01 10 AC status=0")) << writes[before];
+  ExpectProbedGetVcpReachesTheLabMonitor(LoadFirstDisplay(&driver));
   g_cache = nullptr;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "platform/nvapi/nvapi_interface.h"
+#include "sdk/cache_layout.h"
+#include "sdk/caching.h"
 #include "sim/lab/lab_file.h"
 #include "sim/lab/trace.h"
 #include "tests/lab/lab_test_paths.h"
@@ -13,8 +15,6 @@
 std::vector<uint32_t> NvLabTest::sleeps;
 
 namespace {
-
-NvEdidMap NoSystemEdids() { return {}; }
 
 void Putenv(const char* name, const std::string& value) { _putenv_s(name, value.c_str()); }
 
@@ -34,7 +34,7 @@ void NvLabTest::SetUp() {
   g_displaySystem = &system_;
   sleeps.clear();
   previousSleep_ = SetSdkSleepFunction(RecordSleep);
-  previousSource_ = SetNvSystemEdidSource(NoSystemEdids);
+  previousSource_ = SetNvSystemEdidSource(nullptr);  // the product's: the Windows monitors
   trace_ = dir_.File("nvapi.trace");
   Putenv("JX_TRACE", trace_);
   UseLab("default.json");
@@ -76,6 +76,26 @@ NVPortInfo NvLabTest::PortOf(CNVDisplay* display) {
   PortInfoHolder holder{&port};
   display->GetPortInfo(&holder);
   return port;
+}
+
+void NvLabTest::ExpectProbedGetVcpReachesTheLabMonitor(HVOSDK::IDisplay* display) const {
+  ASSERT_NE(display, nullptr);
+  ASSERT_EQ(display->IsDdcCiSupported(), 1);
+  EXPECT_EQ(CacheSlot(display->GetCacheIndex())[cache_layout::kDdcCiFlag], 1);
+  const size_t writesBefore = Trace("I2CWrite").size();
+  const size_t readsBefore = Trace("I2CRead").size();
+  EXPECT_EQ(display->GetVCP(0x10), 100 << 16 | 80) << "the lab monitor's maximum and current brightness, packed";
+  const std::vector<std::string> writes = Trace("I2CWrite");
+  ASSERT_GT(writes.size(), writesBefore);
+  const std::string& write = writes[writesBefore];
+  // 0x3F ^ 0x82 ^ 0x01 ^ 0x10 = 0xAC: the checksum covers both addresses.
+  EXPECT_NE(write.find("dev=0x6E"), std::string::npos) << write;
+  EXPECT_NE(write.find("reg=51 data=82 01 10 AC status=0"), std::string::npos) << write;
+  const std::vector<std::string> reads = Trace("I2CRead");
+  ASSERT_GT(reads.size(), readsBefore);
+  const std::string& read = reads[readsBefore];
+  EXPECT_NE(read.find("dev=0x6F"), std::string::npos) << read;
+  EXPECT_NE(read.find("data=6E 88 02 00 10"), std::string::npos) << read;
 }
 
 std::vector<uint8_t> LabEdid(const std::string& file, size_t index) {

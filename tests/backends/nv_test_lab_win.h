@@ -1,6 +1,7 @@
 // The NVIDIA back-end's lab fixture: a display system for the enumeration to fill, recorded
-// SDK waits, a trace file of this test's own, and a choice of lab file for the NVAPI stand-in
-// (which reads it again at every NvAPI_Initialize, so each LoadLib sees the lab chosen last).
+// SDK waits, a trace file of this test's own, the registry EDIDs of the monitors Windows shows,
+// and a choice of lab file for the NVAPI stand-in (which reads it again at every
+// NvAPI_Initialize, so each LoadLib sees the lab chosen last).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,6 +28,9 @@ class NvLabTest : public ::testing::Test {
   // LoadLib, then the display under 0x00010001; null (and a failure) when there is none.
   CNVDisplay* LoadFirstDisplay(CNVEnumDriver* driver) const;
   static NVPortInfo PortOf(CNVDisplay* display);
+  // Probes `display` (the probe marks its cache slot), then reads VCP 0x10 through the DDC/CI
+  // layer: the lab monitor's value must come back over the stand-in's I2C.
+  void ExpectProbedGetVcpReachesTheLabMonitor(HVOSDK::IDisplay* display) const;
 
   static std::vector<uint32_t> sleeps;
   CHVODisplaySystem system_;

@@ -17,8 +17,8 @@
 class CNVDisplay;
 
 // Where the enumeration takes the Windows monitors' registry EDIDs from (model, which is the
-// PnP id, to EDID). Tests install their own; nullptr restores the product's; returns the
-// previous one.
+// PnP id, to EDID). The product's source is a system monitor list built for each enumeration.
+// Tests install their own; nullptr restores the product's; returns the previous one.
 using NvSystemEdidSource = NvEdidMap (*)();
 NvSystemEdidSource SetNvSystemEdidSource(NvSystemEdidSource source);
 
@@ -45,6 +45,8 @@ class CNVEnumDriver : public CDriver {
   bool Initialised() const { return initialised_; }
   // The back-end's copy of each display's port record, by port key.
   const std::map<int, NVPortInfo>& PortMap() const { return portMap_; }
+  // The Windows monitors' registry EDIDs by PnP id, as the last enumeration copied them.
+  const NvEdidMap& SystemEdids() const { return systemEdids_; }
 
  protected:
   // The display's own port record; false (logged) when it is no NVIDIA display.

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "sdk/backends/nvidia/nv_display.h"
 #include "sdk/backends/nvidia/nv_edid_header.h"
 #include "sdk/pnp_id.h"
 #include "sdk/sdk_log.h"
+#include "sdk/system_monitor_list.h"
 
 namespace {
 
@@ -15,11 +17,14 @@ static_assert(sizeof(NVEdidRecord) == sizeof(nvapi::EdidV3), "the port record ke
 
 constexpr int kEdidBytes = static_cast<int>(nvapi::EdidV3::kDataSize);
 
+static_assert(std::is_same<NvEdidMap, decltype(CSystemMonitorList::edidsByModel)>::value,
+              "the system EDID map is a copy of the monitor list's EDIDs by model");
+
+// A snapshot of the monitors Windows knows, taken for this enumeration only: its registry
+// EDIDs by model (the model is the monitor's PnP id) outlive it.
 NvEdidMap ProductSystemEdids() {
-  // TODO: the system monitor list of the display system supplies the registry EDIDs by model
-  // once it is in; until then no Windows monitor is known here.
-  SdkPrint("[CNVEnumDriver::EnumerateDisplays] no system monitor list: no registry EDIDs\n");
-  return {};
+  const CSystemMonitorList list;
+  return list.edidsByModel;
 }
 
 NvSystemEdidSource g_systemEdidSource = ProductSystemEdids;

@@ -1,0 +1,199 @@
+// The NVIDIA back-end as the SDK's display system reaches it: Initialize, EnumerateDisplays,
+// the match to the Windows monitors through their registry EDIDs, and DDC/CI through the
+// display the system hands out.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sdk/backends/nvidia/nv_driver.h"
+#include "sdk/cache_fields.h"
+#include "sdk/cache_layout.h"
+#include "sdk/caching.h"
+#include "tests/backends/nv_test_lab_win.h"
+#include "tests/sdk/enumeration_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+bool Contains(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
+
+// What the display system hands out for one display.
+struct Seen {
+  int key = 0;
+  std::string pnpId;
+  std::string serial;
+  int slot = -1;
+  std::string deviceName;
+  std::string monitorName;  // the Windows monitor the slot records
+  int slotPortNo = 0;
+};
+
+Seen Look(int key, HVOSDK::IDisplay* display) {
+  Seen seen;
+  seen.key = key;
+  char pnpId[50] = {};
+  if (display->GetPnPID(pnpId) == 1) seen.pnpId = pnpId;
+  char serial[100] = {};
+  if (display->GetSerialNumber(serial) == 1) seen.serial = serial;
+  seen.slot = display->GetCacheIndex();
+  char name[120] = {};
+  int capacity = sizeof(name);
+  if (display->GetDeviceName(name, &capacity) == 1) seen.deviceName = name;
+  if (const uint8_t* slot = CacheSlot(seen.slot)) {
+    seen.slotPortNo = ReadCacheInt32(slot, cache_layout::kPortNo);
+    seen.monitorName =
+        ReadCacheText(slot, cache_layout::kMonitorDeviceName, cache_layout::kMonitorDeviceNameSize);
+  }
+  return seen;
+}
+
+// The file name of the lab whose Wine-side fixture this session wrote (lab-session.sh --lab).
+std::string SessionLab() {
+  const char* lab = std::getenv("JX_LAB");
+  if (lab == nullptr) return "";
+  const std::string path = lab;
+  const size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// A display system made the way the tool makes it: Initialize("SDK") gives it its logs, its
+// cache and its capability strings, and Release takes them (and the system) away again.
+class NvSystemLabTest : public NvLabTest {
+ protected:
+  void SetUp() override {
+    NvLabTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_EQ(g_cache, nullptr) << "another test left its cache behind";
+    sdk_ = new CHVODisplaySystem();
+    g_displaySystem = sdk_;  // the back-ends add their displays through it
+    ASSERT_EQ(sdk_->Initialize("SDK"), 1);
+  }
+  void TearDown() override {
+    if (sdk_ != nullptr) sdk_->Release();
+    g_displayMap.clear();  // the published copy would keep this test's displays alive
+    NvLabTest::TearDown();
+  }
+
+  // EnumerateDisplays(0) and what it found, in key order.
+  std::vector<Seen> Enumerate() {
+    EXPECT_TRUE(sdk_->EnumerateDisplays(0));
+    std::vector<Seen> found;
+    for (const auto& entry : sdk_->Displays()) found.push_back(Look(entry.first, entry.second.get()));
+    return found;
+  }
+
+  // The session's Wine side must be the one this test was written for; in another session it
+  // is skipped, unless the session is one that must run it.
+  bool NeedsSessionLab(const std::string& lab) {
+    if (SessionLab() == lab) return true;
+    if (std::getenv("JX_REQUIRE_SESSION_LAB") != nullptr) {
+      ADD_FAILURE() << "this session wrote the fixture of \"" << SessionLab() << "\", not " << lab;
+    }
+    return false;
+  }
+
+  CHVODisplaySystem* sdk_ = nullptr;
+};
+
+void ExpectSeen(const std::vector<Seen>& found, const std::vector<Seen>& expected) {
+  ASSERT_EQ(found.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].pnpId);
+    EXPECT_EQ(found[i].key, expected[i].key);
+    EXPECT_EQ(found[i].pnpId, expected[i].pnpId);
+    EXPECT_EQ(found[i].serial, expected[i].serial);
+    EXPECT_EQ(found[i].slot, expected[i].slot);
+    EXPECT_EQ(found[i].deviceName, expected[i].deviceName);
+    EXPECT_EQ(found[i].monitorName, expected[i].monitorName);
+    EXPECT_EQ(found[i].slotPortNo, expected[i].key) << "the slot records the display's key";
+  }
+}
+
+TEST_F(NvSystemLabTest, DefaultLabDisplayIsMatchedToTheWindowsMonitor) {
+  if (!NeedsSessionLab("default.json")) GTEST_SKIP() << "needs a session with --lab sim/labs/default.json";
+  ExpectSeen(Enumerate(), {{0x10001, "EIZ2347", "25571084", 1, "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1\\Monitor0"}});
+  EXPECT_EQ(sdk_->DriverNames(), std::vector<std::string>{"nvidia"});
+  EXPECT_EQ(sdk_->LastDriverName(), "nvidia");
+  EXPECT_EQ(g_displayMap.count(0x10001), 1u) << "the map is published";
+  const auto* driver = dynamic_cast<const CNVDriver*>(sdk_->CreateDriver("nvidia"));
+  ASSERT_NE(driver, nullptr);
+  ASSERT_EQ(driver->SystemEdids().size(), 1u) << "Wine shows one monitor";
+  const Bytes lab = LabEdid("default.json", 0);
+  const NvEdidBlock& registry = driver->SystemEdids().begin()->second;
+  EXPECT_EQ(Bytes(registry.begin(), registry.end()), lab) << "the EDID the lab fixture wrote for Windows";
+}
+
+TEST_F(NvSystemLabTest, GetVcpOfTheEnumeratedDisplayReachesTheLabMonitorAfterTheProbe) {
+  if (!NeedsSessionLab("default.json")) GTEST_SKIP() << "needs a session with --lab sim/labs/default.json";
+  ASSERT_TRUE(sdk_->EnumerateDisplays(0));
+  ExpectProbedGetVcpReachesTheLabMonitor(sdk_->FindDisplay(0x10001));
+}
+
+// Runs in a session of its own: two Xvfb screens, so that Windows shows a monitor for each GPU.
+// Wine 8 shows both screens' monitors on its one adapter, so the second display takes the
+// second monitor's slot under the adapter name \\.\DISPLAY1.
+TEST_F(NvSystemLabTest, TwoGpusGiveOneKeyPerCardEachMatchedToItsMonitor) {
+  if (!NeedsSessionLab("nvidia-two-gpus.json")) {
+    GTEST_SKIP() << "needs a session with --screens 2 --lab sim/labs/nvidia-two-gpus.json";
+  }
+  UseLab("nvidia-two-gpus.json");
+  ExpectSeen(Enumerate(), {{0x10001, "EIZ2347", "25571084", 1, "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1\\Monitor0"},
+                           {0x10002, "SAM0B8F", "H9XZ501234", 2, "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1\\Monitor1"}});
+}
+
+// The registry EDIDs of the monitors Windows shows decide whether output bit 31 is asked for:
+// only when every display found is a Windows monitor with the same EDID is it left out.
+TEST_F(NvLabTest, WindowsMonitorsRegistryEdidsDecideTheQueryOfOutputBit31) {
+  using namespace enumeration_fixture;
+  const Bytes lab = LabEdid("default.json", 0);
+  MonitorModelKey model("EIZ2347");
+  ASSERT_TRUE(model.AddInstance("0001", "{jx-test}\\0001", lab));
+  Bytes other = lab;
+  other[20] ^= 0x01;
+  MonitorModelKey otherModel("EIZ2348");
+  ASSERT_TRUE(otherModel.AddInstance("0001", "{jx-test}\\0002", other));
+  struct Case {
+    const char* what;
+    std::vector<std::string> monitorIds;  // empty: the monitors Wine itself shows
+    bool queried;
+  };
+  const std::vector<Case> cases = {
+      {"the monitor Wine shows, under Wine's model name", {}, true},
+      {"the lab monitor's model with its EDID", {"MONITOR\\EIZ2347\\{jx-test}\\0001"}, false},
+      {"the lab monitor and one more", {"MONITOR\\EIZ2347\\{jx-test}\\0001", "MONITOR\\EIZ2348\\{jx-test}\\0002"}, true},
+      {"the lab monitor's model without a matching instance", {"MONITOR\\EIZ2347\\{jx-test}\\0009"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Machine() = FakeMachine();
+    FakeDevice adapter;
+    adapter.name = "\\\\.\\DISPLAY1";
+    adapter.id = "PCI\\VEN_10DE&DEV_1C03";
+    for (size_t i = 0; i < c.monitorIds.size(); ++i) {
+      FakeDevice monitor;
+      monitor.name = "\\\\.\\DISPLAY1\\Monitor" + std::to_string(i);
+      monitor.id = c.monitorIds[i];
+      adapter.monitors.push_back(monitor);
+    }
+    Machine().adapters = {adapter};
+    SystemQueries queries = {};
+    if (!c.monitorIds.empty()) queries.enumDisplayDevicesA = &FakeEnumDisplayDevices;
+    const SystemQueries previous = SetSystemQueries(queries);
+    const size_t before = Trace("GPU_GetEDID").size();
+    CNVDriver driver;
+    EXPECT_EQ(driver.LoadLib(), 1);
+    SetSystemQueries(previous);
+    EXPECT_EQ(driver.SystemEdids().size(), c.monitorIds.empty() ? 1u : c.monitorIds.size());
+    const std::vector<std::string> lines = Trace("GPU_GetEDID");
+    ASSERT_GE(lines.size(), before + 31);
+    size_t bit31 = 0;
+    for (size_t i = before; i < lines.size(); ++i) bit31 += Contains(lines[i], "mask=0x80000000");
+    EXPECT_EQ(bit31, c.queried ? 1u : 0u);
+  }
+}
+
+}  // namespace
