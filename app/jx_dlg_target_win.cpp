@@ -10,7 +10,7 @@
 #include "app/app_state_win.h"
 #include "app/jx_dlg_layout.h"
 #include "app/jx_dlg_win.h"
-#include "app/meter_error_text.h"
+#include "app/measure_meter_check_win.h"
 #include "app/meter_search.h"
 #include "app/resource.h"
 #include "app/test_system_win.h"
@@ -22,9 +22,6 @@ template <typename... Args>
 void Log(int level, const wchar_t* format, Args... args) {
   if (CAppLog* log = GetAppLog()) log->Print(level, format, args...);
 }
-
-// The meter SDK's code for a meter that is not there.
-constexpr int kMeterNotFoundCode = 5;
 
 DlgRect ToDlgRect(const RECT& r) {
   return {static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom)};
@@ -181,13 +178,7 @@ void CjxDlg::RunMeasurement() {
   const std::string key = SensorKeyForMeterType(meterType);
   for (const std::string& pnpId : pnpIds) {
     if (WidenBytes(pnpId) != target) continue;
-    if (g_sensors.find(key) == g_sensors.end()) {
-      Log(0, L"CjxDlg::MeasureThreadProc(): no meter of type %d; nothing measured.\r\n", meterType);
-      g_exitCode = EC_READING_FAILED;
-      MeterErrorText(kMeterNotFoundCode, g_exitCodeString);
-      CTestSystem::AddRegistryValue(L"ExitCodeString");
-      return;
-    }
+    if (RefuseMeasurementWithoutMeter(key)) return;
     m_testSystem->SelectDisplay(CTestSystem::DisplayIdFromPnpId(pnpId));
     m_testSystem->SetSensorKey(key);
     m_testSystem->SetCalType(m_calibrationType);

@@ -63,6 +63,12 @@ function(jx_tests name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  if(WIN32)
+    # The test programs of one Wine session share its registry, named objects (the monitor
+    # cache's mapping among them) and desktop, so they take turns. Scenarios that start a
+    # session of their own run beside them.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_session)
+  endif()
 endfunction()
 
 # jx_fuzzers(DIR dir LIBS lib...)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <thread>
 
 #include "app/app_exit_code.h"
 #include "app/app_state_win.h"
@@ -44,6 +45,17 @@ std::vector<Patch> ExpectedLinePatches() {
     lines.push_back(step.patch);
   }
   return lines;
+}
+
+// Whether another thread can take the application lock now.
+bool AppLockIsFree() {
+  bool free = false;
+  std::thread other([&] {
+    free = TryEnterCriticalSection(&g_lock) != FALSE;
+    if (free) LeaveCriticalSection(&g_lock);
+  });
+  other.join();
+  return free;
 }
 
 bool HasLineWith(const std::vector<std::wstring>& lines, const std::wstring& text) {
@@ -155,6 +167,7 @@ TEST(CalibratorMeasure, FailingLabsEndWithTheirCodes) {
     EXPECT_EQ(bench.EucLines().size(), c.eucLines);
     EXPECT_EQ(bench.NativeBinExists(), c.nativeWritten);
     EXPECT_EQ(bench.DonePosted(), 1);
+    EXPECT_TRUE(AppLockIsFree());
     const std::vector<std::wstring> log = bench.NewLogLines();
     for (const std::wstring& part : c.logLines) EXPECT_TRUE(HasLineWith(log, part)) << NarrowLowBytes(part);
   }
@@ -180,12 +193,39 @@ TEST(CalibratorMeasure, AnOutputFolderThatCannotBeMadeGivesCode4AndShowsNoPatch)
   ASSERT_NE(blocker, nullptr);
   std::fclose(blocker);
   EXPECT_EQ(bench.Run(), 0);
+  EXPECT_TRUE(AppLockIsFree());
   EXPECT_EQ(g_exitCode, EC_SAVE_FAILED);
   EXPECT_TRUE(bench.Lab().TraceWith("LM_SDK_Meter_ReadXYZ").empty());
   EXPECT_EQ(bench.DonePosted(), 0);
   EXPECT_TRUE(bench.MessageBoxes().empty());
   EXPECT_TRUE(HasLineWith(bench.NewLogLines(),
                           L"CDisplayCalibrator::MeasureNativeData. ERROR: output file could not be written successfully."));
+}
+
+TEST(CalibratorMeasure, ANativeBinThatCannotBeWrittenGivesCode4AfterTheWholeRun) {
+  struct Case {
+    const char* panel;
+    int result;  // a data check's 5 wins over the 4
+  };
+  const Case cases[] = {
+      {nullptr, EC_SAVE_FAILED},
+      {R"({"gamma": 2.2, "black_luminance": 0.25, "white_luminance": 180.0,
+           "overrides": [{"rgb": [0, 136, 0], "xyz": [2.0, 5.5, 1.0]}]})",
+       EC_INVALID_DATA},
+  };
+  for (const Case& c : cases) {
+    MeasureBenchOptions options;
+    if (c.panel != nullptr) options.panel = c.panel;
+    MeasureBench bench(options);
+    // A folder in the file's place.
+    ASSERT_TRUE(CreateDirectoryA((bench.Root() + "\\Halvern Optics").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(bench.OutputFolder().c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((bench.OutputFolder() + "\\native.bin").c_str(), nullptr));
+    EXPECT_EQ(bench.Run(), c.result);
+    EXPECT_EQ(g_exitCode, c.result);
+    EXPECT_EQ(bench.EucLines().size(), static_cast<size_t>(kEucLines));
+    EXPECT_TRUE(HasLineWith(bench.NewLogLines(), L"ERROR: native.bin could not be written."));
+  }
 }
 
 TEST(CalibratorMeasure, ADisplayWithoutItsTargetWindowIsNotMeasured) {

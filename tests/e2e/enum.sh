@@ -15,9 +15,13 @@ fail() { echo "enum.sh: FAIL: $*" >&2; exit 1; }
 
 # The REG_DWORD `name` of the application key as a decimal number; empty when absent.
 dword() {
-  local line
-  line=$(timeout 60 "$wine" reg query "$key" /v "$1" 2>/dev/null </dev/null | tr -d '\r' | grep -i "REG_DWORD")
-  [ -n "$line" ] || return 0
+  local out line
+  out=$(timeout 60 "$wine" reg query "$key" /v "$1" 2>&1 </dev/null | tr -d '\r')
+  line=$(echo "$out" | grep -i "REG_DWORD")
+  if [ -z "$line" ]; then
+    echo "enum.sh: reg query of \"$1\" printed: $out" >&2
+    return 0
+  fi
   printf '%d\n' "$(echo "$line" | awk '{print $NF}')"
 }
 
