@@ -46,10 +46,14 @@ unix_exe() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 
 # One value of the application key: REG_DWORD as a decimal number, REG_SZ as its text, "<absent>".
 value() {
-  local line
-  line=$(timeout 60 "$wine" reg query "$key" /v "$1" 2>/dev/null </dev/null | tr -d '\r' |
-         grep -E "^ +$1 +REG_")
-  if [ -z "$line" ]; then echo "<absent>"; return; fi
+  local out line
+  out=$(timeout 60 "$wine" reg query "$key" /v "$1" 2>&1 </dev/null | tr -d '\r')
+  line=$(echo "$out" | grep -E "^ +$1 +REG_")
+  if [ -z "$line" ]; then
+    echo "collect.sh: reg query of \"$1\" printed: $out" >&2
+    echo "<absent>"
+    return
+  fi
   case "$line" in
     *REG_DWORD*) printf '%d\n' "$(echo "$line" | awk '{print $NF}')" ;;
     *) echo "$line" | sed -E "s/^ +$1 +REG_[A-Z_]+ {4}//" ;;
