@@ -1,13 +1,70 @@
 #!/usr/bin/env bash
-# The main job: sets up, builds the win64 jx.exe and runs it in a lab session, then reports
-# what a caller sees.
+# The main job, from a fresh machine: sets up (scripts/setup.sh), builds the win64 jx.exe and the
+# lab's stand-ins, starts a lab session with the default lab (which installs the stand-ins), runs
+# `jx.exe enum` and then `jx.exe collect <the lab monitor's PnP id>` with the pilot pressing
+# start, and prints what a calibration suite sees: the exit codes, the registry results, and the
+# two measurement files (copied to build/run/, since the session's prefix is removed).
+# Exits 0 when the run did what it should (enum 1, collect 2, both files valid), else non-zero.
+# usage: scripts/run.sh [LABFILE]        (default sim/labs/default.json)
+#   JX_SKIP_SETUP=1 skips the package set-up.
 set -u
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-if [ "${JX_SKIP_SETUP:-0}" != 1 ]; then scripts/setup.sh || exit 2; fi
-scripts/build.sh win64 >build-run.log 2>&1 || { cat build-run.log; echo "run: build failed" >&2; exit 1; }
-rm -f build-run.log
-exe=$PWD/build/win64/app/jx.exe
-scripts/lab-session.sh -- bash -c '
-  "$JX_WINE64" "$0" collect; rc=$?
-  echo "jx.exe collect started and exited with code $rc"
-' "$exe"
+root=$PWD
+lab=${1:-$root/sim/labs/default.json}
+if [ "${JX_SKIP_SETUP:-0}" != 1 ]; then scripts/setup.sh || { echo "run: set-up failed" >&2; exit 2; }; fi
+mkdir -p build/run
+scripts/build.sh win64 >build/run/build.log 2>&1 || {
+  tail -40 build/run/build.log; echo "run: build failed (build/run/build.log)" >&2; exit 2; }
+rm -f build/run/euc.dat build/run/native.bin
+
+scripts/lab-session.sh --lab "$lab" -- bash -c '
+  set -u -o pipefail
+  root=$0
+  out=$root/build/run
+  wine=$JX_WINE64
+  labcheck=$root/build/win64/sim/labcheck/labcheck.exe
+  results=$("$root/scripts/lab-collect.sh")
+  session_rc=$?
+  field() { echo "$results" | sed -n "s/^$1=//p"; }
+  value() {
+    timeout 60 "$wine" reg query "HKCU\\Software\\Halvern Optics\\JX" /v "$1" 2>/dev/null </dev/null |
+      tr -d "\r" | grep -E "^ +$1 +REG_" | sed -E "s/^ +$1 +REG_[A-Z_]+ {4}//"
+  }
+  dword() { local v; v=$(value "$1"); [ -n "$v" ] && printf "%d" "$v" || echo "(absent)"; }
+  ok=1
+  enum_rc=$(field enum_exit); collect_rc=$(field collect_exit)
+  echo "Lab:             $(basename "$JX_LAB") (monitor $(field pnp))"
+  echo "jx.exe enum:     exit code ${enum_rc:-?} (a meter was found: 1)"
+  echo "jx.exe collect $(field pnp): exit code ${collect_rc:-?} (measured and saved: 2), $(field collect_ms) ms"
+  [ "$session_rc" = 0 ] || { echo "  the run did not complete: pilot exit $(field pilot_exit)"; ok=0; }
+  [ "$enum_rc" = 1 ] || ok=0
+  [ "$collect_rc" = 2 ] || ok=0
+  echo "Registry HKCU\\Software\\Halvern Optics\\JX:"
+  echo "  ExitCode       = $(dword ExitCode)"
+  echo "  ExitCodeString = \"$(value ExitCodeString)\""
+  echo "  Meter          = $(dword Meter)"
+  [ "$(dword ExitCode)" = 2 ] || ok=0
+  dir="$WINEPREFIX/drive_c/ProgramData/Halvern Optics/JX"
+  for f in euc.dat native.bin; do
+    if [ -f "$dir/$f" ]; then cp "$dir/$f" "$out/$f"; else ok=0; fi
+  done
+  echo "Output folder:   C:\\ProgramData\\Halvern Optics\\JX (copied to $out)"
+  if [ -f "$out/euc.dat" ]; then
+    echo "  euc.dat ($(wc -l <"$out/euc.dat") lines of r,g,b,x,y,Y), first lines:"
+    head -5 "$out/euc.dat" | tr -d "\r" | sed "s/^/      /"
+    echo "      ..."
+    check=$(timeout 60 "$wine" "$labcheck" euc "$JX_LAB_FILE" "Z:${out//\//\\}\\euc.dat" </dev/null | tr -d "\r") || ok=0
+    echo "    ${check#labcheck: }"
+  else
+    echo "  euc.dat: missing"
+  fi
+  if [ -f "$out/native.bin" ]; then
+    echo "  native.bin ($(stat -c %s "$out/native.bin") bytes):"
+    check=$(timeout 60 "$wine" "$labcheck" native "$JX_LAB_FILE" "Z:${out//\//\\}\\native.bin" </dev/null | tr -d "\r") || ok=0
+    echo "    ${check#labcheck: }"
+  else
+    echo "  native.bin: missing"
+  fi
+  [ "$ok" = 1 ] && { echo "run: OK"; exit 0; }
+  echo "run: the run did not do what it should (see above)"; exit 1
+' "$root"

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Inside a lab session: runs `jx.exe enum`, then `jx.exe collect PNP` with the pilot pressing
+# start (control 1001) and waiting until the dialog closes by itself, as a calibration suite and
+# its user would. Prints what happened as key=value lines:
+#   pnp=...  enum_exit=N  collect_exit=N  pilot_exit=N  collect_ms=N
+# and keeps the programs' output in the session folder. Exits 0 when both runs ended (whatever
+# their codes), 1 when the pilot failed or jx.exe did not end.
+# usage: scripts/lab-collect.sh [--pnp ID] [--build DIR] [--jx EXE] [--pilot EXE] [--labcheck EXE]
+#   --pnp ID        the PnP id for "collect" (default: the monitor the lab's meter is aimed at)
+#   --build DIR     the win64 build folder the programs come from (default build/win64)
+#   --jx, --pilot, --labcheck EXE   one program from elsewhere
+set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=$root/build/win64
+pnp="" jx="" pilot="" labcheck=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --pnp) pnp=$2; shift 2 ;;
+    --build) build=$2; shift 2 ;;
+    --jx) jx=$2; shift 2 ;;
+    --pilot) pilot=$2; shift 2 ;;
+    --labcheck) labcheck=$2; shift 2 ;;
+    *) echo "lab-collect: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+wine=${JX_WINE64:?lab-collect: run inside scripts/lab-session.sh}
+: "${JX_LAB_FILE:?lab-collect: run inside scripts/lab-session.sh --lab FILE}"
+jx=${jx:-$build/app/jx.exe}
+pilot=${pilot:-$build/sim/pilot/pilot.exe}
+labcheck=${labcheck:-$build/sim/labcheck/labcheck.exe}
+for f in "$jx" "$pilot" "$labcheck"; do
+  [ -f "$f" ] || { echo "lab-collect: $f is missing (scripts/build.sh win64 builds it)" >&2; exit 2; }
+done
+
+if [ -z "$pnp" ]; then
+  pnp=$(timeout 60 "$wine" "$labcheck" pnp "$JX_LAB_FILE" </dev/null | tr -d '\r')
+  [ -n "$pnp" ] || { echo "lab-collect: the lab names no metered monitor" >&2; exit 2; }
+fi
+echo "pnp=$pnp"
+
+timeout 120 "$wine" "$jx" enum >"$JX_SESSION_DIR/jx-enum.out" 2>&1 </dev/null
+echo "enum_exit=$?"
+
+start=$(date +%s%N)
+"$wine" "$jx" collect "$pnp" >"$JX_SESSION_DIR/jx-collect.out" 2>&1 </dev/null &
+jx_pid=$!
+timeout 200 "$wine" "$pilot" --timeout 120000 wait click 1001 gone >"$JX_SESSION_DIR/pilot.out" 2>&1 </dev/null
+pilot_rc=$?
+for _ in $(seq 1 600); do kill -0 "$jx_pid" 2>/dev/null || break; sleep 0.05; done
+if kill -0 "$jx_pid" 2>/dev/null; then
+  kill "$jx_pid" 2>/dev/null
+  wait "$jx_pid" 2>/dev/null
+  echo "pilot_exit=$pilot_rc"
+  echo "lab-collect: jx.exe collect did not end; pilot: $(tr -d '\r' <"$JX_SESSION_DIR/pilot.out")" >&2
+  exit 1
+fi
+wait "$jx_pid"
+rc=$?
+end=$(date +%s%N)
+echo "collect_exit=$rc"
+echo "pilot_exit=$pilot_rc"
+echo "collect_ms=$(((end - start) / 1000000))"
+if [ "$pilot_rc" != 0 ]; then
+  echo "lab-collect: pilot: $(tr -d '\r' <"$JX_SESSION_DIR/pilot.out")" >&2
+  exit 1
+fi
+exit 0
