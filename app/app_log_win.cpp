@@ -11,13 +11,10 @@
 namespace {
 
 constexpr size_t kSinkBuffer = 4096;
-constexpr size_t kPathSize = 260;
 
 struct SinkState {
   std::mutex mutex;
-  bool consulted = false;
-  bool enabled = false;
-  wchar_t path[kPathSize] = {};
+  LogFileSetting<wchar_t> file{L"PRINTJX"};
 };
 
 SinkState& Sink() {
@@ -28,17 +25,6 @@ SinkState& Sink() {
 void DefaultDebugOutput(const wchar_t* text) { OutputDebugStringW(text); }
 
 std::atomic<AppDebugOutputFunction> g_debugOutput{&DefaultDebugOutput};
-
-// "PRINTJX" is read once; a value that does not fit the path leaves file logging off.
-void ConsultEnvironment(SinkState& sink) {
-  sink.consulted = true;
-  wchar_t value[kPathSize + 1] = {};
-  DWORD length = GetEnvironmentVariableW(L"PRINTJX", value, kPathSize + 1);
-  if (length == 0 || length >= kPathSize) return;
-  wmemcpy(sink.path, value, length);
-  sink.path[length] = L'\0';
-  sink.enabled = true;
-}
 
 // Low byte of each character: the file is single-byte text.
 std::string LowBytes(const wchar_t* text) {
@@ -67,9 +53,7 @@ AppDebugOutputFunction SetAppDebugOutput(AppDebugOutputFunction function) {
 void AppPrintResetForTesting() {
   SinkState& sink = Sink();
   std::lock_guard<std::mutex> guard(sink.mutex);
-  sink.consulted = false;
-  sink.enabled = false;
-  sink.path[0] = L'\0';
+  sink.file.Reset();
 }
 
 void AppPrint(const wchar_t* format, ...) {
@@ -81,9 +65,9 @@ void AppPrint(const wchar_t* format, ...) {
 
   SinkState& sink = Sink();
   std::lock_guard<std::mutex> guard(sink.mutex);
-  if (!sink.consulted) ConsultEnvironment(sink);
-  if (!sink.enabled) return;
-  AppendLogFile(sink.path, LogTimePrefix(), LowBytes(message));
+  const wchar_t* path = sink.file.Path();
+  if (path == nullptr) return;
+  AppendLogFile(path, LogTimePrefix(), LowBytes(message));
   g_debugOutput.load()(message);
 }
 

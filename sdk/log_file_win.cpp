@@ -38,3 +38,11 @@ void AppendLogFile(const wchar_t* path, const std::string& prefix, const std::st
                              nullptr),
                  prefix, text);
 }
+
+size_t ReadEnvironmentText(const char* name, char* out, size_t capacity) {
+  return GetEnvironmentVariableA(name, out, static_cast<DWORD>(capacity));
+}
+
+size_t ReadEnvironmentText(const wchar_t* name, wchar_t* out, size_t capacity) {
+  return GetEnvironmentVariableW(name, out, static_cast<DWORD>(capacity));
+}

@@ -15,13 +15,10 @@ CSdkLog* g_sdkLog = nullptr;
 namespace {
 
 constexpr size_t kSinkBuffer = 4096;
-constexpr size_t kPathSize = 260;
 
 struct SinkState {
   std::mutex mutex;
-  bool consulted = false;
-  bool enabled = false;
-  char path[kPathSize] = {};
+  LogFileSetting<char> file{"PRINTD"};
 };
 
 SinkState& Sink() {
@@ -33,17 +30,6 @@ void DefaultDebugOutput(const char* text) { OutputDebugStringA(text); }
 
 std::atomic<SdkDebugOutputFunction> g_debugOutput{&DefaultDebugOutput};
 
-// Reads "PRINTD" once; a value that does not fit the path leaves file logging off.
-void ConsultEnvironment(SinkState& sink) {
-  sink.consulted = true;
-  char value[kPathSize + 1] = {};
-  DWORD length = GetEnvironmentVariableA("PRINTD", value, sizeof(value));
-  if (length == 0 || length >= kPathSize) return;
-  memcpy(sink.path, value, length);
-  sink.path[length] = '\0';
-  sink.enabled = true;
-}
-
 }  // namespace
 
 SdkDebugOutputFunction SetSdkDebugOutput(SdkDebugOutputFunction function) {
@@ -53,9 +39,7 @@ SdkDebugOutputFunction SetSdkDebugOutput(SdkDebugOutputFunction function) {
 void SdkPrintResetForTesting() {
   SinkState& sink = Sink();
   std::lock_guard<std::mutex> guard(sink.mutex);
-  sink.consulted = false;
-  sink.enabled = false;
-  sink.path[0] = '\0';
+  sink.file.Reset();
 }
 
 void SdkPrint(const char* format, ...) {
@@ -67,10 +51,10 @@ void SdkPrint(const char* format, ...) {
 
   SinkState& sink = Sink();
   std::lock_guard<std::mutex> guard(sink.mutex);
-  if (!sink.consulted) ConsultEnvironment(sink);
-  if (!sink.enabled) return;
+  const char* path = sink.file.Path();
+  if (path == nullptr) return;
 
-  AppendLogFile(sink.path, LogTimePrefix(), message);
+  AppendLogFile(path, LogTimePrefix(), message);
   g_debugOutput.load()(message);
 }
 
