@@ -85,15 +85,6 @@ class TestSystemDisplaysTest : public EnumerationTest {
     EnumerationTest::TearDown();
   }
 
-  void ShowPrimaryAdapter(const std::string& description) {
-    FakeDevice adapter;
-    adapter.name = "\\\\.\\DISPLAY1";
-    adapter.description = description;
-    adapter.id = "PCI\\VEN_0000&DEV_0000";
-    adapter.flags |= DISPLAY_DEVICE_PRIMARY_DEVICE;
-    Machine().adapters = {adapter};
-  }
-
   // Displays for the back-end `name`, each answering through a simulated monitor.
   void GiveDisplays(const std::string& name, const std::vector<DisplaySpec>& displays) {
     CTestDriver* driver = TestDriver(name);

@@ -37,15 +37,6 @@ class DisplaySystemEnumerationTest : public EnumerationTest {
     EnumerationTest::TearDown();
   }
 
-  void ShowPrimaryAdapter(const std::string& description) {
-    FakeDevice adapter;
-    adapter.name = "\\\\.\\DISPLAY1";
-    adapter.description = description;
-    adapter.id = "PCI\\VEN_0000&DEV_0000";
-    adapter.flags |= DISPLAY_DEVICE_PRIMARY_DEVICE;
-    Machine().adapters = {adapter};
-  }
-
   // Displays for the back-end `name`, each with a monitor that speaks DDC/CI and that no
   // Windows monitor matches.
   void GiveDisplays(const std::string& name, std::initializer_list<int> keys) {

@@ -49,6 +49,16 @@ inline FakeMachine& Machine() {
   return machine;
 }
 
+// Windows shows one primary adapter, "\\.\DISPLAY1", with this description.
+inline void ShowPrimaryAdapter(const std::string& description) {
+  FakeDevice adapter;
+  adapter.name = "\\\\.\\DISPLAY1";
+  adapter.description = description;
+  adapter.id = "PCI\\VEN_0000&DEV_0000";
+  adapter.flags |= DISPLAY_DEVICE_PRIMARY_DEVICE;
+  Machine().adapters = {adapter};
+}
+
 inline void Fill(const FakeDevice& device, PDISPLAY_DEVICEA record) {
   std::memset(record->DeviceName, 0, sizeof(record->DeviceName));
   std::strncpy(record->DeviceName, device.name.c_str(), sizeof(record->DeviceName) - 1);
