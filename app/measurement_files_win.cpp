@@ -9,7 +9,7 @@
 
 #include "app/measurement_files.h"
 #include "framework/text_convert.h"
-#include "sdk/ini_file_finder.h"
+#include "sdk/ini/ini_file_finder.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 #include <cstring>
 #include <string>
 
-#include "sdk/cache_fields.h"
-#include "sdk/cache_layout.h"
-#include "sdk/caching.h"
+#include "sdk/cache/cache_fields.h"
+#include "sdk/cache/cache_layout.h"
+#include "sdk/cache/caching.h"
 #include "sdk/display.h"
 #include "sdk/display_info_codes.h"
 #include "sdk/display_info_delivery.h"
-#include "sdk/display_info_mccs.h"
-#include "sdk/edid_decode.h"
-#include "sdk/edid_revisions.h"
-#include "sdk/edid_serial.h"
+#include "sdk/edid/display_info_mccs.h"
+#include "sdk/edid/edid_decode.h"
+#include "sdk/cache/edid_revisions.h"
+#include "sdk/edid/edid_serial.h"
 #include "sdk/sdk_log.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sdk/cache_fields.h"
-#include "sdk/cache_layout.h"
-#include "sdk/caching.h"
+#include "sdk/cache/cache_fields.h"
+#include "sdk/cache/cache_layout.h"
+#include "sdk/cache/caching.h"
 #include "sdk/display_system.h"
 #include "sdk/display_system_keywords.h"
 #include "sdk/driver.h"

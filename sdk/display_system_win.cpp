@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sdk/caching.h"
+#include "sdk/cache/caching.h"
 #include "sdk/capstring.h"
 #include "sdk/display_interface.h"
 #include "sdk/driver.h"

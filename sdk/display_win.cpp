@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sdk/ddcci_messages.h"
+#include "sdk/ddcci/ddcci_messages.h"
 #include "sdk/display_info.h"
 #include "sdk/driver.h"
 #include "sdk/gamma_ramp_record.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "sdk/cache_fields.h"
-#include "sdk/cache_layout.h"
-#include "sdk/caching.h"
-#include "sdk/edid_revisions.h"
+#include "sdk/cache/cache_fields.h"
+#include "sdk/cache/cache_layout.h"
+#include "sdk/cache/caching.h"
+#include "sdk/cache/edid_revisions.h"
 #include "sdk/enumeration.h"
 #include "sdk/enumeration_adapter_rules.h"
 #include "sdk/enumeration_log.h"

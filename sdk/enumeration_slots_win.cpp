@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "sdk/cache_fields.h"
-#include "sdk/cache_layout.h"
-#include "sdk/caching.h"
+#include "sdk/cache/cache_fields.h"
+#include "sdk/cache/cache_layout.h"
+#include "sdk/cache/caching.h"
 #include "sdk/display_interface.h"
 #include "sdk/enumeration.h"
 #include "sdk/enumeration_log.h"

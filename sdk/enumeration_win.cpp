@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "sdk/cache_fields.h"
-#include "sdk/cache_layout.h"
-#include "sdk/caching.h"
+#include "sdk/cache/cache_fields.h"
+#include "sdk/cache/cache_layout.h"
+#include "sdk/cache/caching.h"
 #include "sdk/display.h"
 #include "sdk/display_system.h"
 #include "sdk/driver.h"

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "sdk/pnp_id.h"
+#include "sdk/edid/pnp_id.h"
 
 namespace {
 

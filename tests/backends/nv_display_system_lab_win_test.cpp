@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "sdk/backends/nvidia/nv_driver.h"
-#include "sdk/cache_fields.h"
-#include "sdk/cache_layout.h"
-#include "sdk/caching.h"
+#include "sdk/cache/cache_fields.h"
+#include "sdk/cache/cache_layout.h"
+#include "sdk/cache/caching.h"
 #include "tests/backends/nv_test_lab_win.h"
 #include "tests/sdk/enumeration_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "platform/nvapi/nvapi_interface.h"
-#include "sdk/caching.h"
+#include "sdk/cache/caching.h"
 #include "sdk/backends/nvidia/nv_driver.h"
 #include "sdk/backends/nvidia/nvapi_library.h"
 #include "tests/backends/nv_test_lab_win.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "platform/nvapi/nvapi_interface.h"
-#include "sdk/cache_layout.h"
-#include "sdk/caching.h"
+#include "sdk/cache/cache_layout.h"
+#include "sdk/cache/caching.h"
 #include "sim/lab/lab_file.h"
 #include "sim/lab/trace.h"
 #include "tests/lab/lab_test_paths.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "sdk/edid_decode.h"
-#include "sdk/edid_serial.h"
-#include "sdk/display_info_mccs.h"
+#include "sdk/edid/edid_decode.h"
+#include "sdk/edid/edid_serial.h"
+#include "sdk/edid/display_info_mccs.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "sdk/cache_fields.h"
+#include "sdk/cache/cache_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "sdk/cache_layout.h"
+#include "sdk/cache/cache_layout.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sdk/cache_name.h"
+#include "sdk/cache/cache_name.h"
 
 #include <gtest/gtest.h>
 

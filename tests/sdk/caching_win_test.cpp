@@ -1,4 +1,4 @@
-#include "sdk/caching.h"
+#include "sdk/cache/caching.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "sdk/cache_fields.h"
-#include "sdk/cache_layout.h"
+#include "sdk/cache/cache_fields.h"
+#include "sdk/cache/cache_layout.h"
 #include "sdk/sdk_log.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "sdk/ddcci_messages.h"
+#include "sdk/ddcci/ddcci_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "sdk/runtime_strings.h"
 #include "sdk/sdk_keys.h"
 #include "tests/sdk/ddcci_test_fixture.h"
-#include "tests/sdk/edid_fixture.h"
+#include "tests/edid/edid_fixture.h"
 #include "tests/sdk/test_registry_key.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The DDC/CI message layer and the MCCS-version display information against a simulated monitor
 // built from a lab description: the test back-end frames every request as on the bus (with the
 // checksum) and reads the monitor's replies from its read address.
-#include "sdk/ddcci_messages.h"
+#include "sdk/ddcci/ddcci_messages.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "sdk/cache_fields.h"
-#include "sdk/cache_layout.h"
-#include "sdk/caching.h"
+#include "sdk/cache/cache_fields.h"
+#include "sdk/cache/cache_layout.h"
+#include "sdk/cache/caching.h"
 #include "sdk/driver_info.h"
-#include "sdk/edid_block.h"
+#include "sdk/edid/edid_block.h"
 #include "sdk/sdk_log.h"
 #include "sdk/sdk_sleep.h"
 #include "tests/sdk/support/test_display.h"

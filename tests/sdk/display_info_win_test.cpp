@@ -6,9 +6,9 @@
 #include <string>
 
 #include "sdk/display_info_codes.h"
-#include "sdk/edid_revisions.h"
+#include "sdk/cache/edid_revisions.h"
 #include "tests/sdk/ddcci_test_fixture.h"
-#include "tests/sdk/edid_fixture.h"
+#include "tests/edid/edid_fixture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sdk/cache_fields.h"
-#include "sdk/cache_layout.h"
+#include "sdk/cache/cache_fields.h"
+#include "sdk/cache/cache_layout.h"
 #include "sdk/capstring.h"
 #include "sdk/display_system.h"
 #include "sdk/driver_info.h"

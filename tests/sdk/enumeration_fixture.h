@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/caching.h"
+#include "sdk/cache/caching.h"
 #include "sdk/enumeration.h"
 #include "sdk/monitor_device_id.h"
 #include "sdk/os_version.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "sdk/cache_fields.h"
-#include "sdk/cache_layout.h"
+#include "sdk/cache/cache_fields.h"
+#include "sdk/cache/cache_layout.h"
 #include "sdk/display_system.h"
-#include "sdk/edid_revisions.h"
+#include "sdk/cache/edid_revisions.h"
 #include "tests/sdk/enumeration_fixture.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/sdk/support/test_driver.h"

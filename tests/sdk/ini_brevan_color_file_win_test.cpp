@@ -1,4 +1,4 @@
-#include "sdk/ini_brevan_color_file.h"
+#include "sdk/ini/ini_brevan_color_file.h"
 
 #include <windows.h>
 

@@ -1,13 +1,13 @@
-#include "sdk/ini_file_factory.h"
+#include "sdk/ini/ini_file_factory.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "sdk/ini_brevan_color_file.h"
-#include "sdk/ini_gm_file.h"
-#include "sdk/ini_zeph_file.h"
+#include "sdk/ini/ini_brevan_color_file.h"
+#include "sdk/ini/ini_gm_file.h"
+#include "sdk/ini/ini_zeph_file.h"
 
 namespace {
 

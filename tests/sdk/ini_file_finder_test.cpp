@@ -1,5 +1,5 @@
 // The recursive search over a listing the test presents (drive roots, attribute mixes, loops).
-#include "sdk/ini_file_finder.h"
+#include "sdk/ini/ini_file_finder.h"
 
 #include <gtest/gtest.h>
 

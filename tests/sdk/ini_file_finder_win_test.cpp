@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "sdk/ini_file_finder.h"
+#include "sdk/ini/ini_file_finder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

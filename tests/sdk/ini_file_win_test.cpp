@@ -1,5 +1,5 @@
 // The common ini operations, on a plain ("zeph.ini") file in a temporary folder.
-#include "sdk/ini_file.h"
+#include "sdk/ini/ini_file.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "sdk/ini_zeph_file.h"
+#include "sdk/ini/ini_zeph_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "sdk/ini_gm_file.h"
+#include "sdk/ini/ini_gm_file.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/ini_zeph_file.h"
+#include "sdk/ini/ini_zeph_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

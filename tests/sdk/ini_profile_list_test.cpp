@@ -1,4 +1,4 @@
-#include "sdk/ini_profile_list.h"
+#include "sdk/ini/ini_profile_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sdk/ini_text.h"
+#include "sdk/ini/ini_text.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/pnp_id.h"
+#include "sdk/edid/pnp_id.h"
 
 namespace {
 

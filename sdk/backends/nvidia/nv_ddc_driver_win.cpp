@@ -4,8 +4,8 @@
 
 #include "sdk/backends/nvidia/nv_ddc_frame.h"
 #include "sdk/backends/nvidia/nv_display.h"
-#include "sdk/cache_layout.h"
-#include "sdk/caching.h"
+#include "sdk/cache/cache_layout.h"
+#include "sdk/cache/caching.h"
 #include "sdk/sdk_log.h"
 #include "sdk/sdk_sleep.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "sdk/driver.h"
-#include "sdk/pnp_id.h"
+#include "sdk/edid/pnp_id.h"
 #include "sdk/system_utils.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "sdk/backends/nvidia/nv_display.h"
 #include "sdk/backends/nvidia/nv_edid_header.h"
-#include "sdk/pnp_id.h"
+#include "sdk/edid/pnp_id.h"
 #include "sdk/sdk_log.h"
 #include "sdk/system_monitor_list.h"
 
