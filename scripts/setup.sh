@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   googletest nlohmann-json3-dev
   wine64 xvfb xauth x11-utils x11-apps imagemagick
-  python3
+  python3 clang-format-14
 )
 missing=()
 for p in "${packages[@]}"; do
