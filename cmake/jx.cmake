@@ -89,3 +89,15 @@ function(jx_fuzzers)
     add_test(NAME ${name} COMMAND ${name} -runs=20000 -seed=1)
   endforeach()
 endfunction()
+
+# jx_strip_debug(TARGET...)
+# The shipped program and the stand-ins carry no debug information: Wine reads a binary's
+# debug sections at every start. Test programs keep theirs for the debugger.
+function(jx_strip_debug)
+  if(NOT WIN32)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    target_link_options(${target} PRIVATE -Wl,--strip-debug)
+  endforeach()
+endfunction()

@@ -6,7 +6,9 @@
 #     five starts),
 #   - the waits the measurement must make: 61 patches of 125 ms plus the lab meter's
 #     integration delay per reading,
-#   - the overhead ratio: (collect - trivial start) / required waits.
+#   - the overhead ratio: (collect - trivial start) / required waits,
+#   - the measurement ratio: (start click, as the pilot printed it, to the last reading, the
+#     modification time of "native.bin") / required waits.
 # Figures only; nothing is asserted. Needs a win64 build (scripts/build.sh win64).
 # usage: scripts/bench-collect.sh [LABFILE]      (default sim/labs/default.json)
 set -u
@@ -42,4 +44,14 @@ scripts/lab-session.sh --lab "$lab" -- bash -c '
   echo "required waits:           ${waits_ms} ms (61 x (125 + ${integration}) ms)"
   awk -v c="$collect_ms" -v t="$trivial_ms" -v w="$waits_ms" \
     "BEGIN { printf \"overhead ratio:           %.3f ((collect - trivial) / waits)\n\", (c - t) / w }"
+  native="$WINEPREFIX/drive_c/ProgramData/Halvern Optics/JX/native.bin"
+  click_ms=$(field click_ms)
+  if [ -n "$click_ms" ] && [ -f "$native" ]; then
+    last_ms=$(date -r "$native" +%s%3N)
+    echo "start click to last reading: $((last_ms - click_ms)) ms"
+    awk -v m="$((last_ms - click_ms))" -v w="$waits_ms" \
+      "BEGIN { printf \"measurement ratio:        %.3f ((last reading - start click) / waits)\n\", m / w }"
+  else
+    echo "measurement ratio:        n/a (no start click or no native.bin)"
+  fi
 ' "$root"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Inside a lab session: runs `jx.exe enum`, then `jx.exe collect PNP` with the pilot pressing
 # start (control 1001) and waiting until the dialog closes by itself, as a calibration suite and
-# its user would. Prints what happened as key=value lines:
-#   pnp=...  enum_exit=N  collect_exit=N  pilot_exit=N  collect_ms=N
-# and keeps the programs' output in the session folder. Exits 0 when both runs ended (whatever
-# their codes), 1 when the pilot failed or jx.exe did not end.
+# its user would. The pilot starts first and waits for the dialog. Prints what happened as
+# key=value lines:
+#   pnp=...  enum_exit=N  collect_exit=N  pilot_exit=N  collect_ms=N  click_ms=N
+# (click_ms: the moment of the start click in Unix milliseconds, as the pilot printed it) and
+# keeps the programs' output in the session folder. A program that did not run has no line.
+# Exits 0 when both runs ended (whatever their codes), 1 when the pilot failed or jx.exe did
+# not end, 2 when the lab names no monitor to collect on (enum has run then).
 # usage: scripts/lab-collect.sh [--pnp ID] [--build DIR] [--jx EXE] [--pilot EXE] [--labcheck EXE]
 #   --pnp ID        the PnP id for "collect" (default: the monitor the lab's meter is aimed at)
 #   --build DIR     the win64 build folder the programs come from (default build/win64)
@@ -34,19 +37,28 @@ for f in "$jx" "$pilot" "$labcheck"; do
 done
 
 if [ -z "$pnp" ]; then
-  pnp=$(timeout 60 "$wine" "$labcheck" pnp "$JX_LAB_FILE" </dev/null | tr -d '\r')
-  [ -n "$pnp" ] || { echo "lab-collect: the lab names no metered monitor" >&2; exit 2; }
+  # The metered monitor, or without a meter the lab's first monitor.
+  pnp=$(timeout 60 "$wine" "$labcheck" pnp "$JX_LAB_FILE" 2>/dev/null </dev/null | tr -d '\r')
 fi
-echo "pnp=$pnp"
+[ -z "$pnp" ] || echo "pnp=$pnp"
 
 timeout 120 "$wine" "$jx" enum >"$JX_SESSION_DIR/jx-enum.out" 2>&1 </dev/null
 echo "enum_exit=$?"
+if [ -z "$pnp" ]; then
+  echo "lab-collect: the lab has no monitor to collect on; collect was not run" >&2
+  exit 2
+fi
 
+# The pilot first, so it is already watching when the dialog shows.
+timeout 200 "$wine" "$pilot" --timeout 120000 wait click 1001 gone >"$JX_SESSION_DIR/pilot.out" 2>&1 </dev/null &
+pilot_pid=$!
 start=$(date +%s%N)
 "$wine" "$jx" collect "$pnp" >"$JX_SESSION_DIR/jx-collect.out" 2>&1 </dev/null &
 jx_pid=$!
-timeout 200 "$wine" "$pilot" --timeout 120000 wait click 1001 gone >"$JX_SESSION_DIR/pilot.out" 2>&1 </dev/null
+wait "$pilot_pid"
 pilot_rc=$?
+click=$(tr -d '\r' <"$JX_SESSION_DIR/pilot.out" | sed -n 's/^pilot: clicked 1001 at \([0-9]*\)$/\1/p')
+[ -z "$click" ] || echo "click_ms=$click"
 for _ in $(seq 1 600); do kill -0 "$jx_pid" 2>/dev/null || break; sleep 0.05; done
 if kill -0 "$jx_pid" 2>/dev/null; then
   kill "$jx_pid" 2>/dev/null

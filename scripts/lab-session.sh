@@ -145,7 +145,10 @@ if [ "$screens" -gt 1 ]; then
 fi
 
 # 4. Warm-up: the first program of a server starts the Wine services; keep them off our pipes.
-if ! timeout 120 "$WINE64" cmd /c exit >/dev/null 2>&1 </dev/null; then
+#    It also makes the X11 driver leave window management alone: without a window manager
+#    (Xvfb has none) Wine waits about 2 s at every hide of a managed window.
+if ! timeout 120 "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+     >/dev/null 2>&1 </dev/null; then
   log "Wine warm-up failed or timed out"; exit 2
 fi
 

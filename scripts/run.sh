@@ -13,6 +13,11 @@ root=$PWD
 lab=${1:-$root/sim/labs/default.json}
 if [ "${JX_SKIP_SETUP:-0}" != 1 ]; then scripts/setup.sh || { echo "run: set-up failed" >&2; exit 2; }; fi
 mkdir -p build/run
+# The lab file is checked first, by the native labcheck, before anything starts Wine.
+{ cmake --preset native >/dev/null && cmake --build --preset native --target labcheck; } \
+  >build/run/labcheck-build.log 2>&1 || {
+  tail -40 build/run/labcheck-build.log; echo "run: labcheck build failed (build/run/labcheck-build.log)" >&2; exit 2; }
+build/native/sim/labcheck/labcheck check "$lab" || { echo "run: $lab is not a usable lab file" >&2; exit 2; }
 scripts/build.sh win64 >build/run/build.log 2>&1 || {
   tail -40 build/run/build.log; echo "run: build failed (build/run/build.log)" >&2; exit 2; }
 rm -f build/run/euc.dat build/run/native.bin
@@ -32,11 +37,22 @@ scripts/lab-session.sh --lab "$lab" -- bash -c '
   }
   dword() { local v; v=$(value "$1"); [ -n "$v" ] && printf "%d" "$v" || echo "(absent)"; }
   ok=1
-  enum_rc=$(field enum_exit); collect_rc=$(field collect_exit)
-  echo "Lab:             $(basename "$JX_LAB") (monitor $(field pnp))"
-  echo "jx.exe enum:     exit code ${enum_rc:-?} (a meter was found: 1)"
-  echo "jx.exe collect $(field pnp): exit code ${collect_rc:-?} (measured and saved: 2), $(field collect_ms) ms"
-  [ "$session_rc" = 0 ] || { echo "  the run did not complete: pilot exit $(field pilot_exit)"; ok=0; }
+  enum_rc=$(field enum_exit); collect_rc=$(field collect_exit); pnp=$(field pnp)
+  echo "Lab:             $(basename "$JX_LAB") (monitor ${pnp:-none})"
+  if [ -n "$enum_rc" ]; then
+    echo "jx.exe enum:     exit code $enum_rc (a meter was found: 1)"
+  else
+    echo "jx.exe enum:     did not start"
+  fi
+  if [ -z "$pnp" ]; then
+    echo "jx.exe collect:  not started (the lab has no monitor)"
+  elif [ -n "$collect_rc" ]; then
+    echo "jx.exe collect $pnp: exit code $collect_rc (measured and saved: 2), $(field collect_ms) ms"
+  else
+    echo "jx.exe collect $pnp: did not end or did not start"
+  fi
+  pilot_rc=$(field pilot_exit)
+  [ "$session_rc" = 0 ] || { [ -z "$pnp" ] || echo "  the run did not complete: pilot exit ${pilot_rc:-none}"; ok=0; }
   [ "$enum_rc" = 1 ] || ok=0
   [ "$collect_rc" = 2 ] || ok=0
   echo "Registry HKCU\\Software\\Halvern Optics\\JX:"

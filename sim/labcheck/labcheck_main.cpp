@@ -1,5 +1,7 @@
 // labcheck: answers questions about a lab and checks a "collect" run's files against it.
-//   labcheck pnp LABFILE                      the PnP id of the monitor the lab's meter is aimed at
+//   labcheck check LABFILE                    the lab file is valid: its GPUs, monitors and meters
+//   labcheck pnp LABFILE                      the PnP id of the monitor the lab's meter is aimed at;
+//                                             without a meter, of the lab's first monitor
 //   labcheck integration LABFILE              the lab meter's integration delay per reading, in ms
 //   labcheck expect LABFILE                   the 64 "euc.dat" lines the panel model gives
 //   labcheck euc LABFILE EUC_DAT [LINES]      EUC_DAT holds exactly LINES (default 64) lines, each
@@ -21,7 +23,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: labcheck pnp|integration|expect LABFILE\n"
+               "usage: labcheck check|pnp|integration|expect LABFILE\n"
                "       labcheck euc LABFILE EUC_DAT [LINES]\n"
                "       labcheck native LABFILE NATIVE_BIN\n");
   return 2;
@@ -49,7 +51,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "labcheck: %s: %s\n", argv[2], error.c_str());
     return 2;
   }
+  if (mode == "check" && argc == 3) {
+    std::printf("labcheck: %s: %zu GPU(s), %zu monitor(s), %zu meter(s)\n", argv[2], lab.gpus.size(),
+                lab.Monitors().size(), lab.meters.size());
+    return 0;
+  }
   const LabMonitor* monitor = MeteredMonitor(lab);
+  if (monitor == nullptr && mode == "pnp" && argc == 3 && !lab.Monitors().empty()) {
+    std::fprintf(stderr, "labcheck: %s: no meter names a monitor; the first monitor is the target\n", argv[2]);
+    std::printf("%s\n", IdentityFromEdid(lab.Monitors().front()->edid).pnpId.c_str());
+    return 0;
+  }
   if (monitor == nullptr) {
     std::fprintf(stderr, "labcheck: %s: the lab has no meter aimed at a monitor\n", argv[2]);
     return 2;

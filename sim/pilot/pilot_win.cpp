@@ -2,7 +2,8 @@
 //   pilot [--timeout MS] [--caption TEXT] [--box TEXT] STEP...
 // Steps:
 //   wait          wait for the top-level window captioned TEXT (default "Jaxora")
-//   click ID      press the dialog's button with control id ID
+//   click ID      press the dialog's button with control id ID; prints the moment, in Unix
+//                 milliseconds, as "pilot: clicked ID at MS"
 //   answer        press OK in the message box captioned --box TEXT (default "ERROR MESSAGE")
 //   pixel X Y     print the screen pixel at X, Y as "pixel X Y RRGGBB"
 //   close         close the dialog and wait until it is gone
@@ -43,6 +44,15 @@ BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param) {
   }
   request->found = hwnd;
   return FALSE;
+}
+
+// The system clock in milliseconds since 1970, comparable with the Unix side's file times.
+unsigned long long UnixMilliseconds() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  const ULONGLONG ticks = (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  constexpr ULONGLONG kEpochTicks = 116444736000000000ULL;  // 1601 to 1970, in 100 ns
+  return (ticks - kEpochTicks) / 10000;
 }
 
 HWND FindTopLevel(const std::string& caption, bool dialogClassOnly) {
@@ -123,7 +133,7 @@ class Pilot {
     if (!ok) return Fail(step, "click", "no enabled control " + idText + " in \"" + options_.caption + "\" within " + Ms());
     // As the button would: BN_CLICKED to its parent. Posted, so a modal box it opens cannot block us.
     PostMessageA(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
-    std::printf("pilot: clicked %ld\n", id);
+    std::printf("pilot: clicked %ld at %llu\n", id, UnixMilliseconds());
     return 0;
   }
 
