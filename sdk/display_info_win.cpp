@@ -121,7 +121,8 @@ int32_t Answer(const Query& q, uint32_t code) {
     case kManufactureDate: return Deliver(q, EdidManufactureDate(q.edid));
     case kEdidVersion: return Deliver(q, EdidVersionText(q.edid, EdidRevisionOf(q.index)));
     case kVideoInput: return Deliver(q, EdidVideoInput(q.edid));
-    case kPreferredMode: return Deliver(q, EdidPreferredMode(q.edid));
+    case kPreferredMode:
+      return Deliver(q, EdidPreferredMode(q.edid, EdidRevision(q.edid, EdidRevisionOf(q.index))));
     case kScreenSize: return Deliver(q, EdidScreenSize(q.edid));
     case kGamma: return Deliver(q, EdidGamma(q.edid));
     case kRedChromaticity: return Chromaticity(q, EdidColour::kRed);

@@ -14,12 +14,19 @@ constexpr const char* kLegacyDevice = "Legacy Device";
 constexpr const char* kSignalLevels[4] = {"0.700,0.300", "0.714,0.286", "1.000,0.400",
                                           "0.700,0.000"};
 constexpr uint32_t kYearBase = 1990;
+constexpr double kMillimetresPerInch = 25.4;
 
 uint16_t PnPWord(const EdidBlock& edid) { return static_cast<uint16_t>((edid[8] << 8) | edid[9]); }
 
 char PnPLetter(uint16_t word, int shift) { return static_cast<char>(((word >> shift) & 0x1F) + 0x40); }
 
 uint32_t Nibbles(uint8_t byte, int shift) { return (byte >> shift) & 0x0F; }
+
+// Byte 24 bit 1 marks the first detailed timing preferred; from EDID 1.4 on the first timing is
+// the preferred mode always and the bit only says whether it is the panel's native one.
+bool FirstTimingIsPreferred(const EdidBlock& edid, uint8_t revision) {
+  return revision >= 4 || (edid[24] & 0x02) != 0;
+}
 
 // Coordinates of the colour's 10-bit pair: the byte of the high bits and the shift of the two
 // low bits in byte 25 (red, green) or 26 (blue, white).
@@ -106,16 +113,18 @@ std::string EdidVideoInput(const EdidBlock& edid) {
   return std::string("Analog ") + kSignalLevels[(input >> 5) & 0x03];
 }
 
-std::string EdidPreferredMode(const EdidBlock& edid) {
+uint8_t EdidRevision(const EdidBlock& edid, uint8_t kept) { return kept != 0 ? kept : edid[19]; }
+
+std::string EdidPreferredMode(const EdidBlock& edid, uint8_t revision) {
   uint32_t horizontal = 0, vertical = 0, refresh = 0;
-  if (edid[24] & 0x02) {
-    const uint32_t clock = edid[54] + 256u * edid[55];
+  const uint32_t clock = edid[54] + 256u * edid[55];
+  if (clock != 0 && FirstTimingIsPreferred(edid, revision)) {
     horizontal = (Nibbles(edid[58], 4) << 8) + edid[56];
     const uint32_t hBlank = (Nibbles(edid[58], 0) << 8) + edid[57];
     vertical = (Nibbles(edid[61], 4) << 8) + edid[59];
     const uint32_t vBlank = (Nibbles(edid[61], 0) << 8) + edid[60];
     const uint32_t divisor = (horizontal + hBlank) * (vertical + vBlank);
-    if (clock != 0 && divisor != 0) refresh = clock * 10000u / divisor;
+    if (divisor != 0) refresh = clock * 10000u / divisor;
   }
   char text[48];
   std::snprintf(text, sizeof text, "%ux %u @%2u Hz", horizontal, vertical, refresh);
@@ -124,7 +133,8 @@ std::string EdidPreferredMode(const EdidBlock& edid) {
 
 std::string EdidScreenSize(const EdidBlock& edid) {
   const unsigned width = edid[21] * 10u, height = edid[22] * 10u;
-  const int diagonal = static_cast<int>(std::sqrt(double(width) * width + double(height) * height) * 0.04);
+  const double millimetres = std::sqrt(double(width) * width + double(height) * height);
+  const int diagonal = static_cast<int>(std::lround(millimetres / kMillimetresPerInch));
   char text[48];
   std::snprintf(text, sizeof text, "%03u x %03umm(~%d\") ", width, height, diagonal);
   return text;

@@ -23,9 +23,14 @@ std::string EdidManufactureDate(const EdidBlock& edid);
 std::string EdidVersionText(const EdidBlock& edid, uint8_t revision);
 // "Digital " or "Analog " followed, for analog input, by the signal level of bits 6-5.
 std::string EdidVideoInput(const EdidBlock& edid);
-// "%ux %u @%2u Hz" of the first detailed timing when byte 24 marks it preferred, else zeros.
-std::string EdidPreferredMode(const EdidBlock& edid);
-// "%03u x %03umm(~%d\") " from bytes 21-22 (centimetres) and the diagonal in inches.
+// The EDID's revision: `kept`, the one the enumeration kept for the display, or byte 19 when
+// none was kept (0).
+uint8_t EdidRevision(const EdidBlock& edid, uint8_t kept);
+// "%ux %u @%2u Hz" of the first detailed timing when it is the preferred mode: under EDID 1.4
+// (`revision` 4 and up) always, before that when byte 24 marks it. Zeros otherwise, and when the
+// first descriptor holds no timing (pixel clock 0).
+std::string EdidPreferredMode(const EdidBlock& edid, uint8_t revision);
+// "%03u x %03umm(~%d\") " from bytes 21-22 (centimetres) and the diagonal in whole inches, rounded.
 std::string EdidScreenSize(const EdidBlock& edid);
 // "%.2f" of (byte 23 + 100) / 100.
 std::string EdidGamma(const EdidBlock& edid);

@@ -67,9 +67,12 @@ std::string DescriptorSerial(const EdidBlock& edid, bool acer) {
   return text;
 }
 
-std::string BinarySerial(const EdidBlock& edid, bool benq) {
+// The serial from the binary field by the maker's rule: LG in base-34 thousands, BenQ as two
+// decimal halves, the others as bytes 12 to 15 in hex.
+std::string BinarySerial(const EdidBlock& edid, const std::string& letters) {
+  if (EdidCodeIs(letters, "GSM")) return LgSerial(edid);
   char text[32];
-  if (benq) {
+  if (EdidCodeIs(letters, "BNQ")) {
     std::snprintf(text, sizeof text, "%04d%04d", (edid[15] << 8) | edid[14], (edid[13] << 8) | edid[12]);
   } else {
     std::snprintf(text, sizeof text, "%02X%02X%02X%02X", edid[12], edid[13], edid[14], edid[15]);
@@ -92,9 +95,8 @@ std::string AcerSerialText(const std::string& descriptorText, const EdidBlock& e
 
 EdidSerial EdidSerialNumber(const EdidBlock& edid) {
   const std::string letters = EdidPnPLetters(edid);
-  if (EdidCodeIs(letters, "GSM")) return {LgSerial(edid), false};
   if (EdidCodeIs(letters, "HIQ")) return {ImageQuestSerial(edid), false};
   EdidSerial serial{DescriptorSerial(edid, EdidCodeIs(letters, "ACR")), true};
-  if (serial.text.empty()) serial = {BinarySerial(edid, EdidCodeIs(letters, "BNQ")), false};
+  if (serial.text.empty()) serial = {BinarySerial(edid, letters), false};
   return serial;
 }

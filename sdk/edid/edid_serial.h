@@ -1,6 +1,6 @@
 // The serial-number text that the display information reports for an EDID, by the maker's
-// rules: LG (GSM) and Hyundai ImageQuest (HIQ) numbers come from the binary serial field, the
-// others from a serial descriptor, with fall-backs to the binary field.
+// rules: Hyundai ImageQuest (HIQ) numbers come from the binary serial field, the others from a
+// serial descriptor when there is one, else from the binary field (LG in its own form).
 #pragma once
 
 #include <string>

@@ -10,7 +10,7 @@ struct ManufacturerRow {
 };
 static_assert(sizeof(ManufacturerRow) == 24, "a row is 24 bytes");
 
-constexpr size_t kManufacturerRowCount = 103;
+constexpr size_t kManufacturerRowCount = 111;
 extern const ManufacturerRow kManufacturerTable[kManufacturerRowCount];
 
 // The name of the first row whose code equals `code` exactly (case-sensitive); null when none

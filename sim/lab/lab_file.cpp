@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "sim/lab/lab_json.h"
 
@@ -161,6 +162,16 @@ void ReadPanel(LabJson j, LabPanel* p) {
   j.Finish();
 }
 
+// A monitor sends its EDID in whole blocks of 128 bytes; a part block is a mistake in the lab.
+void ReadEdidBytes(LabJson& j, LabMonitor* m) {
+  if (!j.Has("edid_bytes")) return;
+  j.HexBytes("edid_bytes", kMaxEdidBytes, &m->edid);
+  if (m->edid.size() % kLabEdidBlockSize != 0) {
+    j.Fail("edid_bytes", "expected whole blocks of " + std::to_string(kLabEdidBlockSize) + " bytes, got " +
+                             std::to_string(m->edid.size()));
+  }
+}
+
 LabMonitor ReadMonitor(LabJson j) {
   LabMonitor m;
   if (j.Has("edid") == j.Has("edid_bytes")) j.Fail("edid", "give either edid or edid_bytes");
@@ -174,7 +185,7 @@ LabMonitor ReadMonitor(LabJson j) {
       m.panel.white[i] = f.white[i];
     }
   }
-  j.HexBytes("edid_bytes", kMaxEdidBytes, &m.edid);
+  ReadEdidBytes(j, &m);
   ReadMccsVersion(j, &m);
   ReadVcp(j, &m);
   j.String("capabilities", kMaxText * 4, &m.capabilities);

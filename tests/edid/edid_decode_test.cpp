@@ -40,7 +40,10 @@ TEST(EdidPnP, ManufacturerNames) {
   const Case cases[] = {
       {"GSM", "LG Electronics"}, {"QXR", "Quarnel"},        {"BNQ", "BenQ"},
       {"MS_", "Compaq"},         {"HIQ", "Hyundai ImageQuest"}, {"ZCM", "Zenith"},
-      {"ZZZ", "Legacy Device"},  {"ABC", "Legacy Device"},
+      {"ZZZ", "Legacy Device"},  {"ABC", "Legacy Device"},  {"DEX", "Legacy Device"},
+      {"DEL", "Dell"},           {"HWP", "Hewlett Packard"},    {"ACI", "Ancor"},
+      {"DON", "DENON"},          {"ELO", "Elo TouchSystems"},   {"MTX", "Matrox"},
+      {"OVR", "Oculus VR"},      {"SKW", "Skyworth"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EdidManufacturerName(Make(c.letters)), c.name) << c.letters;
@@ -117,36 +120,88 @@ TEST(EdidTexts, VideoInput) {
   }
 }
 
-TEST(EdidTexts, PreferredMode) {
-  EdidBlock edid{};
+// A 1920x1080 panel of EDID 1.`revision`; byte 24 marks the first timing preferred or not.
+EdidBlock FullHdPanel(uint8_t revision, bool markedPreferred) {
+  EdidBlock edid = Make("DEL");
+  edid_fixture::SetVersion(edid, 1, revision);
   edid_fixture::SetFullHdTiming(edid);
-  EXPECT_EQ(EdidPreferredMode(edid), "1920x 1080 @60 Hz");
+  if (!markedPreferred) edid[24] &= ~0x02;
+  edid_fixture::SetTextDescriptor(edid, 3, kEdidTagMonitorName, "DELL P2419H");
+  return edid;
+}
 
-  EdidBlock notPreferred = edid;
-  notPreferred[24] = 0;
-  EXPECT_EQ(EdidPreferredMode(notPreferred), "0x 0 @ 0 Hz");
+TEST(EdidTexts, RevisionIsTheKeptOneElseByteNineteen) {
+  EdidBlock edid = FullHdPanel(3, true);
+  EXPECT_EQ(EdidRevision(edid, 4), 4) << "the enumeration kept 4 and wrote 3 into the copy";
+  EXPECT_EQ(EdidRevision(edid, 0), 3) << "none kept";
+  edid[19] = 4;
+  EXPECT_EQ(EdidRevision(edid, 0), 4);
+}
 
-  EdidBlock noClock = edid;
+TEST(EdidTexts, PreferredMode) {
+  const char* const kFullHd = "1920x 1080 @60 Hz";
+  const char* const kNone = "0x 0 @ 0 Hz";
+  struct Case {
+    const char* what;
+    uint8_t revision;
+    bool markedPreferred;
+    int textDescriptorFirst;  // tag of a text descriptor written over the first timing; 0 none
+    const char* text;
+  };
+  const Case cases[] = {
+      {"1.3, marked preferred", 3, true, 0, kFullHd},
+      {"1.3, not marked", 3, false, 0, kNone},
+      {"1.4, marked", 4, true, 0, kFullHd},
+      {"1.4: the first timing is preferred whatever byte 24 says", 4, false, 0, kFullHd},
+      {"1.3, a name descriptor first", 3, true, kEdidTagMonitorName, kNone},
+      {"1.4, a serial descriptor first", 4, false, kEdidTagSerial, kNone},
+  };
+  for (const Case& c : cases) {
+    EdidBlock edid = FullHdPanel(c.revision, c.markedPreferred);
+    if (c.textDescriptorFirst != 0) {
+      edid_fixture::SetTextDescriptor(edid, 0, static_cast<uint8_t>(c.textDescriptorFirst), "CN0ABC123XYZ");
+    }
+    EXPECT_EQ(EdidPreferredMode(edid, c.revision), c.text) << c.what;
+  }
+
+  // A pixel clock of 0 is no timing, whatever the other bytes hold.
+  EdidBlock noClock = FullHdPanel(3, true);
   noClock[54] = noClock[55] = 0;
-  EXPECT_EQ(EdidPreferredMode(noClock), "1920x 1080 @ 0 Hz");
+  EXPECT_EQ(EdidPreferredMode(noClock, 3), kNone);
 
   // A clock with no active or blanking lines would divide by zero.
   EdidBlock emptyTiming{};
   emptyTiming[24] = 0x02;
   emptyTiming[54] = 0xFF;
-  EXPECT_EQ(EdidPreferredMode(emptyTiming), "0x 0 @ 0 Hz");
+  EXPECT_EQ(EdidPreferredMode(emptyTiming, 3), kNone);
 }
 
-TEST(EdidTexts, ScreenSizeAndGamma) {
+TEST(EdidTexts, ScreenSizeReportsTheRoundedDiagonalInInches) {
+  struct Case {
+    uint8_t widthCm, heightCm;
+    const char* text;
+  };
+  const Case cases[] = {
+      {53, 30, "530 x 300mm(~24\") "},    // 23.98 inches
+      {34, 20, "340 x 200mm(~16\") "},    // 15.53: rounded up, not cut
+      {160, 90, "1600 x 900mm(~72\") "},  // 72.27
+      {164, 92, "1640 x 920mm(~74\") "},  // 74.03
+      {255, 255, "2550 x 2550mm(~142\") "},
+      {0, 0, "000 x 000mm(~0\") "},
+  };
+  for (const Case& c : cases) {
+    EdidBlock edid{};
+    edid[21] = c.widthCm;
+    edid[22] = c.heightCm;
+    EXPECT_EQ(EdidScreenSize(edid), c.text) << int(c.widthCm) << " x " << int(c.heightCm);
+  }
+}
+
+TEST(EdidTexts, Gamma) {
   EdidBlock edid{};
-  edid[21] = 53;
-  edid[22] = 30;
   edid[23] = 120;
-  EXPECT_EQ(EdidScreenSize(edid), "530 x 300mm(~24\") ");
   EXPECT_EQ(EdidGamma(edid), "2.20");
-  edid[21] = edid[22] = 0;
   edid[23] = 255;
-  EXPECT_EQ(EdidScreenSize(edid), "000 x 000mm(~0\") ");
   EXPECT_EQ(EdidGamma(edid), "3.55");
 }
 

@@ -27,6 +27,12 @@ inline void SetSerialField(EdidBlock& edid, uint32_t value) {
   for (int i = 0; i < 4; ++i) edid[12 + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
+// Bytes 18-19: the EDID version and revision (1 and 3 for EDID 1.3).
+inline void SetVersion(EdidBlock& edid, uint8_t version, uint8_t revision) {
+  edid[18] = version;
+  edid[19] = revision;
+}
+
 // A text descriptor in slot 0..3: bytes 0-4 zero but the tag, then `text` and padding as
 // monitors write it (a line feed, then blanks) when it is shorter than 13 characters.
 inline void SetTextDescriptor(EdidBlock& edid, int slot, uint8_t tag, const char* text) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tests/edid/edid_fixture.h"
 
 namespace {
@@ -44,13 +46,13 @@ TEST(EdidSerial, BinaryField) {
   }
 }
 
-TEST(EdidSerial, LgAndImageQuestIgnoreDescriptors) {
-  for (const char* letters : {"GSM", "HIQ"}) {
-    EdidBlock edid = Make(letters);
-    SetSerialField(edid, 12345);
-    SetTextDescriptor(edid, 0, kEdidTagSerial, "DESCRIPTOR");
-    EXPECT_NE(EdidSerialNumber(edid).text, "DESCRIPTOR") << letters;
-  }
+TEST(EdidSerial, ImageQuestIgnoresDescriptors) {
+  EdidBlock edid = Make("HIQ");
+  SetSerialField(edid, 0x00003039);
+  SetTextDescriptor(edid, 0, kEdidTagSerial, "DESCRIPTOR");
+  const EdidSerial serial = EdidSerialNumber(edid);
+  EXPECT_EQ(serial.text, "12345");
+  EXPECT_FALSE(serial.fromDescriptor);
 }
 
 struct DescriptorCase {
@@ -66,6 +68,7 @@ const DescriptorCase kDescriptorCases[] = {
      "ABCDEFGHIJKLM"},
     {"a later descriptor replaces an earlier one", "SAM", {"FIRST", nullptr, "SECOND", nullptr}, "SECOND"},
     {"BenQ with a descriptor uses it", "BNQ", {nullptr, nullptr, nullptr, "ET1234"}, "ET1234"},
+    {"LG with a descriptor uses it", "GSM", {nullptr, nullptr, "906NTCZA2979", nullptr}, "906NTCZA2979"},
 };
 
 TEST(EdidSerial, Descriptors) {
@@ -81,15 +84,18 @@ TEST(EdidSerial, Descriptors) {
   }
 }
 
-TEST(EdidSerial, EmptyOrNonTextDescriptorFallsBackToTheField) {
-  EdidBlock edid = Make("SAM");
-  SetSerialField(edid, 0x04030201);
-  SetTextDescriptor(edid, 0, kEdidTagSerial, "");  // a line feed only
-  EXPECT_EQ(EdidSerialNumber(edid).text, "01020304");
+TEST(EdidSerial, EmptyOrNonTextDescriptorFallsBackToTheMakersFieldRule) {
+  const std::pair<const char*, const char*> cases[] = {{"SAM", "39300000"}, {"GSM", "0C345"}};
+  for (const auto& c : cases) {
+    EdidBlock edid = Make(c.first);
+    SetSerialField(edid, 12345);
+    SetTextDescriptor(edid, 0, kEdidTagSerial, "");  // a line feed only
+    EXPECT_EQ(EdidSerialNumber(edid).text, c.second) << c.first;
 
-  SetTextDescriptor(edid, 0, kEdidTagSerial, "REAL");
-  edid[kEdidDescriptorOffsets[0] + 1] = 0x10;  // a timing, not a descriptor
-  EXPECT_EQ(EdidSerialNumber(edid).text, "01020304");
+    SetTextDescriptor(edid, 0, kEdidTagSerial, "REAL");
+    edid[kEdidDescriptorOffsets[0] + 1] = 0x10;  // a timing, not a descriptor
+    EXPECT_EQ(EdidSerialNumber(edid).text, c.second) << c.first;
+  }
 }
 
 TEST(EdidSerial, AcerRebuildsTheDescriptorText) {

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(!EdidManufactureDate(edid).empty());
   Check(EdidVersionText(edid, static_cast<uint8_t>(packed)).size() >= 3);
   Check(!EdidVideoInput(edid).empty());
-  Check(!EdidPreferredMode(edid).empty());
+  Check(!EdidPreferredMode(edid, EdidRevision(edid, static_cast<uint8_t>(packed))).empty());
   Check(!EdidScreenSize(edid).empty());
   Check(EdidGamma(edid).size() == 4);
   for (EdidColour c : {EdidColour::kRed, EdidColour::kGreen, EdidColour::kBlue, EdidColour::kWhite}) {

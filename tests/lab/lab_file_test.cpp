@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "sim/lab/panel_model.h"
 #include "tests/lab/lab_test_paths.h"
@@ -62,15 +63,33 @@ TEST(LabFile, ParsesEveryPart) {
   ASSERT_EQ(1u, lab.servicePanels.size());
 }
 
-TEST(LabFile, EdidBytesAreTakenAsGiven) {
+// The lab with its monitor's EDID given as `count` bytes of 0xA5.
+std::string LabWithEdidBytes(size_t count) {
   std::string raw;
-  for (int i = 0; i < 128; ++i) raw += "A5 ";
-  const std::string text = Replace(kLab, R"~("edid": {"pnp_id": "EIZ", "product_code": "0x2347", "serial_number": 5, "name": "EV"})~",
-                                   "\"edid_bytes\": \"" + raw + "\"");
-  LabFile lab;
-  std::string error;
-  ASSERT_TRUE(ParseLabFile(text, &lab, &error)) << error;
-  EXPECT_EQ(std::vector<uint8_t>(128, 0xA5), lab.Monitors()[0]->edid);
+  for (size_t i = 0; i < count; ++i) raw += "A5 ";
+  return Replace(kLab, R"~("edid": {"pnp_id": "EIZ", "product_code": "0x2347", "serial_number": 5, "name": "EV"})~",
+                 "\"edid_bytes\": \"" + raw + "\"");
+}
+
+TEST(LabFile, EdidBytesAreTakenAsGiven) {
+  for (size_t count : {128u, 256u}) {
+    LabFile lab;
+    std::string error;
+    ASSERT_TRUE(ParseLabFile(LabWithEdidBytes(count), &lab, &error)) << count << ": " << error;
+    EXPECT_EQ(std::vector<uint8_t>(count, 0xA5), lab.Monitors()[0]->edid);
+  }
+}
+
+// A monitor sends its EDID in whole blocks of 128 bytes.
+TEST(LabFile, EdidBytesOfPartBlocksAreRefused) {
+  for (size_t count : {1u, 20u, 127u, 129u, 300u}) {
+    LabFile lab;
+    std::string error;
+    EXPECT_FALSE(ParseLabFile(LabWithEdidBytes(count), &lab, &error)) << count;
+    EXPECT_EQ(0u, error.find("gpus[0].outputs[0].monitor.edid_bytes: expected whole blocks of 128 bytes, got " +
+                             std::to_string(count)))
+        << error;
+  }
 }
 
 TEST(LabFile, MalformedEntriesNameTheirField) {

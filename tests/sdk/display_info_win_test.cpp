@@ -31,7 +31,7 @@ EdidBlock LgPanel() {
   edid_fixture::SetSerialField(edid, 12345);
   edid[16] = 3;
   edid[17] = 25;
-  edid[18] = 1;
+  edid_fixture::SetVersion(edid, 1, 3);
   edid[20] = 0x80;
   edid[21] = 53;
   edid[22] = 30;
@@ -61,6 +61,38 @@ TEST_F(DisplayInfoTest, EdidTexts) {
   };
   for (const auto& c : cases) EXPECT_EQ(Ask(c.first), std::make_pair(kOk, std::string(c.second))) << c.first;
   SetEdidRevision(0, 0);
+}
+
+// The slot holds the copy the enumeration made, whose revision 4 it wrote as 3; the revision it
+// kept decides, and without one the copy's own byte 19 does.
+TEST_F(DisplayInfoTest, PreferredModeUnderEdid14IgnoresByte24) {
+  struct Case {
+    uint8_t kept;
+    uint8_t byte19;
+    const char* text;
+  };
+  const Case cases[] = {
+      {4, 3, "1920x 1080 @60 Hz"},
+      {3, 3, "0x 0 @ 0 Hz"},
+      {0, 4, "1920x 1080 @60 Hz"},
+      {0, 3, "0x 0 @ 0 Hz"},
+  };
+  for (const Case& c : cases) {
+    EdidBlock edid = LgPanel();
+    edid[19] = c.byte19;
+    edid[24] &= ~0x02;  // not marked preferred
+    SetEdid(edid);
+    SetEdidRevision(0, c.kept);
+    EXPECT_EQ(Ask(kPreferredMode), std::make_pair(kOk, std::string(c.text))) << int(c.kept) << "/" << int(c.byte19);
+  }
+  SetEdidRevision(0, 0);
+}
+
+TEST_F(DisplayInfoTest, LgSerialDescriptorWinsOverTheBinaryField) {
+  EdidBlock edid = LgPanel();
+  edid_fixture::SetTextDescriptor(edid, 2, kEdidTagSerial, "906NTCZA2979");
+  SetEdid(edid);
+  EXPECT_EQ(Ask(kSerialNumber), std::make_pair(kOk, std::string("906NTCZA2979")));
 }
 
 TEST_F(DisplayInfoTest, ResultCodes) {
