@@ -7,6 +7,8 @@
 #include "app/app_log_win.h"
 #include "app/app_state_win.h"
 #include "app/jx_dlg_win.h"
+#include "sdk/backends/product_drivers.h"
+#include "sdk/driver_registry.h"
 
 // The pieces of process-wide state that are built and destroyed, in the order they are
 // defined here: at exit the display wrappers go first, then the meters, the exit text, the
@@ -50,8 +52,10 @@ CjxApp::CjxApp() {
 }
 
 // The class layer has no control container, shell manager or visual manager: the dialog is
-// drawn with the system's own look.
+// drawn with the system's own look. The back-ends are entered first, before the dialog's
+// start-up enumerates the displays.
 BOOL CjxApp::InitInstance() {
+  RegisterProductDrivers(DriverRegistry());
   INITCOMMONCONTROLSEX controls = {};
   controls.dwSize = sizeof(controls);
   controls.dwICC = 0xFF;

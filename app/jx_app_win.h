@@ -8,8 +8,8 @@ class CjxApp : public CWinApp {
   // Asks for restart support and creates the application log.
   CjxApp();
 
-  // Starts the common controls and COM, runs the main dialog modally; always FALSE, so the
-  // process ends through ExitInstance.
+  // Registers the product's back-ends, starts the common controls and COM, runs the main
+  // dialog modally; always FALSE, so the process ends through ExitInstance.
   BOOL InitInstance() override;
   // Ends COM; the result, g_exitCode, is the process exit code.
   int ExitInstance() override;

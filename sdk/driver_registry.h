@@ -1,6 +1,8 @@
 // The back-end registry: which holder answers each back-end name. Each vendor back-end
-// provides one registration function that enters its three classes; RegisterProductDrivers is
-// the one list that calls them. A name whose vendor has not registered gives no back-end.
+// provides one registration function that enters its three classes; the program that links
+// the back-ends enters them at its start-up (jx.exe: RegisterProductDrivers in
+// sdk/backends/product_drivers.h). The SDK knows no back-end itself: a name nobody
+// registered gives no back-end, and the table starts empty in every process.
 #pragma once
 
 #include <string>
@@ -9,6 +11,8 @@ class CDriver;
 
 using DriverInstanceFunction = CDriver* (*)();
 
+// The table is a plain value: a copy keeps the registrations as they are, and assigning it
+// back restores them (the tests' scoped registry does that).
 class CDriverRegistry {
  public:
   static constexpr int kNameCount = 9;
@@ -19,26 +23,16 @@ class CDriverRegistry {
   bool Register(const std::string& name, DriverInstanceFunction instance);
   void RegisterService(DriverInstanceFunction instance) { service_ = instance; }
 
-  // The holder for `name`, or null. The first lookup runs the product list unless the table
-  // was filled already.
-  DriverInstanceFunction Find(const std::string& name);
-  DriverInstanceFunction Service();
-
-  // Empties the table; `filled` says whether the product list may still run. For tests.
-  void Reset(bool filled);
+  // The holder for `name`, or null.
+  DriverInstanceFunction Find(const std::string& name) const;
+  DriverInstanceFunction Service() const { return service_; }
 
  private:
-  void FillOnce();
-
   DriverInstanceFunction instances_[kNameCount] = {};
   DriverInstanceFunction service_ = nullptr;
-  bool filled_ = false;
 };
 
 CDriverRegistry& DriverRegistry();
-
-// The product's list of vendor registrations.
-void RegisterProductDrivers(CDriverRegistry& registry);
 
 // The service back-end, as CDriver::GetServiceDriver hands it out; null until its back-end is
 // registered.

@@ -34,27 +34,9 @@ bool CDriverRegistry::Register(const std::string& name, DriverInstanceFunction i
   return true;
 }
 
-DriverInstanceFunction CDriverRegistry::Find(const std::string& name) {
-  FillOnce();
+DriverInstanceFunction CDriverRegistry::Find(const std::string& name) const {
   int index = IndexOf(name);
   return index < 0 ? nullptr : instances_[index];
-}
-
-DriverInstanceFunction CDriverRegistry::Service() {
-  FillOnce();
-  return service_;
-}
-
-void CDriverRegistry::Reset(bool filled) {
-  for (auto& instance : instances_) instance = nullptr;
-  service_ = nullptr;
-  filled_ = filled;
-}
-
-void CDriverRegistry::FillOnce() {
-  if (filled_) return;
-  filled_ = true;
-  RegisterProductDrivers(*this);
 }
 
 CDriverRegistry& DriverRegistry() {

@@ -18,8 +18,8 @@
 #include "app/test_system_win.h"
 #include "app/zp_display_vendors_win.h"
 #include "sdk/display_system.h"
-#include "sdk/driver_registry.h"
 #include "tests/sdk/enumeration_fixture.h"
+#include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/sdk/support/test_driver.h"
 
@@ -64,6 +64,7 @@ struct DisplaySpec {
 
 class TestSystemDisplaysTest : public EnumerationTest {
  protected:
+  CScopedDriverRegistry registry_;  // empty until SetUp enters the test back-ends
   void SetUp() override {
     EnumerationTest::SetUp();
     InstallTestDrivers();
@@ -76,9 +77,6 @@ class TestSystemDisplaysTest : public EnumerationTest {
   }
   void TearDown() override {
     g_displays.clear();
-    // Later tests (the dialog's start-up among them) find the product's back-ends again.
-    InstallTestDrivers();
-    DriverRegistry().Reset(false);
     g_appDisplaySystem = previousAppSystem_;
     g_displaySystem = previousSystem_;
     g_displayMap = savedMap_;

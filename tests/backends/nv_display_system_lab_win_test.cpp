@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "sdk/backends/nvidia/nv_driver.h"
+#include "sdk/backends/product_drivers.h"
 #include "sdk/cache/cache_fields.h"
 #include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"
 #include "tests/backends/nv_test_lab_win.h"
 #include "tests/sdk/enumeration_fixture.h"
+#include "tests/sdk/support/scoped_driver_registry.h"
 
 namespace {
 
@@ -60,13 +62,15 @@ std::string SessionLab() {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// A display system made the way the tool makes it: Initialize("SDK") gives it its logs, its
-// cache and its capability strings, and Release takes them (and the system) away again.
+// A display system made the way the tool makes it: the product's back-ends registered as at
+// jx.exe's start-up, Initialize("SDK") gives it its logs, its cache and its capability strings,
+// and Release takes them (and the system) away again.
 class NvSystemLabTest : public NvLabTest {
  protected:
   void SetUp() override {
     NvLabTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    RegisterProductDrivers(DriverRegistry());
     ASSERT_EQ(g_cache, nullptr) << "another test left its cache behind";
     sdk_ = new CHVODisplaySystem();
     g_displaySystem = sdk_;  // the back-ends add their displays through it
@@ -96,6 +100,7 @@ class NvSystemLabTest : public NvLabTest {
     return false;
   }
 
+  CScopedDriverRegistry registry_;
   CHVODisplaySystem* sdk_ = nullptr;
 };
 

@@ -6,16 +6,20 @@
 #include "sdk/backends/nvidia/nv_display.h"
 #include "sdk/backends/nvidia/nv_driver.h"
 #include "sdk/backends/nvidia/nvapi_library.h"
+#include "sdk/backends/product_drivers.h"
 #include "sdk/display_system.h"
+#include "tests/sdk/support/scoped_driver_registry.h"
 
 namespace {
 
-TEST(NvDriver, RegistryNamesGiveTheirClassesWithNameTypeAndFlags) {
+TEST(NvDriver, ProductDriversGiveTheNvidiaNamesTheirClassesWithNameTypeAndFlags) {
   struct Case {
     const char* name;
     const char* apiName;
     int32_t flags;
   };
+  CScopedDriverRegistry registry;
+  RegisterProductDrivers(DriverRegistry());
   CHVODisplaySystem system;
   for (const Case& c : {Case{"nvidia", "NV3 API", 0xE8C62B}, Case{"nvidia_noddcci", "NV3 NODDC API", 0xE80020},
                         Case{"nvidia_ddcci", "NV3 DDC API", 0xC62B}}) {

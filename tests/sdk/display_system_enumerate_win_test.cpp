@@ -13,6 +13,7 @@
 #include "sdk/monitor_device_id.h"
 #include "sdk/sdk_keys.h"
 #include "tests/sdk/enumeration_fixture.h"
+#include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/sdk/support/test_driver.h"
 
@@ -23,6 +24,7 @@ namespace layout = cache_layout;
 
 class DisplaySystemEnumerationTest : public EnumerationTest {
  protected:
+  CScopedDriverRegistry registry_;  // empty until SetUp enters the test back-ends
   void SetUp() override {
     EnumerationTest::SetUp();
     InstallTestDrivers();

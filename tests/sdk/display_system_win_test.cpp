@@ -8,6 +8,7 @@
 #include "sdk/display_interface.h"
 #include "sdk/driver_info.h"
 #include "sdk/sdk_log.h"
+#include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/sdk/support/test_driver.h"
 
@@ -20,6 +21,7 @@ class NamedDisplaySystem : public CHVODisplaySystem {
 
 class DisplaySystemTest : public ::testing::Test {
  protected:
+  CScopedDriverRegistry registry_;  // empty until SetUp enters the test back-ends
   void SetUp() override { InstallTestDrivers(); }
 
   void AddDisplays(std::initializer_list<int> keys) {

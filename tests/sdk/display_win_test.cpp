@@ -9,6 +9,7 @@
 #include "sdk/driver_info.h"
 #include "sdk/gamma_ramp_record.h"
 #include "sdk/gdi_ramp_table.h"
+#include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/sdk/support/test_driver.h"
 
@@ -56,6 +57,7 @@ const GdiRampTable kRecorderTable = {GdiRecorder::Create, GdiRecorder::Delete, G
 
 class DisplayTest : public ::testing::Test {
  protected:
+  CScopedDriverRegistry registry_;  // empty until SetUp enters the test back-ends
   void SetUp() override {
     InstallTestDrivers();
     GdiRecorder::Reset();

@@ -6,14 +6,15 @@
 
 #include "sdk/display_system.h"
 #include "sdk/driver_singleton.h"
+#include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_driver.h"
 
 namespace {
 
 class DriverRegistryTest : public ::testing::Test {
  protected:
+  CScopedDriverRegistry registry_;  // empty until SetUp enters the test back-ends
   void SetUp() override { InstallTestDrivers(); }
-  void TearDown() override { InstallTestDrivers(); }
   CHVODisplaySystem system_;
 };
 
@@ -51,14 +52,28 @@ TEST_F(DriverRegistryTest, RegisterRefusesNamesOutsideTheTable) {
   EXPECT_EQ(system_.CreateDriver("geforce"), nullptr);
 }
 
-TEST_F(DriverRegistryTest, UnregisteredVendorsGiveNullAndNoServiceDriver) {
-  DriverRegistry().Reset(true);  // an empty table, and no product list to fill it
-  for (const char* name : CDriverRegistry::kNames) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(system_.CreateDriver(name), nullptr);
+CDriver* NoDriver() { return nullptr; }
+
+TEST_F(DriverRegistryTest, AScopedRegistryStartsEmptyAndHandsTheTableBack) {
+  std::vector<DriverInstanceFunction> before;
+  for (const char* name : CDriverRegistry::kNames) before.push_back(DriverRegistry().Find(name));
+  {
+    CScopedDriverRegistry empty;  // a lookup fills no table of the SDK's own
+    for (const char* name : CDriverRegistry::kNames) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(system_.CreateDriver(name), nullptr);
+    }
+    EXPECT_TRUE(system_.LastDriverName().empty());
+    EXPECT_EQ(ServiceDriverInstance(), nullptr);
+    ASSERT_TRUE(DriverRegistry().Register("amd", NoDriver));
+    DriverRegistry().RegisterService(before[0]);
   }
-  EXPECT_TRUE(system_.LastDriverName().empty());
-  EXPECT_EQ(ServiceDriverInstance(), nullptr);
+  for (int i = 0; i < CDriverRegistry::kNameCount; ++i) {
+    SCOPED_TRACE(CDriverRegistry::kNames[i]);
+    ASSERT_NE(before[i], nullptr);
+    EXPECT_EQ(DriverRegistry().Find(CDriverRegistry::kNames[i]), before[i]);
+  }
+  EXPECT_EQ(DriverRegistry().Service(), nullptr) << "what the scope registered goes with it";
 }
 
 // A back-end class that counts its objects, for the holder's life cycle.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sdk/display_system.h"
+#include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/sdk/support/test_driver.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 class DriverTest : public ::testing::Test {
  protected:
+  CScopedDriverRegistry registry_;  // empty until SetUp enters the test back-ends
   void SetUp() override {
     InstallTestDrivers();
     g_displaySystem = &system_;

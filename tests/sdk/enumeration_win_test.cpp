@@ -10,6 +10,7 @@
 #include "sdk/display_system.h"
 #include "sdk/cache/edid_revisions.h"
 #include "tests/sdk/enumeration_fixture.h"
+#include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/sdk/support/test_driver.h"
 
@@ -41,6 +42,7 @@ FakeDevice Adapter(int number, const std::string& description) {
 
 class MonitorEnumerationTest : public EnumerationTest {
  protected:
+  CScopedDriverRegistry registry_;  // empty until SetUp enters the test back-ends
   void SetUp() override {
     EnumerationTest::SetUp();
     InstallTestDrivers();

@@ -2,7 +2,7 @@
 // gave it when it enumerates (LoadLib enumerates, as the vendor back-ends do), answers DDC/CI
 // probes from a script, and carries DDC/CI traffic to the simulated monitor attached to a
 // display's port, or else replays scripted replies. InstallTestDrivers enters one such
-// back-end under each real back-end name.
+// back-end under each real back-end name, into the registry a CScopedDriverRegistry emptied.
 #pragma once
 
 #include <deque>
@@ -64,8 +64,9 @@ class CTestDriver : public CDriver {
   std::map<std::string, int> calls_;
 };
 
-// Enters the test back-end under the nine back-end names (replacing whatever was registered)
-// and resets each one's script. The API names and type ids are those of the real back-ends.
+// Enters the test back-end under the nine back-end names (replacing whatever was registered
+// under them) and resets each one's script. The API names and type ids are those of the real
+// back-ends. Call it inside a CScopedDriverRegistry's life, so the entries go with the test.
 void InstallTestDrivers();
 
 // The test back-end behind `name`, creating it; null for a name outside the nine.

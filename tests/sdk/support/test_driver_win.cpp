@@ -171,7 +171,6 @@ void CTestDriver::ResetScript() {
 }
 
 void InstallTestDrivers() {
-  DriverRegistry().Reset(true);
   RegisterSlots(std::make_integer_sequence<int, CDriverRegistry::kNameCount>());
   for (const auto& spec : kSpecs) TestDriver(spec.name)->ResetScript();
 }

@@ -1,0 +1,6 @@
+#include "sdk/backends/product_drivers.h"
+
+#include "sdk/backends/nvidia/nv_driver.h"
+#include "sdk/driver_registry.h"
+
+void RegisterProductDrivers(CDriverRegistry& registry) { RegisterNvidiaDrivers(registry); }
