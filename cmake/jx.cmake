@@ -12,6 +12,16 @@ if(WIN32)
   endif()
 endif()
 
+# The native clang build fuzzes what it tests: every library there carries libFuzzer's coverage
+# instrumentation (-fsanitize=fuzzer-no-link), so a fuzz target sees the edges of the code it
+# links and not only those of its own file. Programs without libFuzzer, the unit tests among
+# them, run the same code; the sanitizer runtime answers the coverage callbacks with nothing.
+if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(JX_FUZZ_COVERAGE ON)
+else()
+  set(JX_FUZZ_COVERAGE OFF)
+endif()
+
 function(jx_glob_sources out)
   set(all)
   foreach(dir IN LISTS ARGN)
@@ -39,6 +49,9 @@ function(jx_library name)
     target_link_libraries(${name} PUBLIC ${A_LIBS})
     if(WIN32)
       target_link_libraries(${name} PUBLIC ${A_WIN_LIBS})
+    endif()
+    if(JX_FUZZ_COVERAGE)
+      target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
     endif()
   else()
     add_library(${name} INTERFACE)
@@ -71,34 +84,6 @@ function(jx_tests name)
   endif()
 endfunction()
 
-# jx_fuzzers(DIR dir LIBS lib... [TARGETS var])
-# Native clang only: one libFuzzer executable per *_fuzz.cpp, and a short CTest run of each.
-# `var` receives the names of the executables made (none elsewhere).
-function(jx_fuzzers)
-  cmake_parse_arguments(A "" "DIR;TARGETS" "LIBS" ${ARGN})
-  if(A_TARGETS)
-    set(${A_TARGETS} "" PARENT_SCOPE)
-  endif()
-  if(WIN32 OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    return()
-  endif()
-  file(GLOB targets CONFIGURE_DEPENDS ${A_DIR}/*_fuzz.cpp)
-  set(made)
-  foreach(src IN LISTS targets)
-    get_filename_component(name ${src} NAME_WE)
-    list(APPEND made ${name})
-    add_executable(${name} ${src})
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(${name} PRIVATE ${A_LIBS})
-    add_test(NAME ${name} COMMAND ${name} -runs=20000 -seed=1)
-  endforeach()
-  if(A_TARGETS)
-    set(${A_TARGETS} ${made} PARENT_SCOPE)
-  endif()
-endfunction()
-
 # jx_strip_debug(TARGET...)
 # The shipped program and the stand-ins carry no debug information: Wine reads a binary's
 # debug sections at every start. Test programs keep theirs for the debugger.
@@ -109,4 +94,36 @@ function(jx_strip_debug)
   foreach(target IN LISTS ARGN)
     target_link_options(${target} PRIVATE -Wl,--strip-debug)
   endforeach()
+endfunction()
+
+# jx_fuzzer(NAME LIBS lib... [RUNS n])
+# Native clang only: the libFuzzer executable NAME from NAME.cpp beside the caller and the
+# sources of its support/ folder, linked with only the libraries it fuzzes, and a short CTest
+# run of it: a fixed number of runs from seed 1
+# over its checked-in seed corpus tests/fuzz/corpus/NAME (made by scripts/make-fuzz-seeds.py),
+# which the run reads and never writes. The memory limits make a run fail when one input asks
+# for a huge block or the process grows past what a small input can explain.
+set(JX_FUZZ_MEMORY_FLAGS -rss_limit_mb=256 -malloc_limit_mb=64)
+function(jx_fuzzer name)
+  cmake_parse_arguments(A "" "RUNS" "LIBS" ${ARGN})
+  if(NOT JX_FUZZ_COVERAGE)
+    return()
+  endif()
+  if(NOT A_RUNS)
+    set(A_RUNS 20000)
+  endif()
+  jx_glob_sources(support ${CMAKE_CURRENT_SOURCE_DIR}/support)
+  add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp ${support})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  file(GLOB seeds CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name}/*)
+  if(NOT seeds)
+    message(FATAL_ERROR "${name}: no seed corpus in ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name} "
+                        "(scripts/make-fuzz-seeds.py makes it)")
+  endif()
+  list(JOIN seeds "," seed_list)
+  add_test(NAME ${name} COMMAND ${name} -runs=${A_RUNS} -seed=1 ${JX_FUZZ_MEMORY_FLAGS}
+                                -seed_inputs=${seed_list})
 endfunction()

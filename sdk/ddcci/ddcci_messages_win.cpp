@@ -7,7 +7,7 @@
 #include "sdk/cache/cache_fields.h"
 #include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"
-#include "sdk/ddcci/ddcci_payload.h"
+#include "sdk/ddcci/rules/ddcci_payload.h"
 #include "sdk/display.h"
 #include "sdk/display_info_codes.h"
 #include "sdk/driver.h"

@@ -1,4 +1,4 @@
-#include "sdk/ddcci/ddcci_payload.h"
+#include "sdk/ddcci/rules/ddcci_payload.h"
 
 #include <gtest/gtest.h>
 

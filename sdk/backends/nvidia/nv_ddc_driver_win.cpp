@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "sdk/backends/nvidia/nv_ddc_frame.h"
 #include "sdk/backends/nvidia/nv_display.h"
+#include "sdk/backends/nvidia/rules/nv_ddc_frame.h"
+#include "sdk/backends/nvidia/rules/nv_ddc_probe.h"
 #include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"
 #include "sdk/sdk_log.h"
@@ -12,7 +13,6 @@
 namespace {
 
 const std::string kVersionRequest = {'\x51', '\x82', '\x01', '\xDF'};
-constexpr size_t kVersionByte = 8;  // high byte of the current value: the MCCS major version
 
 nvapi::PhysicalGpuHandle Gpu(const NVPortInfo& port) {
   return static_cast<nvapi::PhysicalGpuHandle>(port.gpuHandle);
@@ -169,10 +169,7 @@ bool CNVDDCDriver::ProbeOnce(CDisplay* display, uint32_t waitMs) {
   std::string reply(kProbeReplySize, '\0');
   reply[3] = '\xDF';
   GetData(display, &reply);
-  if (reply.size() > kVersionByte) {
-    const auto major = static_cast<uint8_t>(reply[kVersionByte]);
-    if (major >= 1 && major <= 3) return true;
-  }
+  if (nv_ddc::ProbeReplyShowsDdcCi(reply)) return true;
   SdkSleep(kProbePauseMs);
   return false;
 }

@@ -1,4 +1,4 @@
-#include "sdk/backends/nvidia/nv_ddc_frame.h"
+#include "sdk/backends/nvidia/rules/nv_ddc_frame.h"
 
 namespace nv_ddc {
 
