@@ -102,7 +102,9 @@ endfunction()
 # run of it: a fixed number of runs from seed 1
 # over its checked-in seed corpus tests/fuzz/corpus/NAME (made by scripts/make-fuzz-seeds.py),
 # which the run reads and never writes. The memory limits make a run fail when one input asks
-# for a huge block or the process grows past what a small input can explain.
+# for a huge block or the process grows past what a small input can explain. -use_cmp=0 keeps
+# the run the same from one start to the next: the operands of traced comparisons include
+# addresses, which differ with every start, and would steer the mutations.
 set(JX_FUZZ_MEMORY_FLAGS -rss_limit_mb=256 -malloc_limit_mb=64)
 function(jx_fuzzer name)
   cmake_parse_arguments(A "" "RUNS" "LIBS" ${ARGN})
@@ -124,6 +126,6 @@ function(jx_fuzzer name)
                         "(scripts/make-fuzz-seeds.py makes it)")
   endif()
   list(JOIN seeds "," seed_list)
-  add_test(NAME ${name} COMMAND ${name} -runs=${A_RUNS} -seed=1 ${JX_FUZZ_MEMORY_FLAGS}
+  add_test(NAME ${name} COMMAND ${name} -runs=${A_RUNS} -seed=1 -use_cmp=0 ${JX_FUZZ_MEMORY_FLAGS}
                                 -seed_inputs=${seed_list})
 endfunction()
