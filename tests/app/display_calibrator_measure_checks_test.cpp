@@ -50,6 +50,8 @@ TEST(MeasureChecks, FindsTheFirstFallingLuminance) {
   };
   const FallCase cases[] = {
       {Luminances({0.2, 1.5, 1.4, 1.3}), 1},
+      // Two falls: the first is reported, not the larger or the later one.
+      {Luminances({0.2, 1.5, 1.4, 9.0, 2.0, 10.0}), 1},
       {Luminances({0.2, 1.5, 1.5, 2.0}), -1},  // equal neighbours pass
       {Luminances({3.0, 1.0, 2.0}), 0},
       {Luminances({0.2, kNan, 0.1}), -1},  // NaN never fails

@@ -173,6 +173,40 @@ TEST(CalibratorMeasure, FailingLabsEndWithTheirCodes) {
   }
 }
 
+// Each list is checked on its own: a fall in red does not end the checks, so blue's fall is
+// reported too, one line per list in the order grey, red, green, blue, each naming the first
+// falling pair of its list.
+TEST(CalibratorMeasure, EveryFallingSeriesIsReportedOnceInSeriesOrder) {
+  MeasureBenchOptions options;
+  options.panel = R"({"gamma": 2.2, "black_luminance": 0.25, "white_luminance": 180.0,
+      "overrides": [{"rgb": [136, 0, 0], "xyz": [4.0, 5.5, 1.0]},
+                    {"rgb": [0, 0, 238], "xyz": [1.0, 2.5, 9.0]}]})";
+  MeasureBench bench(options);
+  EXPECT_EQ(bench.Run(), EC_INVALID_DATA);
+  EXPECT_EQ(g_exitCode, EC_INVALID_DATA);
+  const double red[2] = {bench.Expected(119, 0, 0).y, bench.Expected(136, 0, 0).y};
+  const double blue[3] = {bench.Expected(0, 0, 221).y, bench.Expected(0, 0, 238).y,
+                          bench.Expected(0, 0, 255).y};
+  ASSERT_GT(red[0], red[1]);
+  ASSERT_GT(blue[0], blue[1]);
+  ASSERT_LT(blue[1], blue[2]) << "blue rises again at 255: one fall in each list";
+  const std::wstring head = L"Error: Current measured luminance ";
+  std::vector<std::wstring> reported;
+  for (const std::wstring& line : bench.NewLogLines()) {
+    const size_t at = line.find(head);
+    if (at != std::wstring::npos) reported.push_back(line.substr(at));
+  }
+  const std::wstring tail = L" !\r\n";
+  const auto line = [&](double previous, double current) {
+    return head + std::to_wstring(static_cast<int>(current)) +
+           L" is less than previous measured luminance " +
+           std::to_wstring(static_cast<int>(previous)) + tail;
+  };
+  const std::wstring expected[] = {line(red[0], red[1]), line(blue[0], blue[1])};
+  ASSERT_EQ(reported.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(reported[i], expected[i]) << NarrowLowBytes(reported[i]);
+}
+
 TEST(CalibratorMeasure, AFailedReadingKeepsTheLinesBeforeItAndTheMetersText) {
   MeasureBenchOptions options;
   options.meterExtra = R"(, "fail_at_reading": 19, "error_code": 1003)";

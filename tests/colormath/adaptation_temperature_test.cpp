@@ -23,6 +23,46 @@ TEST(Bradford, TabulatedInverseUndoesTheConeMatrix) {
   EXPECT_EQ(BradfordInverse()[8], double(0.9684867f));
 }
 
+TEST(Bradford, ConeMatrixAndInverseHoldTheirFloatValuesRowByRow) {
+  const float cone[9] = {0.8951f, 0.2664f, -0.1614f, -0.7502f, 1.7135f,
+                         0.0367f, 0.0389f, -0.0685f, 1.0296f};
+  const float inverse[9] = {0.9869929f, -0.1470543f, 0.1599627f, 0.4323053f, 0.5183603f,
+                            0.0492912f, -0.0085287f, 0.0400428f, 0.9684867f};
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(BradfordMatrix()[i], double(cone[i])) << i;
+    EXPECT_EQ(BradfordInverse()[i], double(inverse[i])) << i;
+  }
+}
+
+// Every invertible cone matrix maps the source white onto the destination white, so the white
+// tests cannot tell a transposed or recomputed matrix apart; a colour away from the white can.
+// Expected values: a python3 model of s = B*src, d = B*dst, (Binv*diag(d/s))*B applied to the
+// colour, with B and Binv the float values above. Transposing both matrices moves these results
+// by 1.5e-3 to 4e-2, transposing B alone by up to 0.3, and an inverse computed in double instead
+// of the tabulated one by 7e-9 to 4e-8.
+TEST(Bradford, AdaptsSrgbPrimariesFromD65ToD50ToTheseValues) {
+  const struct {
+    const char* what;
+    double xyz[3];
+    double adapted[3];
+  } cases[] = {
+      {"red",
+       {0.4124, 0.2126, 0.0193},
+       {0.43601559119458611, 0.22243124875060891, 0.013906094414217139}},
+      {"blue",
+       {0.1805, 0.0722, 0.9505},
+       {0.14313668214320519, 0.060640195005004782, 0.71432048177832796}},
+      {"a mixture",
+       {0.3, 0.5, 0.2},
+       {0.31576125600777705, 0.50069515295446143, 0.15517776985952636}},
+  };
+  for (const auto& c : cases) {
+    double out[3];
+    AdaptColor(kD65, c.xyz, kD50, out);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], c.adapted[i], 1e-12) << c.what << " " << i;
+  }
+}
+
 TEST(Bradford, AdaptsWhitesAndLeavesASameWhiteAlone) {
   const double colour[3] = {0.3, 0.5, 0.2};
   double out[3];

@@ -125,6 +125,38 @@ TEST(InvertMatrixTest, GeneralMatrixInvertsToSinglePrecision) {
   EXPECT_GT(worst, 1e-12);
 }
 
+// The digits of the single-precision steps: first-row cofactors, determinant and reciprocal as
+// floats, out[0], out[3] and out[6] as float products, the other six double cofactors times the
+// float reciprocal. Expected values come from a python3 model of exactly those steps (floats by
+// struct.pack('f') rounding of the double result, which is exact for one +, -, * or /). The same
+// model with the cofactors kept in double moves out[0] by 2.4e-7 (sRGB) and 6e-8 (Bradford) and
+// out[6] by 4e-9 and 9e-10; an all-double inverse moves every entry by 1e-10 to 1e-7.
+TEST(InvertMatrixTest, SinglePrecisionStepsGiveTheirOwnLastDigits) {
+  const struct {
+    const char* what;
+    ColorMatrix in;
+    double inverse[9];
+  } cases[] = {
+      {"sRGB to XYZ",
+       {0.4124, 0.3576, 0.1805, 0.2126, 0.7152, 0.0722, 0.0193, 0.1192, 0.9505},
+       {3.2406253814697266, -1.5372080064754485, -0.49862860981292711, -0.96893072128295898,
+        1.8757561026967764, 0.041517524768400205, 0.055710118263959885, -0.20402105514621735,
+        1.0569959658153532}},
+      {"Bradford cone matrix (float entries)",
+       {0.8951f, 0.2664f, -0.1614f, -0.7502f, 1.7135f, 0.0367f, 0.0389f, -0.0685f, 1.0296f},
+       {0.98699295520782471, -0.14705426289465753, 0.15996265597926046, 0.43230524659156799,
+        0.5183602731555893, 0.049291227642757264, -0.0085286656394600868, 0.040042819557053411,
+        0.96848668786017933}},
+  };
+  for (const auto& c : cases) {
+    ColorMatrix out;
+    ASSERT_TRUE(InvertMatrix(out, c.in)) << c.what;
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(out[i], c.inverse[i], 1e-13) << c.what << " " << i;
+    for (int i : {0, 3, 6})
+      EXPECT_EQ(out[i], double(float(out[i]))) << c.what << " " << i << " is a float";
+  }
+}
+
 TEST(InvertMatrixTest, NonFiniteInputFailsAndLeavesTheOutput) {
   for (double bad : {kNaN, HUGE_VAL, 1e200}) {
     const ColorMatrix in = {bad, 0, 0, 0, bad, 0, 0, 0, bad};

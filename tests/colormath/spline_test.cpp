@@ -169,6 +169,48 @@ TEST(AkimaSlopes, CollinearDataGivesTheCommonSlopeEverywhere) {
   for (double s : slopes) EXPECT_NEAR(s, 2, 1e-12);
 }
 
+// Where both neighbouring weights are (almost) zero, the knot sits between two straight runs and
+// its slope is the mean of the two chords weighted by the opposite interval:
+// ((x[i] - x[i-1]) * d[i] + (x[i+1] - x[i]) * d[i-1]) / (x[i+1] - x[i-1]). Only uneven knots
+// tell that apart from the plain mean or from weighting each chord by its own interval. The
+// expected slopes come from a python3 model of the Akima steps (chords, weights, inner slopes,
+// end parabolas) worked by hand as well:
+// - uneven runs: chords 2, 1, 1, 0, 0, .5, .5, 1, .25. Knot 3 (runs of slope 1 and 0, intervals
+//   1 and 3) gives (1*0 + 3*1) / 4 = .75, knot 5 (runs 0 and .5, intervals 1 and 2) gives
+//   (1*.5 + 2*0) / 3 = 1/6. Knot 7 has only its left weight zero and takes the weighted form, d[6].
+//   The end parabolas through (0,0), (1,2), (2,3) and (10,5.5), (12,7.5), (13,7.75) give 2.5, 1.5
+//   and .5, 0.
+// - rounding-sized weight: the right-hand weight at knot 2 is 1e-16, below the tolerance, so the
+//   knot takes (1*0 + 3*1) / 4 = .75 rather than the weighted form's 1.
+TEST(AkimaSlopes, StraightRunsAroundAKnotGiveTheIntervalWeightedMean) {
+  const struct {
+    const char* what;
+    Vec x, y, slopes;
+  } cases[] = {
+      {"uneven runs",
+       {0, 1, 2, 3, 6, 7, 9, 10, 12, 13},
+       {0, 2, 3, 4, 4, 4, 5, 5.5, 7.5, 7.75},
+       {2.5, 1.5, 1, 0.75, 0, 1.0 / 6, 0.5, 0.5, 0.5, 0}},
+      {"rounding-sized weight",
+       {0, 1, 2, 5, 6, 7},
+       {-2, -1, 0, 0, 1e-16, 1},
+       {1, 1, 0.75, 5e-17, 0.5, 1.5}},
+  };
+  for (const auto& c : cases) {
+    Vec slopes;
+    ASSERT_TRUE(AkimaSplineInterpolation::ComputeSlopes(c.x, c.y, slopes)) << c.what;
+    ASSERT_EQ(slopes.size(), c.slopes.size()) << c.what;
+    for (size_t i = 0; i < slopes.size(); ++i)
+      EXPECT_NEAR(slopes[i], c.slopes[i], 1e-14) << c.what << " " << i;
+  }
+  // The fitted curve between the runs, from the same model's Hermite cubics.
+  AkimaSplineInterpolation a;
+  a.Fit(cases[0].x, cases[0].y);
+  const double expected[][2] = {
+      {2.5, 3.53125}, {4.5, 4.28125}, {6.5, 3.9791666666666665}, {8, 4.416666666666667}};
+  for (const auto& e : expected) EXPECT_NEAR(a.Evaluate(e[0]), e[1], 1e-13) << e[0];
+}
+
 TEST(AkimaSlopes, WeightsFollowTheFlatSideNearAStep) {
   // A step between 3 and 4: Akima keeps the flat runs flat instead of overshooting.
   AkimaSplineInterpolation a;
