@@ -7,6 +7,7 @@
 #include "sdk/backends/nvidia/nv_driver.h"
 #include "sdk/backends/nvidia/nvapi_library.h"
 #include "sdk/display_system.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
@@ -37,13 +38,12 @@ TEST(NvDriver, RegistryNamesGiveTheirClassesWithNameTypeAndFlags) {
 }
 
 TEST(NvDriver, MissingNvapiMakesLoadLibFail) {
-  const char* previous = SetNvapiDllName("jx-no-such-nvapi.dll");
+  ScopedReplacement<const char*> missing(NvapiDllNameSeam(), "jx-no-such-nvapi.dll");
   CNVDriver driver;
   EXPECT_EQ(driver.LoadLib(), 0);
   EXPECT_FALSE(driver.Initialised());
   CardInfo card{};
   EXPECT_EQ(driver.GetCardInfo(0, &card), 0);
-  SetNvapiDllName(previous);
 }
 
 struct EdidCase {

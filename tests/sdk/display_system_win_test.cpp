@@ -9,6 +9,7 @@
 #include "sdk/driver_info.h"
 #include "sdk/sdk_log.h"
 #include "tests/sdk/support/test_display.h"
+#include "tests/sdk/scoped_sdk_keys.h"
 #include "tests/sdk/support/test_driver.h"
 
 namespace {
@@ -104,6 +105,7 @@ TEST_F(DisplaySystemTest, DriverInfoComesFromTheLastBackEnd) {
 }
 
 TEST(DisplaySystemLifeTest, InitializeCreatesTheLogsAndReleaseDeletesThem) {
+  ScopedSdkKeys keys;
   ASSERT_EQ(g_sdkLog, nullptr);
   auto* system = new CHVODisplaySystem();
   g_displaySystem = g_appDisplaySystem = system;

@@ -7,6 +7,7 @@
 #include "sdk/display_system.h"
 #include "sdk/driver_singleton.h"
 #include "tests/sdk/support/test_driver.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ int RecordHandler(void (*handler)()) {
 
 TEST(DriverSingletonTest, CreatesOnceDestroysAtExitAndRecreatesWithoutNewHandler) {
   using Holder = CDriverSingleton<CountingDriver>;
-  DriverExitRegistrar previous = SetDriverExitRegistrar(RecordHandler);
+  ScopedReplacement<DriverExitRegistrar> registrar(DriverExitRegistrarSeam(), &RecordHandler);
   g_handlers.clear();
 
   CDriver* first = Holder::Instance();
@@ -100,7 +101,6 @@ TEST(DriverSingletonTest, CreatesOnceDestroysAtExitAndRecreatesWithoutNewHandler
 
   Holder::DestroyInstance();
   EXPECT_EQ(CountingDriver::alive, 0);
-  SetDriverExitRegistrar(previous);
 }
 
 }  // namespace

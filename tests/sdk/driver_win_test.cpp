@@ -8,6 +8,7 @@
 #include "sdk/display_system.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/sdk/support/test_driver.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
@@ -15,12 +16,11 @@ class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallTestDrivers();
-    g_displaySystem = &system_;
     driver_ = TestDriver("nvidia");
   }
-  void TearDown() override { g_displaySystem = nullptr; }
 
   CHVODisplaySystem system_;
+  ScopedReplacement<CHVODisplaySystem*> globalSystem_{g_displaySystem, &system_};
   CTestDriver* driver_ = nullptr;
 };
 
