@@ -1,10 +1,7 @@
 #include "app/app_log_win.h"
 
-#include "sdk/log_file.h"
-
 #include <windows.h>
 
-#include <atomic>
 #include <cstdarg>
 #include <cwchar>
 
@@ -12,26 +9,7 @@ namespace {
 
 constexpr size_t kSinkBuffer = 4096;
 
-struct SinkState {
-  std::mutex mutex;
-  LogFileSetting<wchar_t> file{L"PRINTJX"};
-};
-
-SinkState& Sink() {
-  static SinkState state;
-  return state;
-}
-
-void DefaultDebugOutput(const wchar_t* text) { OutputDebugStringW(text); }
-
-std::atomic<AppDebugOutputFunction> g_debugOutput{&DefaultDebugOutput};
-
-// Low byte of each character: the file is single-byte text.
-std::string LowBytes(const wchar_t* text) {
-  std::string out;
-  for (; *text != L'\0'; ++text) out += static_cast<char>(static_cast<unsigned>(*text) & 0xFFu);
-  return out;
-}
+void DebugOutput(const wchar_t* text) { OutputDebugStringW(text); }
 
 // Formats into `buffer`, which holds `capacity` characters and a terminator and is zeroed
 // beforehand. Wide texts are passed as "%ls", which every runtime reads as wide.
@@ -46,14 +24,9 @@ CAppLog* g_appLog = nullptr;
 
 CAppLog* GetAppLog() { return g_appLog; }
 
-AppDebugOutputFunction SetAppDebugOutput(AppDebugOutputFunction function) {
-  return g_debugOutput.exchange(function != nullptr ? function : &DefaultDebugOutput);
-}
-
-void AppPrintResetForTesting() {
-  SinkState& sink = Sink();
-  std::lock_guard<std::mutex> guard(sink.mutex);
-  sink.file.Reset();
+Seam<AppLogSink>& AppLogSinkSeam() {
+  static Seam<AppLogSink> seam(L"PRINTJX", &DebugOutput);
+  return seam;
 }
 
 void AppPrint(const wchar_t* format, ...) {
@@ -63,12 +36,7 @@ void AppPrint(const wchar_t* format, ...) {
   FormatInto(message, kSinkBuffer - 1, format, args);
   va_end(args);
 
-  SinkState& sink = Sink();
-  std::lock_guard<std::mutex> guard(sink.mutex);
-  const wchar_t* path = sink.file.Path();
-  if (path == nullptr) return;
-  AppendLogFile(path, LogTimePrefix(), LowBytes(message));
-  g_debugOutput.load()(message);
+  AppLogSinkSeam().Current().Write(message);
 }
 
 CAppLog::CAppLog(const AppKeyName& key) {

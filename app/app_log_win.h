@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/app_registry_win.h"
+#include "sdk/log_sink.h"
+#include "sdk/seam.h"
 
 // Levels: 0 errors, 3 meter messages, 5 traces.
 class CAppLog {
@@ -38,13 +40,9 @@ class CAppLog {
 // path, at the first call.
 void AppPrint(const wchar_t* format, ...);
 
-// Where AppPrint's text goes besides the file (the debugger output by default); tests see it
-// through their own. nullptr restores the default. Returns the previous one.
-using AppDebugOutputFunction = void (*)(const wchar_t* text);
-AppDebugOutputFunction SetAppDebugOutput(AppDebugOutputFunction function);
-
-// Forgets what AppPrint read from the environment, as at process start. For tests only.
-void AppPrintResetForTesting();
+// The sink of AppPrint: the file "PRINTJX" names and the debugger output.
+using AppLogSink = LogSink<wchar_t>;
+Seam<AppLogSink>& AppLogSinkSeam();
 
 // The application log, null until the application object is built.
 extern CAppLog* g_appLog;

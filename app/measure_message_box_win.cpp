@@ -2,18 +2,17 @@
 
 #include <windows.h>
 
-#include <atomic>
-
 namespace {
 
 void RealMessageBox(const wchar_t* text, const wchar_t* caption) { MessageBoxW(nullptr, text, caption, MB_OK); }
 
-std::atomic<MeasureMessageBoxFunction> g_messageBox{RealMessageBox};
-
 }  // namespace
 
-void ShowMeasureMessageBox(const wchar_t* text, const wchar_t* caption) { g_messageBox.load()(text, caption); }
+Seam<MeasureMessageBoxFunction>& MeasureMessageBoxSeam() {
+  static Seam<MeasureMessageBoxFunction> seam(&RealMessageBox);
+  return seam;
+}
 
-MeasureMessageBoxFunction SetMeasureMessageBoxFunction(MeasureMessageBoxFunction function) {
-  return g_messageBox.exchange(function != nullptr ? function : RealMessageBox);
+void ShowMeasureMessageBox(const wchar_t* text, const wchar_t* caption) {
+  MeasureMessageBoxSeam().Current()(text, caption);
 }

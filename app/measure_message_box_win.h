@@ -2,10 +2,12 @@
 // replaceable function so that tests see the boxes instead of waiting for a click.
 #pragma once
 
+#include "sdk/seam.h"
+
 using MeasureMessageBoxFunction = void (*)(const wchar_t* text, const wchar_t* caption);
 
-// A box without owner with an OK button; returns when it is closed.
-void ShowMeasureMessageBox(const wchar_t* text, const wchar_t* caption);
+// The box in use: one without owner with an OK button, returning when it is closed, unless a
+// test replaced it.
+Seam<MeasureMessageBoxFunction>& MeasureMessageBoxSeam();
 
-// Installs `function` (nullptr restores the real box); returns the previous one.
-MeasureMessageBoxFunction SetMeasureMessageBoxFunction(MeasureMessageBoxFunction function);
+void ShowMeasureMessageBox(const wchar_t* text, const wchar_t* caption);

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 
 #include "app/measurement_files.h"
 #include "framework/text_convert.h"
@@ -13,26 +12,21 @@
 
 namespace {
 
-std::mutex g_overrideMutex;
-std::wstring g_overrideFolder;
-
-}  // namespace
-
-std::wstring CommonAppDataFolder() {
-  {
-    std::lock_guard<std::mutex> lock(g_overrideMutex);
-    if (!g_overrideFolder.empty()) return g_overrideFolder;
-  }
+std::wstring ShellCommonAppDataFolder() {
   wchar_t path[MAX_PATH] = {};
   if (FAILED(SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path))) return L"";
   path[MAX_PATH - 1] = L'\0';
   return path;
 }
 
-void SetCommonAppDataFolderForTesting(const std::wstring& folder) {
-  std::lock_guard<std::mutex> lock(g_overrideMutex);
-  g_overrideFolder = folder;
+}  // namespace
+
+Seam<CommonAppDataQuery>& CommonAppDataSeam() {
+  static Seam<CommonAppDataQuery> seam(&ShellCommonAppDataFolder);
+  return seam;
 }
+
+std::wstring CommonAppDataFolder() { return CommonAppDataSeam().Current()(); }
 
 void PrepareMeasurementFolder(const std::wstring& commonAppData) {
   const std::wstring folder = MeasurementFolder(commonAppData);

@@ -1,15 +1,19 @@
 // The measurement's output folder on this machine and the writer of "native.bin".
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/native_record.h"
+#include "sdk/seam.h"
 
-// The common application-data folder (CSIDL_COMMON_APPDATA), or the folder a test put in its
-// place; empty when Windows does not name one.
+// The query of the common application-data folder: the shell's CSIDL_COMMON_APPDATA unless a
+// test replaced it with a folder of its own.
+using CommonAppDataQuery = std::function<std::wstring()>;
+Seam<CommonAppDataQuery>& CommonAppDataSeam();
+
+// The common application-data folder; empty when Windows does not name one.
 std::wstring CommonAppDataFolder();
-// Tests only: the folder CommonAppDataFolder gives from now on (empty restores the real one).
-void SetCommonAppDataFolderForTesting(const std::wstring& folder);
 
 // Unless "native.bin" lies somewhere below the output folder, creates "Halvern Optics" and
 // the output folder under `commonAppData`. Failures (such as a folder already there) are not

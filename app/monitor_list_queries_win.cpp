@@ -22,29 +22,11 @@ HMONITOR RealMonitorFromPoint(POINT point) {
   return MonitorFromPoint(point, MONITOR_DEFAULTTONULL);
 }
 
-MonitorListQueries& Table() {
-  static MonitorListQueries table = DefaultMonitorListQueries();
-  return table;
-}
-
 }  // namespace
 
-MonitorListQueries DefaultMonitorListQueries() {
-  return MonitorListQueries{&RealEnumDisplayMonitors, &RealGetMonitorInfo, &RealEnumDisplayDevices,
-                            &RealEnumDisplaySettings, &RealMonitorFromPoint};
-}
-
-const MonitorListQueries& CurrentMonitorListQueries() { return Table(); }
-
-MonitorListQueries SetMonitorListQueries(const MonitorListQueries& queries) {
-  const MonitorListQueries previous = Table();
-  const MonitorListQueries real = DefaultMonitorListQueries();
-  MonitorListQueries next = queries;
-  if (next.enumDisplayMonitors == nullptr) next.enumDisplayMonitors = real.enumDisplayMonitors;
-  if (next.getMonitorInfo == nullptr) next.getMonitorInfo = real.getMonitorInfo;
-  if (next.enumDisplayDevices == nullptr) next.enumDisplayDevices = real.enumDisplayDevices;
-  if (next.enumDisplaySettings == nullptr) next.enumDisplaySettings = real.enumDisplaySettings;
-  if (next.monitorFromPoint == nullptr) next.monitorFromPoint = real.monitorFromPoint;
-  Table() = next;
-  return previous;
+Seam<MonitorListQueries>& MonitorListQueriesSeam() {
+  static Seam<MonitorListQueries> seam(MonitorListQueries{&RealEnumDisplayMonitors, &RealGetMonitorInfo,
+                                                          &RealEnumDisplayDevices, &RealEnumDisplaySettings,
+                                                          &RealMonitorFromPoint});
+  return seam;
 }

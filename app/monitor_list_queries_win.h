@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "sdk/seam.h"
+
 struct MonitorListQueries {
   BOOL (*enumDisplayMonitors)(MONITORENUMPROC proc, LPARAM data);  // whole desktop
   BOOL (*getMonitorInfo)(HMONITOR monitor, MONITORINFOEXW* info);
@@ -12,10 +14,5 @@ struct MonitorListQueries {
   HMONITOR (*monitorFromPoint)(POINT point);  // null off every monitor
 };
 
-// The real Windows calls.
-MonitorListQueries DefaultMonitorListQueries();
-// The table in use.
-const MonitorListQueries& CurrentMonitorListQueries();
-// Installs `queries` (entries left null fall back to the real call); returns the previous
-// table.
-MonitorListQueries SetMonitorListQueries(const MonitorListQueries& queries);
+// The table in use: the real Windows calls unless a test replaced the table.
+Seam<MonitorListQueries>& MonitorListQueriesSeam();

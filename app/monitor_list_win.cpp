@@ -34,7 +34,7 @@ MONITORINFOEXW ClearedInfo() {
 
 // The current settings of the device, else its registry settings, else a cleared record.
 DEVMODEW ReadSettings(const wchar_t* deviceName) {
-  const MonitorListQueries& queries = CurrentMonitorListQueries();
+  const MonitorListQueries& queries = MonitorListQueriesSeam().Current();
   for (DWORD mode : {ENUM_CURRENT_SETTINGS, ENUM_REGISTRY_SETTINGS}) {
     DEVMODEW settings = {};
     settings.dmSize = sizeof(settings);
@@ -55,7 +55,7 @@ BOOL CALLBACK MonitorEnumProc(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
 }
 
 CMonitorList::CMonitorList() {
-  const MonitorListQueries& queries = CurrentMonitorListQueries();
+  const MonitorListQueries& queries = MonitorListQueriesSeam().Current();
   queries.enumDisplayMonitors(&MonitorEnumProc, reinterpret_cast<LPARAM>(this));
   for (DWORD index = 0;; ++index) {
     if (index == kMaxDevices) {
@@ -71,7 +71,7 @@ CMonitorList::CMonitorList() {
 
 int CMonitorList::AddMonitor(HMONITOR monitor) {
   MONITORINFOEXW info = ClearedInfo();
-  if (!CurrentMonitorListQueries().getMonitorInfo(monitor, &info)) {
+  if (!MonitorListQueriesSeam().Current().getMonitorInfo(monitor, &info)) {
     Log(L"CMonitorList: no information for a monitor of the desktop.\r\n");
     return 1;
   }
@@ -88,7 +88,7 @@ void CMonitorList::AddAdapterMonitors(const DISPLAY_DEVICEW& adapter) {
       break;
     }
     DISPLAY_DEVICEW device = ClearedDevice();
-    if (!CurrentMonitorListQueries().enumDisplayDevices(adapterName.c_str(), index, &device)) {
+    if (!MonitorListQueriesSeam().Current().enumDisplayDevices(adapterName.c_str(), index, &device)) {
       break;
     }
     if ((device.StateFlags & kActiveAndAttached) == kActiveAndAttached) kept.push_back(device);
@@ -123,7 +123,7 @@ bool CMonitorList::FindMonitor(const DISPLAY_DEVICEW& device, const DEVMODEW& se
     *info = record->second;
     return true;
   }
-  const MonitorListQueries& queries = CurrentMonitorListQueries();
+  const MonitorListQueries& queries = MonitorListQueriesSeam().Current();
   const POINT position = {settings.dmPosition.x, settings.dmPosition.y};
   *monitor = queries.monitorFromPoint(position);
   if (*monitor == nullptr) return false;

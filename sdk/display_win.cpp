@@ -220,7 +220,7 @@ void* CDisplay::OpenGammaDeviceContext() {
   char name[kGammaDeviceNameSize] = {};
   int capacity = kGammaDeviceNameSize;
   if (GetDeviceName(name, &capacity) == 0 || name[0] == '\0') return nullptr;
-  void* dc = GdiRamps().createDc(name);
+  void* dc = GdiRampSeam().Current().createDc(name);
   if (dc == nullptr) std::puts("Could Not Retrieve Device Context Of The Desktop Window");
   return dc;
 }
@@ -229,8 +229,9 @@ int CDisplay::SetDeviceGammaRamp(const GammaRampRecord* record) {
   if (record == nullptr) return 0;
   void* dc = OpenGammaDeviceContext();
   if (dc == nullptr) return 0;
-  const int result = GdiRamps().setDeviceGammaRamp(dc, &record->ramp[0][0]);
-  GdiRamps().deleteDc(dc);
+  const GdiRampTable& gdi = GdiRampSeam().Current();
+  const int result = gdi.setDeviceGammaRamp(dc, &record->ramp[0][0]);
+  gdi.deleteDc(dc);
   return result;
 }
 
@@ -239,8 +240,9 @@ int CDisplay::GetDeviceGammaRamp(GammaRampRecord* record) {
   void* dc = OpenGammaDeviceContext();
   if (dc == nullptr) return 0;
   uint16_t ramp[3][GammaRampRecord::kEntries] = {};
-  const int result = GdiRamps().getDeviceGammaRamp(dc, &ramp[0][0]);
-  GdiRamps().deleteDc(dc);
+  const GdiRampTable& gdi = GdiRampSeam().Current();
+  const int result = gdi.getDeviceGammaRamp(dc, &ramp[0][0]);
+  gdi.deleteDc(dc);
   std::memcpy(record->ramp, ramp, GammaRampRecord::kRampBytes);
   return result;
 }

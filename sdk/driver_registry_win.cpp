@@ -1,7 +1,5 @@
 #include "sdk/driver_registry.h"
 
-#include <cstdlib>
-
 #include "sdk/driver_singleton.h"
 #include "sdk/sdk_log.h"
 
@@ -17,10 +15,6 @@ int IndexOf(const std::string& name) {
   }
   return -1;
 }
-
-int AtExit(void (*handler)()) { return std::atexit(handler); }
-
-DriverExitRegistrar g_exitRegistrar = AtExit;
 
 }  // namespace
 
@@ -47,12 +41,4 @@ CDriverRegistry& DriverRegistry() {
 CDriver* ServiceDriverInstance() {
   DriverInstanceFunction instance = DriverRegistry().Service();
   return instance != nullptr ? instance() : nullptr;
-}
-
-int RegisterDriverExitHandler(void (*handler)()) { return g_exitRegistrar(handler); }
-
-DriverExitRegistrar SetDriverExitRegistrar(DriverExitRegistrar registrar) {
-  DriverExitRegistrar previous = g_exitRegistrar;
-  g_exitRegistrar = registrar != nullptr ? registrar : AtExit;
-  return previous;
 }

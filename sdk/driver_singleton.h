@@ -6,12 +6,11 @@
 #include <new>
 
 #include "sdk/driver.h"
+#include "sdk/seam.h"
 
-// Registers the exit handlers of the holders: atexit, unless a test installed a recorder.
+// Registers the exit handlers of the holders: atexit, unless a test replaced it with a recorder.
 using DriverExitRegistrar = int (*)(void (*handler)());
-int RegisterDriverExitHandler(void (*handler)());
-// nullptr restores atexit; returns the previous registrar.
-DriverExitRegistrar SetDriverExitRegistrar(DriverExitRegistrar registrar);
+Seam<DriverExitRegistrar>& DriverExitRegistrarSeam();
 
 template <class T>
 class CDriverSingleton {
@@ -25,7 +24,7 @@ class CDriverSingleton {
     }
     instance_ = Create();
     if (instance_ == nullptr) return nullptr;
-    if (!recreated_) RegisterDriverExitHandler(&CDriverSingleton::DestroyInstance);
+    if (!recreated_) DriverExitRegistrarSeam().Current()(&CDriverSingleton::DestroyInstance);
     return instance_;
   }
 

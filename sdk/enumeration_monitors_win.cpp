@@ -39,7 +39,7 @@ void CopyText(char (&out)[N], const std::string& text) {
 bool NextDevice(const char* parent, DWORD index, DISPLAY_DEVICEA* device) {
   std::memset(device, 0, sizeof(*device));
   device->cb = sizeof(*device);
-  return CurrentSystemQueries().enumDisplayDevicesA(parent, index, device, 0) != FALSE;
+  return SystemQueriesSeam().Current().enumDisplayDevicesA(parent, index, device, 0) != FALSE;
 }
 
 void WriteSlotDeviceName(int slot, const std::string& name) {

@@ -109,7 +109,7 @@ bool CEnumeration::CheckSupportedMethod(HVOSDK::IDisplay* display) {
 
 void CEnumeration::AssignRemainingMonitors(int* counter) {
   using namespace cache_layout;
-  const int monitors = CurrentSystemQueries().getSystemMetrics(SM_CMONITORS);
+  const int monitors = SystemQueriesSeam().Current().getSystemMetrics(SM_CMONITORS);
   for (int i = 0; i < kMonitorRecordCount && *counter < monitors; ++i) {
     const WindowsMonitorRecord& record = records_[i];
     uint8_t* slot = CacheSlot(i);

@@ -22,7 +22,7 @@ constexpr int kNoAssociation = 0xFFFF;
 constexpr int kReadBufferSize = 1000;
 constexpr int kEdidDumpLength = 256;
 
-int MonitorCount() { return CurrentSystemQueries().getSystemMetrics(SM_CMONITORS); }
+int MonitorCount() { return SystemQueriesSeam().Current().getSystemMetrics(SM_CMONITORS); }
 
 bool CacheValid() {
   const uint8_t* block = CacheBlock();

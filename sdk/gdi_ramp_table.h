@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "sdk/seam.h"
+
 struct GdiRampTable {
   // Device context of the display named `deviceName` (e.g. "\\.\DISPLAY1"), or null.
   void* (*createDc)(const char* deviceName);
@@ -13,9 +15,5 @@ struct GdiRampTable {
   int (*getDeviceGammaRamp)(void* dc, uint16_t* ramp);
 };
 
-// The table in use: the Windows calls unless a test installed its own.
-const GdiRampTable& GdiRamps();
-
-// Installs `table` (nullptr restores the Windows calls); returns the previous one. The table
-// must outlive its use. Product code never replaces it.
-const GdiRampTable* SetGdiRampTable(const GdiRampTable* table);
+// The table in use: the Windows calls unless a test replaced them.
+Seam<GdiRampTable>& GdiRampSeam();

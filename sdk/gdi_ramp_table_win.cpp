@@ -18,16 +18,10 @@ int WinGetDeviceGammaRamp(void* dc, uint16_t* ramp) {
   return GetDeviceGammaRamp(static_cast<HDC>(dc), ramp) ? 1 : 0;
 }
 
-const GdiRampTable kWindowsTable = {WinCreateDc, WinDeleteDc, WinSetDeviceGammaRamp,
-                                    WinGetDeviceGammaRamp};
-const GdiRampTable* g_table = &kWindowsTable;
-
 }  // namespace
 
-const GdiRampTable& GdiRamps() { return *g_table; }
-
-const GdiRampTable* SetGdiRampTable(const GdiRampTable* table) {
-  const GdiRampTable* previous = g_table;
-  g_table = table != nullptr ? table : &kWindowsTable;
-  return previous;
+Seam<GdiRampTable>& GdiRampSeam() {
+  static Seam<GdiRampTable> seam(
+      GdiRampTable{WinCreateDc, WinDeleteDc, WinSetDeviceGammaRamp, WinGetDeviceGammaRamp});
+  return seam;
 }

@@ -14,6 +14,11 @@ std::string LogTimePrefix();
 void AppendLogFile(const char* path, const std::string& prefix, const std::string& text);
 void AppendLogFile(const wchar_t* path, const std::string& prefix, const std::string& text);
 
+// The bytes of a log line in its file: the text itself, or the low byte of each wide character
+// (the file is single-byte text).
+std::string LogFileText(const char* text);
+std::string LogFileText(const wchar_t* text);
+
 // Length of the environment variable `name` copied into `out` (capacity characters with the
 // terminator), 0 when it is unset; a value that does not fit returns its full length unread.
 size_t ReadEnvironmentText(const char* name, char* out, size_t capacity);
@@ -33,12 +38,6 @@ class LogFileSetting {
   const Char* Path() {
     if (!consulted_) Consult();
     return enabled_ ? path_ : nullptr;
-  }
-  // Forgets what was read, as at process start. For tests only.
-  void Reset() {
-    consulted_ = false;
-    enabled_ = false;
-    path_[0] = Char(0);
   }
 
  private:

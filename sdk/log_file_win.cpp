@@ -39,6 +39,14 @@ void AppendLogFile(const wchar_t* path, const std::string& prefix, const std::st
                  prefix, text);
 }
 
+std::string LogFileText(const char* text) { return text; }
+
+std::string LogFileText(const wchar_t* text) {
+  std::string out;
+  for (; *text != L'\0'; ++text) out += static_cast<char>(static_cast<unsigned>(*text) & 0xFFu);
+  return out;
+}
+
 size_t ReadEnvironmentText(const char* name, char* out, size_t capacity) {
   return GetEnvironmentVariableA(name, out, static_cast<DWORD>(capacity));
 }

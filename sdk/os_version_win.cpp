@@ -11,7 +11,7 @@ namespace {
 
 // The extended record first, then the plain one for systems that only know that.
 bool ReadVersion(OSVERSIONINFOEXA* record) {
-  const SystemQueries& queries = CurrentSystemQueries();
+  const SystemQueries& queries = SystemQueriesSeam().Current();
   ZeroMemory(record, sizeof(*record));
   record->dwOSVersionInfoSize = sizeof(OSVERSIONINFOEXA);
   if (queries.getVersionExA(reinterpret_cast<OSVERSIONINFOA*>(record))) return true;
@@ -23,7 +23,7 @@ bool ReadVersion(OSVERSIONINFOEXA* record) {
 }  // namespace
 
 bool IsWow64() {
-  IsWow64ProcessFunction isWow64Process = CurrentSystemQueries().findIsWow64Process();
+  IsWow64ProcessFunction isWow64Process = SystemQueriesSeam().Current().findIsWow64Process();
   if (isWow64Process == nullptr) {
     SdkPrint("\n fnIsWow64Process is NULL pointer.");
     return false;

@@ -75,7 +75,7 @@ bool ClassVersion(HKEY classRoot, const std::string& className, const std::strin
 
 bool GetPrimaryDisplayDevice(DISPLAY_DEVICEA* device) {
   if (device == nullptr) return false;
-  const SystemQueries& queries = CurrentSystemQueries();
+  const SystemQueries& queries = SystemQueriesSeam().Current();
   device->cb = sizeof(DISPLAY_DEVICEA);
   for (DWORD index = 0; index < kMaxAdapters; ++index) {
     if (!queries.enumDisplayDevicesA(nullptr, index, device, 0)) return false;

@@ -7,6 +7,9 @@
 #include <mutex>
 #include <vector>
 
+#include "sdk/log_sink.h"
+#include "sdk/seam.h"
+
 // Writes one message (printf-style, at most 4095 characters) to the log file and the debugger
 // output, when "PRINTD" named a file at the first call. No line break is added.
 void SdkPrint(const char* format, ...)
@@ -18,13 +21,9 @@ void SdkPrint(const char* format, ...)
 // Hex dump of `length` bytes through SdkPrint, eight bytes a line.
 void SdkHexDump(const unsigned char* data, int length);
 
-// Where the sink's text goes besides the file (the debugger output by default). Tests install
-// their own to see it; nullptr restores the default. Returns the previous one.
-using SdkDebugOutputFunction = void (*)(const char* text);
-SdkDebugOutputFunction SetSdkDebugOutput(SdkDebugOutputFunction function);
-
-// Forgets what the sink read from the environment, as at process start. For tests only.
-void SdkPrintResetForTesting();
+// The sink of SdkPrint: the file "PRINTD" names and the debugger output.
+using SdkLogSink = LogSink<char>;
+Seam<SdkLogSink>& SdkLogSinkSeam();
 
 class CSdkLog {
  public:

@@ -1,10 +1,7 @@
 #include "sdk/sdk_log.h"
 
-#include "sdk/log_file.h"
-
 #include <windows.h>
 
-#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -16,30 +13,13 @@ namespace {
 
 constexpr size_t kSinkBuffer = 4096;
 
-struct SinkState {
-  std::mutex mutex;
-  LogFileSetting<char> file{"PRINTD"};
-};
-
-SinkState& Sink() {
-  static SinkState state;
-  return state;
-}
-
-void DefaultDebugOutput(const char* text) { OutputDebugStringA(text); }
-
-std::atomic<SdkDebugOutputFunction> g_debugOutput{&DefaultDebugOutput};
+void DebugOutput(const char* text) { OutputDebugStringA(text); }
 
 }  // namespace
 
-SdkDebugOutputFunction SetSdkDebugOutput(SdkDebugOutputFunction function) {
-  return g_debugOutput.exchange(function != nullptr ? function : &DefaultDebugOutput);
-}
-
-void SdkPrintResetForTesting() {
-  SinkState& sink = Sink();
-  std::lock_guard<std::mutex> guard(sink.mutex);
-  sink.file.Reset();
+Seam<SdkLogSink>& SdkLogSinkSeam() {
+  static Seam<SdkLogSink> seam("PRINTD", &DebugOutput);
+  return seam;
 }
 
 void SdkPrint(const char* format, ...) {
@@ -49,13 +29,7 @@ void SdkPrint(const char* format, ...) {
   vsnprintf(message, sizeof(message), format, args);
   va_end(args);
 
-  SinkState& sink = Sink();
-  std::lock_guard<std::mutex> guard(sink.mutex);
-  const char* path = sink.file.Path();
-  if (path == nullptr) return;
-
-  AppendLogFile(path, LogTimePrefix(), message);
-  g_debugOutput.load()(message);
+  SdkLogSinkSeam().Current().Write(message);
 }
 
 void SdkHexDump(const unsigned char* data, int length) {

@@ -1,12 +1,14 @@
 // Every wait of the SDK goes through SdkSleep, so tests can record the requested waits instead
-// of sleeping. Product code never replaces the function.
+// of sleeping.
 #pragma once
 
 #include <cstdint>
 
+#include "sdk/seam.h"
+
 using SdkSleepFunction = void (*)(uint32_t milliseconds);
 
-void SdkSleep(uint32_t milliseconds);
+// The sleep in use: the Windows sleep unless a test replaced it.
+Seam<SdkSleepFunction>& SdkSleepSeam();
 
-// Installs `function` (nullptr restores the real Windows sleep); returns the previous one.
-SdkSleepFunction SetSdkSleepFunction(SdkSleepFunction function);
+void SdkSleep(uint32_t milliseconds);

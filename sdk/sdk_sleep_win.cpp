@@ -2,18 +2,15 @@
 
 #include <windows.h>
 
-#include <atomic>
-
 namespace {
 
 void WindowsSleep(uint32_t milliseconds) { Sleep(milliseconds); }
 
-std::atomic<SdkSleepFunction> g_sleep{&WindowsSleep};
-
 }  // namespace
 
-void SdkSleep(uint32_t milliseconds) { g_sleep.load()(milliseconds); }
-
-SdkSleepFunction SetSdkSleepFunction(SdkSleepFunction function) {
-  return g_sleep.exchange(function != nullptr ? function : &WindowsSleep);
+Seam<SdkSleepFunction>& SdkSleepSeam() {
+  static Seam<SdkSleepFunction> seam(&WindowsSleep);
+  return seam;
 }
+
+void SdkSleep(uint32_t milliseconds) { SdkSleepSeam().Current()(milliseconds); }

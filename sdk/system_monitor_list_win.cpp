@@ -19,11 +19,11 @@ std::string Text(const char (&field)[N]) {
 bool NextDevice(const char* parent, DWORD index, DISPLAY_DEVICEA* device) {
   std::memset(device, 0, sizeof(*device));
   device->cb = sizeof(*device);
-  return CurrentSystemQueries().enumDisplayDevicesA(parent, index, device, 0) != FALSE;
+  return SystemQueriesSeam().Current().enumDisplayDevicesA(parent, index, device, 0) != FALSE;
 }
 
 DEVMODEA ReadSettings(const char* deviceName) {
-  const SystemQueries& queries = CurrentSystemQueries();
+  const SystemQueries& queries = SystemQueriesSeam().Current();
   DEVMODEA settings;
   for (DWORD mode : {ENUM_CURRENT_SETTINGS, ENUM_REGISTRY_SETTINGS}) {
     std::memset(&settings, 0, sizeof(settings));
@@ -47,8 +47,8 @@ BOOL CALLBACK SystemMonitorEnumProc(HMONITOR monitor, HDC, LPRECT, LPARAM list) 
 }
 
 CSystemMonitorList::CSystemMonitorList() {
-  CurrentSystemQueries().enumDisplayMonitors(nullptr, nullptr, &SystemMonitorEnumProc,
-                                             reinterpret_cast<LPARAM>(this));
+  SystemQueriesSeam().Current().enumDisplayMonitors(nullptr, nullptr, &SystemMonitorEnumProc,
+                                                    reinterpret_cast<LPARAM>(this));
   DISPLAY_DEVICEA adapter;
   for (DWORD i = 0; NextDevice(nullptr, i, &adapter); ++i) {
     if (adapter.StateFlags & DISPLAY_DEVICE_MIRRORING_DRIVER) continue;
@@ -62,7 +62,7 @@ int CSystemMonitorList::AddMonitor(HMONITOR monitor) {
   MonitorHandleEntry entry = {};
   entry.monitor = monitor;
   entry.info.cbSize = sizeof(entry.info);
-  CurrentSystemQueries().getMonitorInfoA(monitor, &entry.info);
+  SystemQueriesSeam().Current().getMonitorInfoA(monitor, &entry.info);
   monitorsByHandle.emplace(monitor, entry);
   return 1;
 }
@@ -89,7 +89,7 @@ void CSystemMonitorList::AddActiveMonitor(const DISPLAY_DEVICEA& monitor) {
     record.monitor = entry.monitor;
     record.info = entry.info;
   } else {
-    const SystemQueries& queries = CurrentSystemQueries();
+    const SystemQueries& queries = SystemQueriesSeam().Current();
     POINT at = {record.settings.dmPosition.x, record.settings.dmPosition.y};
     record.monitor = queries.monitorFromPoint(at, MONITOR_DEFAULTTONULL);
     if (record.monitor != nullptr && !queries.getMonitorInfoA(record.monitor, &record.info)) {

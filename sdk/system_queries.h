@@ -1,11 +1,13 @@
 // The Windows queries about the machine itself (display adapters and monitors, the monitor
 // handles and their information, display settings, the monitor count, the version record,
 // the WOW64 probe) that the SDK makes through one table. The defaults are the real calls;
-// tests install their own entries to show systems Wine cannot show (several adapters, vendor
+// tests replace entries to show systems Wine cannot show (several adapters, vendor
 // names, mirroring drivers, other Windows versions).
 #pragma once
 
 #include <windows.h>
+
+#include "sdk/seam.h"
 
 using IsWow64ProcessFunction = BOOL(WINAPI*)(HANDLE process, PBOOL wow64);
 
@@ -23,9 +25,6 @@ struct SystemQueries {
   BOOL(WINAPI* enumDisplaySettingsExA)(LPCSTR device, DWORD mode, DEVMODEA* settings, DWORD flags);
 };
 
-// The real Windows calls.
-SystemQueries DefaultSystemQueries();
-// The table in use.
-const SystemQueries& CurrentSystemQueries();
-// Installs `queries` (entries left null fall back to the real call); returns the previous table.
-SystemQueries SetSystemQueries(const SystemQueries& queries);
+// The table in use: the real Windows calls unless a test replaced the table (a test's table
+// starts from SystemQueriesSeam().Real() and changes the entries it fakes).
+Seam<SystemQueries>& SystemQueriesSeam();

@@ -9,19 +9,7 @@ IsWow64ProcessFunction FindIsWow64Process() {
       reinterpret_cast<void*>(GetProcAddress(kernel, "IsWow64Process")));
 }
 
-SystemQueries& Table() {
-  static SystemQueries table = DefaultSystemQueries();
-  return table;
-}
-
-template <typename Function>
-void FallBack(Function* entry, Function real) {
-  if (*entry == nullptr) *entry = real;
-}
-
-}  // namespace
-
-SystemQueries DefaultSystemQueries() {
+SystemQueries RealSystemQueries() {
   SystemQueries queries;
   queries.enumDisplayDevicesA = EnumDisplayDevicesA;
   queries.getVersionExA = GetVersionExA;
@@ -34,20 +22,9 @@ SystemQueries DefaultSystemQueries() {
   return queries;
 }
 
-const SystemQueries& CurrentSystemQueries() { return Table(); }
+}  // namespace
 
-SystemQueries SetSystemQueries(const SystemQueries& queries) {
-  const SystemQueries defaults = DefaultSystemQueries();
-  SystemQueries previous = Table();
-  SystemQueries next = queries;
-  FallBack(&next.enumDisplayDevicesA, defaults.enumDisplayDevicesA);
-  FallBack(&next.getVersionExA, defaults.getVersionExA);
-  FallBack(&next.findIsWow64Process, defaults.findIsWow64Process);
-  FallBack(&next.getSystemMetrics, defaults.getSystemMetrics);
-  FallBack(&next.enumDisplayMonitors, defaults.enumDisplayMonitors);
-  FallBack(&next.getMonitorInfoA, defaults.getMonitorInfoA);
-  FallBack(&next.monitorFromPoint, defaults.monitorFromPoint);
-  FallBack(&next.enumDisplaySettingsExA, defaults.enumDisplaySettingsExA);
-  Table() = next;
-  return previous;
+Seam<SystemQueries>& SystemQueriesSeam() {
+  static Seam<SystemQueries> seam(RealSystemQueries());
+  return seam;
 }

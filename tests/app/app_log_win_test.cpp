@@ -10,6 +10,8 @@
 
 #include "framework/text_convert.h"
 #include "tests/app/test_app_key_win.h"
+#include "tests/support/scoped_environment_win.h"
+#include "tests/support/scoped_replacement.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -17,22 +19,13 @@ namespace {
 std::vector<std::wstring> g_debugTexts;
 void RecordDebugOutput(const wchar_t* text) { g_debugTexts.push_back(text); }
 
-// Each test gets a fresh sink reading the given "PRINTJX" and a log key of its own.
+// Each test gets a fresh sink, as at process start, that passes its lines to RecordDebugOutput,
+// and a log key of its own. "PRINTJX" is unset unless the test names a file before its first
+// line.
 class AppLogTest : public ::testing::Test {
  protected:
-  void UsePrintJx(const std::string* path) {
-    SetEnvironmentVariableA("PRINTJX", path != nullptr ? path->c_str() : nullptr);
-    AppPrintResetForTesting();
-  }
-  void SetUp() override {
-    g_debugTexts.clear();
-    SetAppDebugOutput(&RecordDebugOutput);
-    UsePrintJx(nullptr);
-  }
-  void TearDown() override {
-    UsePrintJx(nullptr);
-    SetAppDebugOutput(nullptr);
-  }
+  AppLogTest() { g_debugTexts.clear(); }
+  void UsePrintJx(const std::string* path) { printJx_.Set(path != nullptr ? path->c_str() : nullptr); }
   void SetLogLevel(DWORD level) { key_.SetValue(L"LogLevel", REG_DWORD, &level, sizeof(level)); }
   std::string LogFile() const { return dir_.File("jx.log"); }
   // The messages of the file, each with its time prefix checked and removed.
@@ -50,6 +43,8 @@ class AppLogTest : public ::testing::Test {
   }
   TestAppKey key_{L"JX log test"};
   TempDir dir_;
+  ScopedEnvironmentVariable printJx_{"PRINTJX", nullptr};
+  ScopedReplacement<AppLogSink> sink_{AppLogSinkSeam(), L"PRINTJX", &RecordDebugOutput};
 };
 
 }  // namespace

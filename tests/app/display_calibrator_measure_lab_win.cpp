@@ -68,7 +68,13 @@ void PumpOnce() {
 }  // namespace
 
 MeasureBench::MeasureBench(const MeasureBenchOptions& options, CDisplayCalibrator* calibrator)
-    : calibrator_(calibrator != nullptr ? calibrator : new CNVidiaDisplayCalibrator()) {
+    : calibrator_(calibrator != nullptr ? calibrator : new CNVidiaDisplayCalibrator()),
+      sleep_(SdkSleepSeam(), &RecordWait),
+      messageBox_(MeasureMessageBoxSeam(), &RecordBox),
+      commonAppData_(CommonAppDataSeam(), [root = WidenBytes(root_.path())] { return root; }),
+      exitCode_(g_exitCode, EC_METER_FOUND),
+      exitCodeString_(g_exitCodeString, L""),
+      displays_(g_displays, {}) {
   lab_.reset(new MeterLab(R"([{"type": 59, "serial": "R7-0001", "monitor": 0)" + options.meterExtra + "}]",
                           LabGpus(options.panel)));
   LabFile parsed;
@@ -80,14 +86,8 @@ MeasureBench::MeasureBench(const MeasureBenchOptions& options, CDisplayCalibrato
     g_boxes.clear();
   }
   g_donePosted = 0;
-  SetSdkSleepFunction(RecordWait);
-  SetMeasureMessageBoxFunction(RecordBox);
-  SetCommonAppDataFolderForTesting(WidenBytes(root_.path()));
-  g_exitCode = EC_METER_FOUND;
-  g_exitCodeString.clear();
   display_.pnpId = kPnpId;
   display_.serial = kSerial;
-  g_displays.clear();
   g_displays.push_back(std::make_shared<NVidiaDisplay>(&display_));
   if (CAppLog* log = GetAppLog()) logLinesBefore_ = log->LineCount();
 
@@ -107,11 +107,6 @@ MeasureBench::~MeasureBench() {
   target_.reset();
   if (parent_ != nullptr) DestroyWindow(parent_);
   UnregisterClassW(kParentClass, GetModuleHandleW(nullptr));
-  g_displays.clear();
-  SetSdkSleepFunction(nullptr);
-  SetMeasureMessageBoxFunction(nullptr);
-  SetCommonAppDataFolderForTesting(L"");
-  lab_.reset();
 }
 
 void MeasureBench::MakeWindows(bool targetWindow) {

@@ -1,8 +1,8 @@
 // A measurement bench for the calibrator: a lab with one monitor and one meter (the meter
 // stand-in reads the screen centre through the lab's panel model), a screen-covering parent
 // window with the display's target window, the display's wrapper in g_displays, a
-// calibrator for it, an output folder of its own, and recorders for the waits and the
-// message boxes. Run() measures on a thread of its own while this thread pumps messages, as
+// calibrator for it, an output folder of its own in place of the common application-data
+// folder, and recorders for the waits and the message boxes. Run() measures on a thread of its own while this thread pumps messages, as
 // the dialog's thread does in jx.exe.
 #pragma once
 
@@ -12,9 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state_win.h"
+#include "app/measure_message_box_win.h"
+#include "app/measurement_files_win.h"
+#include "sdk/sdk_sleep.h"
 #include "sim/lab/panel_model.h"
 #include "tests/app/meter_lab_win.h"
 #include "tests/sdk/support/test_display.h"
+#include "tests/support/scoped_replacement.h"
 #include "tests/support/temp_dir.h"
 
 class CDisplayCalibrator;
@@ -71,4 +76,10 @@ class MeasureBench {
   HWND parent_ = nullptr;
   std::shared_ptr<CTargetWindow> target_;
   size_t logLinesBefore_ = 0;
+  ScopedReplacement<SdkSleepFunction> sleep_;
+  ScopedReplacement<MeasureMessageBoxFunction> messageBox_;
+  ScopedReplacement<CommonAppDataQuery> commonAppData_;
+  ScopedReplacement<int> exitCode_;
+  ScopedReplacement<std::wstring> exitCodeString_;
+  ScopedReplacement<std::vector<std::shared_ptr<ZPDisplay>>> displays_;  // display_'s wrapper
 };

@@ -10,6 +10,7 @@
 #include "app/display_calibrator_vendors_win.h"
 #include "app/target_window_win.h"
 #include "sdk/sdk_sleep.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
@@ -62,14 +63,12 @@ void RecordWait(uint32_t ms) { Waits().push_back(ms); }
 class PatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousSleep_ = SetSdkSleepFunction(&RecordWait);
     Waits().clear();
     windows_ = {MakeWindow(L"AAA0001", 100), MakeWindow(L"BBB0002", 600)};
   }
   void TearDown() override {
     for (auto& window : windows_) window->DestroyWindow();
     for (HWND parent : parents_) DestroyWindow(parent);
-    SetSdkSleepFunction(previousSleep_);
   }
   std::shared_ptr<CTargetWindow> MakeWindow(const wchar_t* name, int x) {
     HWND parent = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"parent", WS_POPUP | WS_VISIBLE, x, 100, 400, 200,
@@ -98,7 +97,7 @@ class PatchTest : public ::testing::Test {
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   }
 
-  SdkSleepFunction previousSleep_ = nullptr;
+  ScopedReplacement<SdkSleepFunction> sleep_{SdkSleepSeam(), &RecordWait};
   std::vector<HWND> parents_;
   std::vector<std::shared_ptr<CTargetWindow>> windows_;
 };

@@ -12,6 +12,7 @@
 #include "app/jx_dlg_layout.h"
 #include "app/jx_dlg_win.h"
 #include "app/resource.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
@@ -28,12 +29,14 @@ HWND WaitForDialog() {
   return nullptr;
 }
 
-// The dialog with the mode and PnP id a command line would give.
+// The dialog with the mode and PnP id a command line would give, and no calibration type: the
+// test program's own arguments are no command line of the tool's.
 class TargetModeDlg : public CjxDlg {
  public:
   TargetModeDlg(int mode, const std::wstring& pnpId) {
     m_cmdInfo.m_mode = mode;
     m_cmdInfo.m_targetPnpId = pnpId;
+    m_cmdInfo.m_calibrationType = -1;
   }
 };
 
@@ -79,6 +82,7 @@ void ResizeAndLook(LayoutSeen* seen) {
 }
 
 TEST(JxDlgTarget, TheLayoutPassKeepsButtonAndAnimationInTheBottomStrip) {
+  ScopedReplacement<int> argumentsSeen(g_paramIndex, 0);  // the dialog parses the process's arguments
   TargetModeDlg dialog(kModeNone, L"NONE001");
   LayoutSeen seen;
   std::thread helper(ResizeAndLook, &seen);
@@ -128,8 +132,9 @@ void StartAndTryToClose(CloseSeen* seen) {
 }
 
 TEST(JxDlgTarget, ACloseRequestDuringAMeasurementIsRefusedAndTheRunEndsWithItsCode) {
-  g_exitCode = EC_METER_FOUND;
-  g_exitCodeString.clear();
+  ScopedReplacement<int> exitCode(g_exitCode, EC_METER_FOUND);
+  ScopedReplacement<std::wstring> exitCodeString(g_exitCodeString, L"");
+  ScopedReplacement<int> argumentsSeen(g_paramIndex, 0);
   TargetModeDlg dialog(kModeCollect, L"NONE001");  // matches no display: nothing to measure
   CloseSeen seen;
   std::thread helper(StartAndTryToClose, &seen);

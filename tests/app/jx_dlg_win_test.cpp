@@ -8,6 +8,7 @@
 #include "app/app_log_win.h"
 #include "app/app_state_win.h"
 #include "app/resource.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
@@ -77,9 +78,25 @@ void Inspect(Seen* seen) {
 
 }  // namespace
 
+namespace {
+
+// The dialog of jx.exe started without arguments: the test program's own arguments are no
+// command line of the tool's.
+class NoArgumentsDlg : public CjxDlg {
+ public:
+  NoArgumentsDlg() {
+    m_cmdInfo.m_mode = kModeNone;
+    m_cmdInfo.m_targetPnpId.clear();
+    m_cmdInfo.m_calibrationType = -1;
+  }
+};
+
+}  // namespace
+
 TEST(JxDlg, RunsUntilClosedAndOffersTheAboutBox) {
   const int exitCodeBefore = g_exitCode;
-  CjxDlg dialog;
+  ScopedReplacement<int> argumentsSeen(g_paramIndex, 0);  // the dialog parses the process's arguments
+  NoArgumentsDlg dialog;
   EXPECT_EQ(-1, dialog.CalibrationType());
   Seen seen;
   std::thread helper(Inspect, &seen);

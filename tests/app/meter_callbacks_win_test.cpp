@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/app_log_win.h"
 #include "app/app_registry_win.h"
+#include "tests/support/scoped_environment_win.h"
+#include "tests/support/scoped_replacement.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -15,24 +19,21 @@ const AppKeyName kTestKey{L"Software", L"Halvern Optics", L"JX-meter-callback-te
 // An application log of its own threshold in place of g_appLog for one test.
 class ScopedAppLog {
  public:
-  explicit ScopedAppLog(DWORD threshold) : previous_(g_appLog) {
+  explicit ScopedAppLog(DWORD threshold) : log_(MakeLog(threshold)) {}
+  ~ScopedAppLog() { RegDeleteKeyW(HKEY_CURRENT_USER, kTestKey.Path().c_str()); }
+  CAppLog* log() const { return log_.get(); }
+
+ private:
+  static std::unique_ptr<CAppLog> MakeLog(DWORD threshold) {
     HKEY key = nullptr;
     RegCreateKeyExW(HKEY_CURRENT_USER, kTestKey.Path().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
     RegSetValueExW(key, L"LogLevel", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&threshold), sizeof threshold);
     RegCloseKey(key);
-    log_ = new CAppLog(kTestKey);
-    g_appLog = log_;
+    return std::make_unique<CAppLog>(kTestKey);
   }
-  ~ScopedAppLog() {
-    g_appLog = previous_;
-    delete log_;
-    RegDeleteKeyW(HKEY_CURRENT_USER, kTestKey.Path().c_str());
-  }
-  CAppLog* log() const { return log_; }
 
- private:
-  CAppLog* previous_;
-  CAppLog* log_;
+  std::unique_ptr<CAppLog> log_;
+  ScopedReplacement<CAppLog*> global_{g_appLog, log_.get()};
 };
 
 struct TypeCase {
@@ -57,17 +58,16 @@ TEST(MeterLogCallback, PrintsEachMessageTypeAtItsLevel) {
 TEST(MeterLogCallback, WritesTheSdkTextLiterally) {
   TempDir dir;
   const std::string file = dir.File("printjx.log");
-  SetEnvironmentVariableA("PRINTJX", file.c_str());
-  AppPrintResetForTesting();
   {
+    ScopedEnvironmentVariable printJx("PRINTJX", file.c_str());
+    // A fresh sink reads the variable; the file is what this test looks at.
+    ScopedReplacement<AppLogSink> sink(AppLogSinkSeam(), L"PRINTJX", [](const wchar_t*) {});
     ScopedAppLog log(5);
     EXPECT_EQ(MeterLogCallback("reading %d of %s at 100%\r\n", 2), 1);
     EXPECT_EQ(MeterLogCallback(nullptr, 1), 1);
     ASSERT_EQ(log.log()->LineCount(), 1u);
     EXPECT_EQ(log.log()->Line(0), L"reading %d of %s at 100%\r\n");
   }
-  SetEnvironmentVariableA("PRINTJX", nullptr);
-  AppPrintResetForTesting();
   const std::string written = ReadWholeFile(file);
   EXPECT_NE(written.find(" reading %d of %s at 100%\r\n"), std::string::npos) << written;
 }

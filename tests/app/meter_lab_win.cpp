@@ -2,28 +2,15 @@
 
 #include <windows.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "app/app_state_win.h"
 #include "app/sensor_factory_win.h"
 #include "sim/lab/trace.h"
 
-namespace {
-
-// Both the Windows environment and the C runtime's copy, which the stand-in reads.
-void SetVariable(const char* name, const std::string& value) {
-  SetEnvironmentVariableA(name, value.empty() ? nullptr : value.c_str());
-  _putenv_s(name, value.c_str());
-}
-
-}  // namespace
-
 MeterLab::MeterLab(const std::string& meters, const std::string& gpus)
     : labPath_(dir_.File("lab.json")), tracePath_(dir_.File("trace.txt")) {
   std::ofstream(labPath_) << "{\"name\": \"meter test\", \"gpus\": " << gpus << ", \"meters\": " << meters << "}\n";
-  SetVariable("JX_LAB_FILE", labPath_);
-  SetVariable("JX_TRACE", tracePath_);
   DestroySensorFactory();
   GetSensorFactory();
 }
@@ -31,8 +18,6 @@ MeterLab::MeterLab(const std::string& meters, const std::string& gpus)
 MeterLab::~MeterLab() {
   g_sensors.clear();
   DestroySensorFactory();
-  SetVariable("JX_LAB_FILE", "");
-  SetVariable("JX_TRACE", "");
 }
 
 std::vector<std::string> MeterLab::Trace() const { return ReadTraceLines(tracePath_); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scoped_environment_win.h"
 #include "tests/support/temp_dir.h"
 
 class MeterLab {
@@ -25,6 +26,8 @@ class MeterLab {
   TempDir dir_;
   std::string labPath_;
   std::string tracePath_;
+  ScopedEnvironmentVariable labVariable_{"JX_LAB_FILE", labPath_.c_str()};
+  ScopedEnvironmentVariable traceVariable_{"JX_TRACE", tracePath_.c_str()};
 };
 
 // A screen-covering topmost window painted in one colour, for the meters to look at.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/monitor_list_queries_win.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
@@ -123,17 +124,6 @@ HMONITOR FakeMonitorFromPoint(POINT point) {
 
 class MonitorListTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_desktop = &desktop_;
-    previous_ = SetMonitorListQueries(MonitorListQueries{&FakeEnumMonitors, &FakeMonitorInfo,
-                                                         &FakeEnumDevices, &FakeEnumSettings,
-                                                         &FakeMonitorFromPoint});
-  }
-  void TearDown() override {
-    SetMonitorListQueries(previous_);
-    g_desktop = nullptr;
-  }
-
   static std::vector<std::wstring> DeviceNames(const CMonitorList& list) {
     std::vector<std::wstring> names;
     for (const MonitorEntry& e : list.Entries()) names.push_back(Text(e.device.DeviceName));
@@ -141,7 +131,13 @@ class MonitorListTest : public ::testing::Test {
   }
 
   FakeDesktop desktop_;
-  MonitorListQueries previous_{};
+
+ private:
+  ScopedReplacement<FakeDesktop*> shownDesktop_{g_desktop, &desktop_};
+  ScopedReplacement<MonitorListQueries> queries_{
+      MonitorListQueriesSeam(),
+      MonitorListQueries{&FakeEnumMonitors, &FakeMonitorInfo, &FakeEnumDevices, &FakeEnumSettings,
+                         &FakeMonitorFromPoint}};
 };
 
 const DWORD kActive = DISPLAY_DEVICE_ACTIVE;

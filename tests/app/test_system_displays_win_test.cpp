@@ -66,21 +66,11 @@ class TestSystemDisplaysTest : public EnumerationTest {
  protected:
   CScopedDriverRegistry registry_;  // empty until SetUp enters the test back-ends
   void SetUp() override {
-    EnumerationTest::SetUp();
     InstallTestDrivers();
-    savedMap_ = g_displayMap;
-    previousSystem_ = g_displaySystem;
-    previousAppSystem_ = g_appDisplaySystem;
-    g_displaySystem = &system_;
-    g_appDisplaySystem = &system_;
     g_displays.clear();
   }
   void TearDown() override {
     g_displays.clear();
-    g_appDisplaySystem = previousAppSystem_;
-    g_displaySystem = previousSystem_;
-    g_displayMap = savedMap_;
-    EnumerationTest::TearDown();
   }
 
   // Displays for the back-end `name`, each answering through a simulated monitor.
@@ -104,9 +94,9 @@ class TestSystemDisplaysTest : public EnumerationTest {
   }
 
   CHVODisplaySystem system_;
-  DisplayMap savedMap_;
-  CHVODisplaySystem* previousSystem_ = nullptr;
-  CHVODisplaySystem* previousAppSystem_ = nullptr;
+  ScopedReplacement<CHVODisplaySystem*> globalSystem_{g_displaySystem, &system_};
+  ScopedReplacement<CHVODisplaySystem*> appSystem_{g_appDisplaySystem, &system_};
+  ScopedReplacement<DisplayMap> displayMap_{g_displayMap, g_displayMap};  // enumeration fills it
 };
 
 TEST_F(TestSystemDisplaysTest, CreateDisplaysPrintsTheCountAndThePnpIdAndWrapsTheDisplay) {

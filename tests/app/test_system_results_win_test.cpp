@@ -13,6 +13,7 @@
 #include "app/test_system_win.h"
 #include "tests/app/meter_lab_win.h"
 #include "tests/app/test_app_key_win.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
@@ -22,24 +23,17 @@ DWORD DwordOf(const std::string& bytes) {
   return value;
 }
 
+// The results the tests produce stay theirs: the exit code and its text, the meter type (the
+// tests set them) and no meters found before or after.
 class ResultsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_sensors.clear();
-    savedCode_ = g_exitCode;
-    savedText_ = g_exitCodeString;
-    savedMeterType_ = g_meterType;
-    g_exitCodeString.clear();
-  }
-  void TearDown() override {
-    g_sensors.clear();
-    g_exitCode = savedCode_;
-    g_exitCodeString = savedText_;
-    g_meterType = savedMeterType_;
-  }
-  int savedCode_ = 0;
-  std::wstring savedText_;
-  int savedMeterType_ = 0;
+  ResultsTest() { g_sensors.clear(); }
+  ~ResultsTest() override { g_sensors.clear(); }
+
+ private:
+  ScopedReplacement<int> exitCode_{g_exitCode, g_exitCode};
+  ScopedReplacement<std::wstring> exitCodeString_{g_exitCodeString, L""};
+  ScopedReplacement<int> meterType_{g_meterType, g_meterType};
 };
 
 TEST_F(ResultsTest, FindSensorsSearchesAllFourTypesAndSetsTheExitCode) {
@@ -125,7 +119,6 @@ TEST_F(ResultsTest, AddRegistryValueNeitherCreatesTheKeyNorWritesMeterWithoutAMe
 class RunMeasurementTest : public ResultsTest {
  protected:
   void SetUp() override {
-    ResultsTest::SetUp();
     const AppKeyName& name = DefaultAppKey();
     RegCreateKeyExW(HKEY_CURRENT_USER, name.Path().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
     DWORD size = sizeof saved_;
@@ -139,7 +132,6 @@ class RunMeasurementTest : public ResultsTest {
       RegDeleteValueW(key_, L"ExitCodeString");
     }
     RegCloseKey(key_);
-    ResultsTest::TearDown();
   }
   std::wstring Stored() const {
     wchar_t text[256] = {};

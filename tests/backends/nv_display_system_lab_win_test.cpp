@@ -16,6 +16,7 @@
 #include "tests/backends/nv_test_lab_win.h"
 #include "tests/sdk/enumeration_fixture.h"
 #include "tests/sdk/support/scoped_driver_registry.h"
+#include "tests/sdk/scoped_sdk_keys.h"
 
 namespace {
 
@@ -79,7 +80,6 @@ class NvSystemLabTest : public NvLabTest {
   void TearDown() override {
     if (sdk_ != nullptr) sdk_->Release();
     g_displayMap.clear();  // the published copy would keep this test's displays alive
-    NvLabTest::TearDown();
   }
 
   // EnumerateDisplays(0) and what it found, in key order.
@@ -101,6 +101,7 @@ class NvSystemLabTest : public NvLabTest {
   }
 
   CScopedDriverRegistry registry_;
+  ScopedSdkKeys keys_;  // what Initialize records
   CHVODisplaySystem* sdk_ = nullptr;
 };
 
@@ -185,13 +186,14 @@ TEST_F(NvLabTest, WindowsMonitorsRegistryEdidsDecideTheQueryOfOutputBit31) {
       adapter.monitors.push_back(monitor);
     }
     Machine().adapters = {adapter};
-    SystemQueries queries = {};
+    SystemQueries queries = SystemQueriesSeam().Real();
     if (!c.monitorIds.empty()) queries.enumDisplayDevicesA = &FakeEnumDisplayDevices;
-    const SystemQueries previous = SetSystemQueries(queries);
     const size_t before = Trace("GPU_GetEDID").size();
     CNVDriver driver;
-    EXPECT_EQ(driver.LoadLib(), 1);
-    SetSystemQueries(previous);
+    {
+      ScopedReplacement<SystemQueries> system(SystemQueriesSeam(), queries);
+      EXPECT_EQ(driver.LoadLib(), 1);
+    }
     EXPECT_EQ(driver.SystemEdids().size(), c.monitorIds.empty() ? 1u : c.monitorIds.size());
     const std::vector<std::string> lines = Trace("GPU_GetEDID");
     ASSERT_GE(lines.size(), before + 31);

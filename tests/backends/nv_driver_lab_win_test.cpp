@@ -82,11 +82,12 @@ TEST_F(NvLabTest, OutputBit31IsQueriedOnlyWhileADisplayIsUnknownToWindows) {
                         Case{"nvidia-no-monitor.json", NoMonitors, false}}) {
     SCOPED_TRACE(c.lab + std::string(c.queried ? " queried" : " not queried"));
     UseLab(c.lab);
-    NvSystemEdidSource previous = SetNvSystemEdidSource(c.system);
     const size_t before = Trace("GPU_GetEDID").size();
-    CNVDriver driver;
-    driver.LoadLib();
-    SetNvSystemEdidSource(previous);
+    {
+      ScopedReplacement<NvSystemEdidSource> system(NvSystemEdidSourceSeam(), c.system);
+      CNVDriver driver;
+      driver.LoadLib();
+    }
     const std::vector<std::string> lines = Trace("GPU_GetEDID");
     ASSERT_GE(lines.size(), before + 31);
     size_t bit31 = 0;
@@ -180,10 +181,9 @@ TEST_F(NvLabTest, GetVcpRequestReachesTheMonitorAndItsReplyComesBack) {
 
 TEST_F(NvLabTest, GetVcpThroughTheMessageLayerAfterTheProbeReadsTheMonitorsValue) {
   CCaching cache;  // the probe marks the display's slot; the message layer reads the mark
-  g_cache = &cache;
+  ScopedReplacement<CCaching*> global(g_cache, &cache);
   CNVDriver driver;
   ExpectProbedGetVcpReachesTheLabMonitor(LoadFirstDisplay(&driver));
-  g_cache = nullptr;
 }
 
 TEST_F(NvLabTest, ProbeFindsAnsweringMonitorInTheFirstPhase) {

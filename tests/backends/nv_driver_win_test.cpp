@@ -9,6 +9,7 @@
 #include "sdk/backends/product_drivers.h"
 #include "sdk/display_system.h"
 #include "tests/sdk/support/scoped_driver_registry.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
@@ -41,13 +42,12 @@ TEST(NvDriver, ProductDriversGiveTheNvidiaNamesTheirClassesWithNameTypeAndFlags)
 }
 
 TEST(NvDriver, MissingNvapiMakesLoadLibFail) {
-  const char* previous = SetNvapiDllName("jx-no-such-nvapi.dll");
+  ScopedReplacement<const char*> missing(NvapiDllNameSeam(), "jx-no-such-nvapi.dll");
   CNVDriver driver;
   EXPECT_EQ(driver.LoadLib(), 0);
   EXPECT_FALSE(driver.Initialised());
   CardInfo card{};
   EXPECT_EQ(driver.GetCardInfo(0, &card), 0);
-  SetNvapiDllName(previous);
 }
 
 struct EdidCase {

@@ -14,12 +14,6 @@
 
 std::vector<uint32_t> NvLabTest::sleeps;
 
-namespace {
-
-void Putenv(const char* name, const std::string& value) { _putenv_s(name, value.c_str()); }
-
-}  // namespace
-
 void NvLabTest::SetUp() {
   HMODULE nvapi = LoadLibraryA(nvapi::kDllName);
   if (nvapi == nullptr) {
@@ -28,28 +22,11 @@ void NvLabTest::SetUp() {
     GTEST_SKIP() << "no NVAPI stand-in here; run inside scripts/lab-session.sh --lab";
   }
   FreeLibrary(nvapi);
-  active_ = true;
-  const char* lab = std::getenv("JX_LAB_FILE");
-  previousLab_ = lab != nullptr ? lab : "";
-  g_displaySystem = &system_;
   sleeps.clear();
-  previousSleep_ = SetSdkSleepFunction(RecordSleep);
-  previousSource_ = SetNvSystemEdidSource(nullptr);  // the product's: the Windows monitors
-  trace_ = dir_.File("nvapi.trace");
-  Putenv("JX_TRACE", trace_);
   UseLab("default.json");
 }
 
-void NvLabTest::TearDown() {
-  if (!active_) return;
-  SetSdkSleepFunction(previousSleep_);
-  SetNvSystemEdidSource(previousSource_);
-  g_displaySystem = nullptr;
-  Putenv("JX_TRACE", "");
-  Putenv("JX_LAB_FILE", previousLab_);
-}
-
-void NvLabTest::UseLab(const std::string& file) { Putenv("JX_LAB_FILE", SourcePath("sim/labs/" + file)); }
+void NvLabTest::UseLab(const std::string& file) { labVariable_.Set(SourcePath("sim/labs/" + file).c_str()); }
 
 std::vector<std::string> NvLabTest::Trace(const std::string& call) const {
   std::vector<std::string> lines;

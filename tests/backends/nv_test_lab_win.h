@@ -1,7 +1,7 @@
-// The NVIDIA back-end's lab fixture: a display system for the enumeration to fill, recorded
-// SDK waits, a trace file of this test's own, the registry EDIDs of the monitors Windows shows,
-// and a choice of lab file for the NVAPI stand-in (which reads it again at every
-// NvAPI_Initialize, so each LoadLib sees the lab chosen last).
+// The NVIDIA back-end's lab fixture: a display system (the process's g_displaySystem) for the
+// enumeration to fill, recorded SDK waits, a trace file of this test's own, the registry EDIDs
+// of the monitors Windows shows, and a choice of lab file for the NVAPI stand-in (which reads it
+// again at every NvAPI_Initialize, so each LoadLib sees the lab chosen last).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,12 +14,13 @@
 #include "sdk/backends/nvidia/nv_enum_driver.h"
 #include "sdk/display_system.h"
 #include "sdk/sdk_sleep.h"
+#include "tests/support/scoped_environment_win.h"
+#include "tests/support/scoped_replacement.h"
 #include "tests/support/temp_dir.h"
 
 class NvLabTest : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   void UseLab(const std::string& file);
   // Trace lines of one stand-in call ("I2CWrite", "GPU_GetEDID", ...).
@@ -38,11 +39,11 @@ class NvLabTest : public ::testing::Test {
  private:
   static void RecordSleep(uint32_t ms) { sleeps.push_back(ms); }
   TempDir dir_;
-  std::string trace_;
-  std::string previousLab_;
-  bool active_ = false;
-  SdkSleepFunction previousSleep_ = nullptr;
-  NvSystemEdidSource previousSource_ = nullptr;
+  std::string trace_ = dir_.File("nvapi.trace");
+  ScopedEnvironmentVariable traceVariable_{"JX_TRACE", trace_.c_str()};
+  ScopedEnvironmentVariable labVariable_{"JX_LAB_FILE", nullptr};
+  ScopedReplacement<SdkSleepFunction> sleep_{SdkSleepSeam(), &RecordSleep};
+  ScopedReplacement<CHVODisplaySystem*> globalSystem_{g_displaySystem, &system_};
 };
 
 // The first 128 EDID bytes of monitor `index` of a lab file in sim/labs.

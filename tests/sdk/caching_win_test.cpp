@@ -9,20 +9,11 @@
 #include "sdk/cache/cache_fields.h"
 #include "sdk/cache/cache_layout.h"
 #include "sdk/sdk_log.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
 using namespace cache_layout;
-
-// Makes `cache` the process's g_cache for one test.
-class CacheAsGlobal {
- public:
-  explicit CacheAsGlobal(CCaching* cache) : previous_(g_cache) { g_cache = cache; }
-  ~CacheAsGlobal() { g_cache = previous_; }
-
- private:
-  CCaching* previous_;
-};
 
 // A second, independent view of the named block, as another process would have it.
 class ForeignView {
@@ -75,7 +66,7 @@ TEST(CachingTest, CreatingTheCacheZeroesABlockAnotherInstanceFilled) {
 TEST(CachingTest, ClearCacheKeepsGpuCountAndValidFlag) {
   CCaching cache;
   ASSERT_NE(nullptr, cache.View());
-  CacheAsGlobal global(&cache);
+  ScopedReplacement<CCaching*> global(g_cache, &cache);
   uint8_t* block = cache.View();
   std::memset(block, 0x11, kSlotsSize);
   WriteCacheInt32(block, kReserved, 7);
@@ -94,7 +85,7 @@ TEST(CachingTest, ClearCacheKeepsGpuCountAndValidFlag) {
 TEST(CachingTest, SlotAccessorAcceptsOnlyZeroToEight) {
   CCaching cache;
   ASSERT_NE(nullptr, cache.View());
-  CacheAsGlobal global(&cache);
+  ScopedReplacement<CCaching*> global(g_cache, &cache);
   for (int index = 0; index <= kLastSlot; ++index) {
     SCOPED_TRACE(index);
     EXPECT_EQ(cache.View() + static_cast<size_t>(index) * kSlotSize, CacheSlot(index));
@@ -110,7 +101,7 @@ TEST(CachingTest, SlotAccessorAcceptsOnlyZeroToEight) {
 
 TEST(CachingTest, WithoutCacheOrViewNothingIsReachable) {
   {
-    CacheAsGlobal none(nullptr);
+    ScopedReplacement<CCaching*> none(g_cache, nullptr);
     EXPECT_EQ(nullptr, CacheSlot(0));
     EXPECT_EQ(nullptr, CacheBlock());
     EXPECT_TRUE(CCaching::ClearCache());
@@ -122,7 +113,7 @@ TEST(CachingTest, WithoutCacheOrViewNothingIsReachable) {
     CCaching cache;
     EXPECT_EQ(nullptr, cache.View());
     EXPECT_TRUE(cache.Initialised());
-    CacheAsGlobal global(&cache);
+    ScopedReplacement<CCaching*> global(g_cache, &cache);
     EXPECT_EQ(nullptr, CacheSlot(1));
     EXPECT_EQ(nullptr, CacheBlock());
     EXPECT_TRUE(CCaching::ClearCache());
@@ -132,10 +123,10 @@ TEST(CachingTest, WithoutCacheOrViewNothingIsReachable) {
 
 TEST(CachingTest, LogsTheMappingThroughTheDdcLog) {
   std::unique_ptr<CSdkLog> log(new CSdkLog(0));
-  CSdkLog* previous = g_ddcLog;
-  g_ddcLog = log.get();
-  { CCaching cache; }
-  g_ddcLog = previous;
+  {
+    ScopedReplacement<CSdkLog*> ddcLog(g_ddcLog, log.get());
+    CCaching cache;
+  }
   ASSERT_EQ(3u, log->LineCount());
   EXPECT_EQ("else m_MapObjectName is:_TestEnumerator_Caching\n", log->Line(0));
   EXPECT_EQ(0u, log->Line(1).rfind("else m_MapObject is:", 0));

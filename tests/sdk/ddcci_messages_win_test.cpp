@@ -201,14 +201,9 @@ TEST_F(SetVcpTest, PowerCodesOfOtherPanelsGoOutWithoutDdcCiMark) {
 
 class SetVcpPowerTableTest : public DdcciTest {
  protected:
-  SetVcpPowerTableTest() : user_(HKEY_CURRENT_USER, "Software\\jx-test-8-power") {
-    std::strcpy(savedClient_, g_clientRegistryKey);
-    std::strcpy(g_clientRegistryKey, "Software\\jx-test-8-power\\SDK\\SDK");
-  }
-  ~SetVcpPowerTableTest() override { std::strcpy(g_clientRegistryKey, savedClient_); }
-
-  TestRegistryKey user_;
-  char savedClient_[kSdkRegistryKeySize] = {};
+  TestRegistryKey user_{HKEY_CURRENT_USER, "Software\\jx-test-8-power"};
+  ScopedReplacement<char[kSdkRegistryKeySize]> clientKey_{g_clientRegistryKey,
+                                                          "Software\\jx-test-8-power\\SDK\\SDK"};
 };
 
 TEST_F(SetVcpPowerTableTest, QuarnelPanelStoresTheValuesInsteadOfSending) {

@@ -19,6 +19,7 @@
 #include "sdk/sdk_sleep.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/sdk/support/test_driver.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace ddcci_test {
 
@@ -67,20 +68,10 @@ inline std::string Bytes(std::initializer_list<uint8_t> bytes) {
 
 class DdcciTest : public ::testing::Test {
  protected:
-  DdcciTest() : previousCache_(g_cache), previousDdc_(g_ddcLog), previousSdk_(g_sdkLog) {
-    g_cache = &cache_;
-    g_ddcLog = &ddcLog_;
-    g_sdkLog = &sdkLog_;
-    previousSleep_ = SetSdkSleepFunction(&RecordWait);
+  DdcciTest() {
     Waits().clear();
     display_.SetDriver(&driver_);
     display_.SetCacheIndex(0);
-  }
-  ~DdcciTest() override {
-    SetSdkSleepFunction(previousSleep_);
-    g_cache = previousCache_;
-    g_ddcLog = previousDdc_;
-    g_sdkLog = previousSdk_;
   }
 
   uint8_t* Slot() { return CacheSlot(0); }
@@ -105,10 +96,10 @@ class DdcciTest : public ::testing::Test {
   CTestDisplay display_{0x21};
 
  private:
-  CCaching* previousCache_;
-  CSdkLog* previousDdc_;
-  CSdkLog* previousSdk_;
-  SdkSleepFunction previousSleep_ = nullptr;
+  ScopedReplacement<CCaching*> globalCache_{g_cache, &cache_};
+  ScopedReplacement<CSdkLog*> globalDdcLog_{g_ddcLog, &ddcLog_};
+  ScopedReplacement<CSdkLog*> globalSdkLog_{g_sdkLog, &sdkLog_};
+  ScopedReplacement<SdkSleepFunction> sleep_{SdkSleepSeam(), &RecordWait};
 };
 
 }  // namespace ddcci_test

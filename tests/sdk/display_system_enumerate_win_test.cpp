@@ -14,6 +14,7 @@
 #include "sdk/sdk_keys.h"
 #include "tests/sdk/enumeration_fixture.h"
 #include "tests/sdk/support/scoped_driver_registry.h"
+#include "tests/sdk/scoped_sdk_keys.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/sdk/support/test_driver.h"
 
@@ -25,19 +26,7 @@ namespace layout = cache_layout;
 class DisplaySystemEnumerationTest : public EnumerationTest {
  protected:
   CScopedDriverRegistry registry_;  // empty until SetUp enters the test back-ends
-  void SetUp() override {
-    EnumerationTest::SetUp();
-    InstallTestDrivers();
-    savedMap_ = g_displayMap;
-    previousSystem_ = g_displaySystem;
-    g_displaySystem = &system_;
-  }
-  CHVODisplaySystem* previousSystem_ = nullptr;
-  void TearDown() override {
-    g_displaySystem = previousSystem_;
-    g_displayMap = savedMap_;
-    EnumerationTest::TearDown();
-  }
+  void SetUp() override { InstallTestDrivers(); }
 
   // Displays for the back-end `name`, each with a monitor that speaks DDC/CI and that no
   // Windows monitor matches.
@@ -50,7 +39,8 @@ class DisplaySystemEnumerationTest : public EnumerationTest {
   }
 
   CHVODisplaySystem system_;
-  DisplayMap savedMap_;
+  ScopedReplacement<CHVODisplaySystem*> globalSystem_{g_displaySystem, &system_};
+  ScopedReplacement<DisplayMap> displayMap_{g_displayMap, g_displayMap};  // enumeration fills it
 };
 
 TEST_F(DisplaySystemEnumerationTest, AdapterNamesPickTheFamiliesAndFallBackInOrder) {
@@ -146,7 +136,7 @@ TEST_F(DisplaySystemEnumerationTest, EachEnumerationStartsFromAnEmptyMapAndAnInv
 }
 
 TEST_F(DisplaySystemEnumerationTest, TheSystemsOwnMonitorIsMatchedByItsRegistryEdid) {
-  SetSystemQueries(DefaultSystemQueries());
+  ScopedReplacement<SystemQueries> realQueries(SystemQueriesSeam(), SystemQueriesSeam().Real());
   const std::vector<uint8_t> edid = MakeEdid("JXL", 0x4C41);
   WineMonitorEdid fixture(edid);
   if (!fixture.written()) GTEST_SKIP() << "the monitor's registry instance cannot be written here";
@@ -182,7 +172,7 @@ TEST(DisplaySystemStartTest, InitializeRecordsTheClientAfterTheCacheIsNamed) {
   for (const Case& c : {Case{"SDK", "SDK"}, Case{"Calibrator", "Cal"}}) {
     SCOPED_TRACE(c.client);
     ASSERT_EQ(g_cache, nullptr);
-    std::memset(g_clientTag, 0, sizeof(g_clientTag));
+    ScopedSdkKeys keys;
     auto* system = new CHVODisplaySystem();
     EXPECT_EQ(system->Initialize(c.client), 1);
     ASSERT_NE(g_cache, nullptr);
@@ -196,7 +186,6 @@ TEST(DisplaySystemStartTest, InitializeRecordsTheClientAfterTheCacheIsNamed) {
     EXPECT_EQ(g_cache, nullptr);
     EXPECT_EQ(g_capstring, nullptr);
   }
-  std::memset(g_clientTag, 0, sizeof(g_clientTag));
 }
 
 }  // namespace

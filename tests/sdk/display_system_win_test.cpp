@@ -10,6 +10,7 @@
 #include "sdk/sdk_log.h"
 #include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_display.h"
+#include "tests/sdk/scoped_sdk_keys.h"
 #include "tests/sdk/support/test_driver.h"
 
 namespace {
@@ -106,6 +107,7 @@ TEST_F(DisplaySystemTest, DriverInfoComesFromTheLastBackEnd) {
 }
 
 TEST(DisplaySystemLifeTest, InitializeCreatesTheLogsAndReleaseDeletesThem) {
+  ScopedSdkKeys keys;
   ASSERT_EQ(g_sdkLog, nullptr);
   auto* system = new CHVODisplaySystem();
   g_displaySystem = g_appDisplaySystem = system;

@@ -12,6 +12,7 @@
 #include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/sdk/support/test_driver.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
@@ -61,13 +62,11 @@ class DisplayTest : public ::testing::Test {
   void SetUp() override {
     InstallTestDrivers();
     GdiRecorder::Reset();
-    previous_ = SetGdiRampTable(&kRecorderTable);
     driver_ = TestDriver("intel");
     display_.SetDriver(driver_);
   }
-  void TearDown() override { SetGdiRampTable(previous_); }
 
-  const GdiRampTable* previous_ = nullptr;
+  ScopedReplacement<GdiRampTable> gdi_{GdiRampSeam(), kRecorderTable};
   CTestDriver* driver_ = nullptr;
   CTestDisplay display_{0x10001};
 };

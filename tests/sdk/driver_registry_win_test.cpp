@@ -8,6 +8,7 @@
 #include "sdk/driver_singleton.h"
 #include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_driver.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ int RecordHandler(void (*handler)()) {
 
 TEST(DriverSingletonTest, CreatesOnceDestroysAtExitAndRecreatesWithoutNewHandler) {
   using Holder = CDriverSingleton<CountingDriver>;
-  DriverExitRegistrar previous = SetDriverExitRegistrar(RecordHandler);
+  ScopedReplacement<DriverExitRegistrar> registrar(DriverExitRegistrarSeam(), &RecordHandler);
   g_handlers.clear();
 
   CDriver* first = Holder::Instance();
@@ -115,7 +116,6 @@ TEST(DriverSingletonTest, CreatesOnceDestroysAtExitAndRecreatesWithoutNewHandler
 
   Holder::DestroyInstance();
   EXPECT_EQ(CountingDriver::alive, 0);
-  SetDriverExitRegistrar(previous);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/sdk/support/test_driver.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
@@ -17,12 +18,11 @@ class DriverTest : public ::testing::Test {
   CScopedDriverRegistry registry_;  // empty until SetUp enters the test back-ends
   void SetUp() override {
     InstallTestDrivers();
-    g_displaySystem = &system_;
     driver_ = TestDriver("nvidia");
   }
-  void TearDown() override { g_displaySystem = nullptr; }
 
   CHVODisplaySystem system_;
+  ScopedReplacement<CHVODisplaySystem*> globalSystem_{g_displaySystem, &system_};
   CTestDriver* driver_ = nullptr;
 };
 

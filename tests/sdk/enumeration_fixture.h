@@ -24,6 +24,7 @@
 #include "sim/lab/lab_file.h"
 #include "sim/lab/sim_monitor.h"
 #include "tests/sdk/test_registry_key.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace enumeration_fixture {
 
@@ -182,32 +183,12 @@ inline void NoSleep(uint32_t) {}
 // Own cache and logs, the fake machine, a fixed Windows version and no real waits.
 class EnumerationTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previousCache_ = g_cache;
-    previousSdk_ = g_sdkLog;
-    previousDdc_ = g_ddcLog;
-    cache_ = std::make_unique<CCaching>();
-    g_cache = cache_.get();
-    g_sdkLog = &sdkLog_;
-    g_ddcLog = &ddcLog_;
-    previousOs_ = g_osVersion;
-    g_osVersion = WIN_VER_7;
-    previousPorts_ = g_portsPerCard;
-    previousSleep_ = SetSdkSleepFunction(&NoSleep);
-    Machine() = FakeMachine();
-    SystemQueries fake = {};
+  EnumerationTest() { Machine() = FakeMachine(); }
+  static SystemQueries FakeQueries() {
+    SystemQueries fake = SystemQueriesSeam().Real();
     fake.enumDisplayDevicesA = &FakeEnumDisplayDevices;
     fake.getSystemMetrics = &FakeSystemMetrics;
-    previousQueries_ = SetSystemQueries(fake);
-  }
-  void TearDown() override {
-    SetSystemQueries(previousQueries_);
-    SetSdkSleepFunction(previousSleep_);
-    g_portsPerCard = previousPorts_;
-    g_osVersion = previousOs_;
-    g_cache = previousCache_;
-    g_sdkLog = previousSdk_;
-    g_ddcLog = previousDdc_;
+    return fake;
   }
 
   bool Logged(const char* line) const {
@@ -217,18 +198,18 @@ class EnumerationTest : public ::testing::Test {
     return false;
   }
 
-  std::unique_ptr<CCaching> cache_;
+  std::unique_ptr<CCaching> cache_ = std::make_unique<CCaching>();
   CSdkLog sdkLog_{5};
   CSdkLog ddcLog_{5};
 
  private:
-  CCaching* previousCache_ = nullptr;
-  CSdkLog* previousSdk_ = nullptr;
-  CSdkLog* previousDdc_ = nullptr;
-  int32_t previousOs_ = 0;
-  uint32_t previousPorts_ = 5;
-  SdkSleepFunction previousSleep_ = nullptr;
-  SystemQueries previousQueries_ = {};
+  ScopedReplacement<CCaching*> globalCache_{g_cache, cache_.get()};
+  ScopedReplacement<CSdkLog*> globalSdkLog_{g_sdkLog, &sdkLog_};
+  ScopedReplacement<CSdkLog*> globalDdcLog_{g_ddcLog, &ddcLog_};
+  ScopedReplacement<int32_t> osVersion_{g_osVersion, WIN_VER_7};
+  ScopedReplacement<uint32_t> portsPerCard_{g_portsPerCard, g_portsPerCard};
+  ScopedReplacement<SdkSleepFunction> sleep_{SdkSleepSeam(), &NoSleep};
+  ScopedReplacement<SystemQueries> queries_{SystemQueriesSeam(), FakeQueries()};
 };
 
 }  // namespace enumeration_fixture

@@ -44,18 +44,10 @@ class MonitorEnumerationTest : public EnumerationTest {
  protected:
   CScopedDriverRegistry registry_;  // empty until SetUp enters the test back-ends
   void SetUp() override {
-    EnumerationTest::SetUp();
     InstallTestDrivers();
     driver_ = TestDriver("amd");
     driver_->SetDisplaySystem(&system_);
-    previousSystem_ = g_displaySystem;
-    g_displaySystem = &system_;
   }
-  void TearDown() override {
-    g_displaySystem = previousSystem_;
-    EnumerationTest::TearDown();
-  }
-  CHVODisplaySystem* previousSystem_ = nullptr;
 
   // A display of the test back-end on `portKey` with a simulated monitor.
   std::shared_ptr<CTestDisplay> AddDisplay(int portKey, const std::vector<uint8_t>& edid, bool ddcci = true) {
@@ -72,6 +64,7 @@ class MonitorEnumerationTest : public EnumerationTest {
   }
 
   CHVODisplaySystem system_;
+  ScopedReplacement<CHVODisplaySystem*> globalSystem_{g_displaySystem, &system_};
   CTestDriver* driver_ = nullptr;
   MonitorModelKey modelA_{kModelA};
   MonitorModelKey modelB_{kModelB};

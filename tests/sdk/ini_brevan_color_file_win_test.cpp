@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sdk/sdk_sleep.h"
+#include "tests/support/scoped_replacement.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -44,15 +45,11 @@ std::string ExpectedContent() {
 
 class BrevanColorIniFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_waits.clear();
-    previous_ = SetSdkSleepFunction(&RecordWait);
-  }
-  void TearDown() override { SetSdkSleepFunction(previous_); }
+  BrevanColorIniFileTest() { g_waits.clear(); }
   std::string StudioFolder() const { return dir_.path() + "\\Halvern Optics\\Zephra Studio"; }
   std::string DefaultFile() const { return StudioFolder() + "\\brevan_color.ini"; }
 
-  SdkSleepFunction previous_ = nullptr;
+  ScopedReplacement<SdkSleepFunction> sleep_{SdkSleepSeam(), &RecordWait};
   TempDir dir_;
   CBrevanColorIniFile ini_{dir_.File("color_setup.ini"), dir_.path()};
 };

@@ -6,6 +6,8 @@
 
 #include "sdk/sdk_log.h"
 #include "sdk/system_queries.h"
+#include "tests/support/scoped_environment_win.h"
+#include "tests/support/scoped_replacement.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -44,31 +46,17 @@ BOOL FakeSystem::wow64;
 bool FakeSystem::hasIsWow64;
 std::string FakeSystem::printed;
 
+// The faked system's answers, a fresh SDK sink whose lines the test reads (it only speaks while
+// "PRINTD" names a file) and no cached version.
 class OsVersionWinTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  OsVersionWinTest() {
     FakeSystem::version = OSVERSIONINFOEXA();
     FakeSystem::extendedFails = FakeSystem::plainFails = false;
     FakeSystem::calls = 0;
     FakeSystem::wow64 = FALSE;
     FakeSystem::hasIsWow64 = true;
     FakeSystem::printed.clear();
-    g_osVersion = 0;
-    // The sink only speaks while "PRINTD" names a file.
-    SetEnvironmentVariableA("PRINTD", logDir_.File("sdk.log").c_str());
-    SdkPrintResetForTesting();
-    previousOutput_ = SetSdkDebugOutput(FakeSystem::Output);
-    SystemQueries fake = {};
-    fake.getVersionExA = FakeSystem::GetVersionEx;
-    fake.findIsWow64Process = FakeSystem::Find;
-    previousQueries_ = SetSystemQueries(fake);
-  }
-  void TearDown() override {
-    SetSystemQueries(previousQueries_);
-    SetSdkDebugOutput(previousOutput_);
-    SetEnvironmentVariableA("PRINTD", nullptr);
-    SdkPrintResetForTesting();
-    g_osVersion = 0;
   }
   static void Report(DWORD platform, DWORD major, DWORD minor, WORD servicePack) {
     FakeSystem::version.dwPlatformId = platform;
@@ -76,11 +64,19 @@ class OsVersionWinTest : public ::testing::Test {
     FakeSystem::version.dwMinorVersion = minor;
     FakeSystem::version.wServicePackMajor = servicePack;
   }
+  static SystemQueries FakeQueries() {
+    SystemQueries fake = SystemQueriesSeam().Real();
+    fake.getVersionExA = FakeSystem::GetVersionEx;
+    fake.findIsWow64Process = FakeSystem::Find;
+    return fake;
+  }
 
  private:
   TempDir logDir_;
-  SystemQueries previousQueries_ = {};
-  SdkDebugOutputFunction previousOutput_ = nullptr;
+  ScopedEnvironmentVariable printd_{"PRINTD", logDir_.File("sdk.log").c_str()};
+  ScopedReplacement<SdkLogSink> sink_{SdkLogSinkSeam(), "PRINTD", &FakeSystem::Output};
+  ScopedReplacement<SystemQueries> queries_{SystemQueriesSeam(), FakeQueries()};
+  ScopedReplacement<int32_t> osVersion_{g_osVersion, 0};
 };
 
 TEST_F(OsVersionWinTest, Windows7On64BitIsLoggedOnceAndCached) {
@@ -124,7 +120,7 @@ TEST_F(OsVersionWinTest, MissingWow64ProbeCountsAs32Bit) {
 }
 
 TEST(OsVersionLiveTest, LiveCodeIsTheClassificationOfWhatTheSystemReports) {
-  g_osVersion = 0;
+  ScopedReplacement<int32_t> uncached(g_osVersion, 0);
   OSVERSIONINFOEXA record = {};
   record.dwOSVersionInfoSize = sizeof(record);
   ASSERT_TRUE(GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&record)));
@@ -140,7 +136,6 @@ TEST(OsVersionLiveTest, LiveCodeIsTheClassificationOfWhatTheSystemReports) {
   ASSERT_NE(0, expected);
   EXPECT_EQ(expected, GetOSVersion());
   EXPECT_FALSE(IsWin2000ToServer2003(GetOSVersion()));
-  g_osVersion = 0;
 }
 
 }  // namespace

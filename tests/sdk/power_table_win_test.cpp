@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "sdk/runtime_strings.h"
 #include "sdk/sdk_keys.h"
 #include "tests/sdk/test_registry_key.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
@@ -18,11 +18,6 @@ constexpr const char kPanel[] = "QXR26F2";
 class PowerTableWinTest : public ::testing::Test {
  protected:
   PowerTableWinTest() : user_(HKEY_CURRENT_USER, kRoot) {}
-  void SetUp() override {
-    std::strcpy(savedClient_, g_clientRegistryKey);
-    std::strcpy(g_clientRegistryKey, "Software\\jx-test-6-power\\SDK\\SDK");
-  }
-  void TearDown() override { std::strcpy(g_clientRegistryKey, savedClient_); }
 
   void UseTableKey() {
     ASSERT_EQ(0, SetRuntimeString(kWrapperPowerConsumptionRegPath, kTable));
@@ -42,7 +37,8 @@ class PowerTableWinTest : public ::testing::Test {
   TestRegistryKey user_;
 
  private:
-  char savedClient_[kSdkRegistryKeySize] = {};
+  ScopedReplacement<char[kSdkRegistryKeySize]> clientKey_{g_clientRegistryKey,
+                                                          "Software\\jx-test-6-power\\SDK\\SDK"};
 };
 
 TEST_F(PowerTableWinTest, PointerWriteSetsByteZeroAndTheTablePointer) {

@@ -13,6 +13,7 @@
 #include "sdk/sdk_keys.h"
 #include "sdk/system_queries.h"
 #include "tests/sdk/test_registry_key.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
@@ -38,19 +39,18 @@ BOOL WINAPI FakeEnumDisplayDevices(LPCSTR device, DWORD index, PDISPLAY_DEVICEA 
 
 class PrimaryAdapterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_adapterCalls = 0;
-    SystemQueries fake = {};
-    fake.enumDisplayDevicesA = FakeEnumDisplayDevices;
-    previous_ = SetSystemQueries(fake);
-  }
-  void TearDown() override {
-    SetSystemQueries(previous_);
+  PrimaryAdapterTest() {
     g_adapters.clear();
+    g_adapterCalls = 0;
+  }
+  static SystemQueries FakeQueries() {
+    SystemQueries fake = SystemQueriesSeam().Real();
+    fake.enumDisplayDevicesA = FakeEnumDisplayDevices;
+    return fake;
   }
 
  private:
-  SystemQueries previous_ = {};
+  ScopedReplacement<SystemQueries> queries_{SystemQueriesSeam(), FakeQueries()};
 };
 
 constexpr DWORD kPrimary = DISPLAY_DEVICE_PRIMARY_DEVICE | DISPLAY_DEVICE_ATTACHED_TO_DESKTOP;
@@ -90,16 +90,8 @@ class DriverVersionTest : public PrimaryAdapterTest {
  protected:
   DriverVersionTest()
       : classA_(HKEY_LOCAL_MACHINE, kClassA), classB_(HKEY_LOCAL_MACHINE, kClassB),
-        client_(HKEY_CURRENT_USER, "Software\\jx-test-6-driver") {}
-  void SetUp() override {
-    PrimaryAdapterTest::SetUp();
-    std::strcpy(savedClient_, g_clientRegistryKey);
-    std::strcpy(g_clientRegistryKey, "Software\\jx-test-6-driver\\SDK\\SDK");
+        client_(HKEY_CURRENT_USER, "Software\\jx-test-6-driver") {
     g_adapters = {{"NVIDIA GeForce GTX 1060", "PCI\\VEN_10DE&DEV_1C03&SUBSYS_11111111&REV_A1", kPrimary}};
-  }
-  void TearDown() override {
-    std::strcpy(g_clientRegistryKey, savedClient_);
-    PrimaryAdapterTest::TearDown();
   }
   static void Instance(const TestRegistryKey& cls, const char* name, const char* matching, const char* version) {
     ASSERT_TRUE(cls.SetString(name, "MatchingDeviceId", matching));
@@ -117,7 +109,8 @@ class DriverVersionTest : public PrimaryAdapterTest {
   TestRegistryKey client_;
 
  private:
-  char savedClient_[kSdkRegistryKeySize] = {};
+  ScopedReplacement<char[kSdkRegistryKeySize]> clientKey_{g_clientRegistryKey,
+                                                          "Software\\jx-test-6-driver\\SDK\\SDK"};
 };
 
 TEST_F(DriverVersionTest, LastMatchOfTheFirstMatchingClassWinsAndIsStored) {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "tests/support/scoped_replacement.h"
+
 namespace {
 
 const RuntimeStringRow* Row(int32_t key) {
@@ -76,7 +78,7 @@ TEST(RuntimeStringTableTest, TableEndsWithTheMarkerRowAndKeysAreFoundFirstMatch)
 
 class RuntimeKeyPathTest : public ::testing::Test {
  protected:
-  void SetUp() override { std::strcpy(g_runtimeKeyPath, "previous"); }
+  ScopedReplacement<char[kRuntimeKeyPathSize]> keyPath_{g_runtimeKeyPath, "previous"};
 };
 
 TEST_F(RuntimeKeyPathTest, SubkeyCodesChooseTheirPaths) {

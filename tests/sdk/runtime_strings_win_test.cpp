@@ -7,6 +7,7 @@
 
 #include "sdk/sdk_keys.h"
 #include "tests/sdk/test_registry_key.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
@@ -16,17 +17,12 @@ constexpr const char kClient[] = "Software\\jx-test-6-runtime\\SDK\\SDK";
 class RuntimeStringsWinTest : public ::testing::Test {
  protected:
   RuntimeStringsWinTest() : user_(HKEY_CURRENT_USER, kRoot), machine_(HKEY_LOCAL_MACHINE, kRoot) {}
-  void SetUp() override {
-    std::strcpy(savedClient_, g_clientRegistryKey);
-    std::strcpy(g_clientRegistryKey, kClient);
-  }
-  void TearDown() override { std::strcpy(g_clientRegistryKey, savedClient_); }
 
   TestRegistryKey user_;
   TestRegistryKey machine_;
 
  private:
-  char savedClient_[kSdkRegistryKeySize] = {};
+  ScopedReplacement<char[kSdkRegistryKeySize]> clientKey_{g_clientRegistryKey, kClient};
 };
 
 TEST_F(RuntimeStringsWinTest, HiveThreeFallsBackToTheMachineKey) {

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/scoped_environment_win.h"
+#include "tests/support/scoped_replacement.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -14,22 +16,12 @@ namespace {
 std::vector<std::string> g_debugTexts;
 void RecordDebugOutput(const char* text) { g_debugTexts.push_back(text); }
 
-// Gives each test a fresh sink reading the given "PRINTD" (nullptr: unset).
+// Gives each test a fresh sink, as at process start, that passes its lines to
+// RecordDebugOutput. "PRINTD" is unset unless the test names a file before its first line.
 class SdkLogTest : public ::testing::Test {
  protected:
-  void UseLogFile(const char* path) {
-    SetEnvironmentVariableA("PRINTD", path);
-    SdkPrintResetForTesting();
-  }
-  void SetUp() override {
-    g_debugTexts.clear();
-    SetSdkDebugOutput(&RecordDebugOutput);
-    UseLogFile(nullptr);
-  }
-  void TearDown() override {
-    UseLogFile(nullptr);
-    SetSdkDebugOutput(nullptr);
-  }
+  SdkLogTest() { g_debugTexts.clear(); }
+  void UseLogFile(const char* path) { printd_.Set(path); }
   std::string LogFile() const { return dir_.File("sdk.log"); }
   // The file's lines with the 22-character time prefix checked and removed.
   std::vector<std::string> LoggedMessages() const {
@@ -50,6 +42,8 @@ class SdkLogTest : public ::testing::Test {
     return messages;
   }
   TempDir dir_;
+  ScopedEnvironmentVariable printd_{"PRINTD", nullptr};
+  ScopedReplacement<SdkLogSink> sink_{SdkLogSinkSeam(), "PRINTD", &RecordDebugOutput};
 };
 
 TEST_F(SdkLogTest, PrintWithoutLogFileKeepsTheLineButWritesNothing) {
@@ -96,7 +90,7 @@ TEST_F(SdkLogTest, PrintWritesPrefixedLineWithProcessAndThreadIds) {
 
 TEST_F(SdkLogTest, EnvironmentIsReadOnlyAtTheFirstCall) {
   SdkPrint("first\n");
-  SetEnvironmentVariableA("PRINTD", LogFile().c_str());
+  printd_.Set(LogFile().c_str());
   SdkPrint("second\n");
   EXPECT_FALSE(FileExists(LogFile()));
 }

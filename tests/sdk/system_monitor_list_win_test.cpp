@@ -47,16 +47,18 @@ FakeDevice Device(const std::string& name, const std::string& id, DWORD flags) {
 
 class SystemMonitorListTest : public EnumerationTest {
  protected:
-  void SetUp() override {
-    EnumerationTest::SetUp();
-    SystemQueries fake = {};
+  static SystemQueries FakeMonitorQueries() {
+    SystemQueries fake = SystemQueriesSeam().Real();
     fake.enumDisplayDevicesA = &FakeEnumDisplayDevices;
     fake.enumDisplayMonitors = &FakeEnumMonitors;
     fake.getMonitorInfoA = &FakeMonitorInfo;
     fake.enumDisplaySettingsExA = &FakeSettings;
     fake.monitorFromPoint = &FakeFromPoint;
-    SetSystemQueries(fake);
+    return fake;
   }
+
+ private:
+  ScopedReplacement<SystemQueries> monitorQueries_{SystemQueriesSeam(), FakeMonitorQueries()};
 };
 
 TEST_F(SystemMonitorListTest, ActiveMonitorsGetRecordsAndModelsGetOneEdid) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "sdk/sdk_sleep.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
@@ -71,11 +72,14 @@ void RecordWait(uint32_t ms) { g_waits.push_back(ms); }
 
 TEST(SdkSleepTest, ReplacementRecordsWaitsAndRestores) {
   g_waits.clear();
-  SdkSleepFunction previous = SetSdkSleepFunction(&RecordWait);
-  SdkSleep(100);
-  SdkSleep(20);
-  EXPECT_EQ((std::vector<uint32_t>{100, 20}), g_waits);
-  EXPECT_EQ(&RecordWait, SetSdkSleepFunction(previous));
+  const SdkSleepFunction before = SdkSleepSeam().Current();
+  {
+    ScopedReplacement<SdkSleepFunction> sleep(SdkSleepSeam(), &RecordWait);
+    SdkSleep(100);
+    SdkSleep(20);
+    EXPECT_EQ((std::vector<uint32_t>{100, 20}), g_waits);
+  }
+  EXPECT_EQ(before, SdkSleepSeam().Current());
   SdkSleep(0);
   EXPECT_EQ(2u, g_waits.size());
 }

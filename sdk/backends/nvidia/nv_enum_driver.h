@@ -13,14 +13,15 @@
 #include "sdk/backends/nvidia/nvapi_library.h"
 #include "sdk/driver.h"
 #include "sdk/port_records.h"
+#include "sdk/seam.h"
 
 class CNVDisplay;
 
 // Where the enumeration takes the Windows monitors' registry EDIDs from (model, which is the
-// PnP id, to EDID). The product's source is a system monitor list built for each enumeration.
-// Tests install their own; nullptr restores the product's; returns the previous one.
+// PnP id, to EDID). The product's source is a system monitor list built for each enumeration;
+// tests replace it.
 using NvSystemEdidSource = NvEdidMap (*)();
-NvSystemEdidSource SetNvSystemEdidSource(NvSystemEdidSource source);
+Seam<NvSystemEdidSource>& NvSystemEdidSourceSeam();
 
 class CNVEnumDriver : public CDriver {
  public:

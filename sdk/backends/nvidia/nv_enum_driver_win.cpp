@@ -27,14 +27,11 @@ NvEdidMap ProductSystemEdids() {
   return list.edidsByModel;
 }
 
-NvSystemEdidSource g_systemEdidSource = ProductSystemEdids;
-
 }  // namespace
 
-NvSystemEdidSource SetNvSystemEdidSource(NvSystemEdidSource source) {
-  NvSystemEdidSource previous = g_systemEdidSource;
-  g_systemEdidSource = source != nullptr ? source : ProductSystemEdids;
-  return previous;
+Seam<NvSystemEdidSource>& NvSystemEdidSourceSeam() {
+  static Seam<NvSystemEdidSource> seam(&ProductSystemEdids);
+  return seam;
 }
 
 CNVEnumDriver::CNVEnumDriver() {
@@ -80,7 +77,7 @@ int CNVEnumDriver::EnumerateDisplays() {
   CScopedLock lock(this);
   ClearMaps();
   ClearDisplays();
-  systemEdids_ = g_systemEdidSource();
+  systemEdids_ = NvSystemEdidSourceSeam().Current()();
   if (!EnumerateGpus()) return 0;
   int result = 0;
   for (uint32_t gpu = 0; gpu < gpuCount_; ++gpu) EnumerateOutputs(gpu, &result);

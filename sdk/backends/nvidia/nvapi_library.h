@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/nvapi/nvapi_interface.h"
+#include "sdk/seam.h"
 
 class CNvapiLibrary {
  public:
@@ -41,7 +42,5 @@ class CNvapiLibrary {
   std::string openedName_;
 };
 
-// The DLL name the back-end loads: nvapi::kDllName unless a test replaced it. nullptr restores
-// the product's name; returns the previous one.
-const char* NvapiDllName();
-const char* SetNvapiDllName(const char* name);
+// The DLL name the back-end loads: nvapi::kDllName unless a test replaced it.
+Seam<const char*>& NvapiDllNameSeam();

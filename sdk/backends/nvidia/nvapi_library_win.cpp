@@ -6,8 +6,6 @@
 
 namespace {
 
-const char* g_dllName = nvapi::kDllName;
-
 template <class F>
 F As(void* entry) {
   return reinterpret_cast<F>(entry);
@@ -15,33 +13,31 @@ F As(void* entry) {
 
 }  // namespace
 
-const char* NvapiDllName() { return g_dllName; }
-
-const char* SetNvapiDllName(const char* name) {
-  const char* previous = g_dllName;
-  g_dllName = name != nullptr ? name : nvapi::kDllName;
-  return previous;
+Seam<const char*>& NvapiDllNameSeam() {
+  static Seam<const char*> seam(nvapi::kDllName);
+  return seam;
 }
 
 CNvapiLibrary::~CNvapiLibrary() { Close(); }
 
 bool CNvapiLibrary::Open() {
-  if (module_ != nullptr && openedName_ == NvapiDllName()) return true;
+  const char* name = NvapiDllNameSeam().Current();
+  if (module_ != nullptr && openedName_ == name) return true;
   Close();
-  module_ = LoadLibraryA(NvapiDllName());
+  module_ = LoadLibraryA(name);
   if (module_ == nullptr) {
-    SdkPrint("[CNvapiLibrary::Open] %s could not be loaded (error %lu)\n", NvapiDllName(),
+    SdkPrint("[CNvapiLibrary::Open] %s could not be loaded (error %lu)\n", name,
              static_cast<unsigned long>(GetLastError()));
     return false;
   }
   query_ = reinterpret_cast<nvapi::QueryInterfaceFunction>(
       reinterpret_cast<void*>(GetProcAddress(module_, nvapi::kQueryInterfaceName)));
   if (query_ == nullptr) {
-    SdkPrint("[CNvapiLibrary::Open] %s has no %s\n", NvapiDllName(), nvapi::kQueryInterfaceName);
+    SdkPrint("[CNvapiLibrary::Open] %s has no %s\n", name, nvapi::kQueryInterfaceName);
     Close();
     return false;
   }
-  openedName_ = NvapiDllName();
+  openedName_ = name;
   return true;
 }
 

@@ -1,0 +1,14 @@
+#include "sdk/driver_singleton.h"
+
+#include <cstdlib>
+
+namespace {
+
+int AtExit(void (*handler)()) { return std::atexit(handler); }
+
+}  // namespace
+
+Seam<DriverExitRegistrar>& DriverExitRegistrarSeam() {
+  static Seam<DriverExitRegistrar> seam(&AtExit);
+  return seam;
+}
