@@ -49,7 +49,7 @@ int CDisplayCalibrator::SetPatchColor(const COLORREF* color) {
   if (window != nullptr) {
     window->SetColor(*color);
     SetCursor(nullptr);
-    RedrawWindow(window->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    window->PaintNow();
   }
   SdkSleep(kPatchSettleMs);
   return 1;

@@ -48,8 +48,9 @@ class CDisplayCalibrator {
   virtual int TakeReading();
   // 1; nothing to do.
   virtual int OnMeasureDone();
-  // Paints the target window of this display's PnP id in `color` (when there is one) and
-  // waits kPatchSettleMs. 1. A null colour paints nothing.
+  // Paints the target window of this display's PnP id in `color` (when there is one; the
+  // paint is done when the wait begins) and waits kPatchSettleMs. 1. A null colour paints
+  // nothing.
   virtual int SetPatchColor(const COLORREF* color);
   // The whole 61-patch measurement; the exit code it leaves in g_exitCode.
   virtual int MeasureNativeData();

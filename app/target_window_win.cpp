@@ -50,9 +50,15 @@ void CTargetWindow::OnPaint() {
   FillSolidRect(dc.GetSafeHdc(), GetClientRect(), Color());
 }
 
+void CTargetWindow::PaintNow() { SendMessage(kPaintNowMessage); }
+
 LRESULT CTargetWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PAINT) {
     OnPaint();
+    return 0;
+  }
+  if (message == kPaintNowMessage) {
+    RedrawWindow(GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     return 0;
   }
   return CWnd::WindowProc(message, wParam, lParam);

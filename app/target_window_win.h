@@ -21,6 +21,12 @@ class CTargetWindow : public CWnd {
   // window exists.
   int Create(const RECT& parentClient, HWND parent);
   void OnPaint();
+  // Repaints the window in its colour and returns once it is painted, from any thread: the
+  // thread that owns the window paints it while it handles the sent kPaintNowMessage. (A
+  // RedrawWindow with RDW_UPDATENOW from another thread returns at once when the owner has
+  // already begun a paint of its own, which may not be done yet.)
+  void PaintNow();
+  static constexpr UINT kPaintNowMessage = WM_USER + 1;
 
   const RECT& MonitorRect() const { return monitorRect_; }
   void SetMonitorRect(const RECT& rect) { monitorRect_ = rect; }

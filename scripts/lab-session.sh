@@ -52,6 +52,10 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
 export JX_WINE64="$WINE64"
 export JX_SESSION_DIR="$session"
+# A session started inside another one (the end-to-end scenarios run under ctest in a session)
+# inherits the outer session's DISPLAY: until the Xvfb below is up, no program of this session
+# may open a window there, over what the outer session's tests read from the screen.
+unset DISPLAY
 
 xvfb_pid=""
 server_pid=""
@@ -92,23 +96,20 @@ done
 [ "$booted" = 1 ] || { log "wineboot failed twice"; keep=1; exit 2; }
 timeout 60 "$WINESERVER" -w >/dev/null 2>&1
 
-# 2. Xvfb on a free display number, 24 bits per pixel. Several sessions may start at once: a
-#    number another Xvfb took first makes ours exit, and we try the next one.
+# 2. Xvfb, 24 bits per pixel, on a display number it picks itself: it takes the first free
+#    one and writes it to fd 3 once it accepts connections, so sessions starting at the same
+#    time never share a display.
+xvfb_args=(-displayfd 3 -nolisten tcp -noreset)
+if [ "$screens" -gt 1 ]; then xvfb_args+=(+xinerama); fi
+for s in $(seq 0 $((screens - 1))); do xvfb_args+=(-screen "$s" 1280x1024x24); done
+Xvfb "${xvfb_args[@]}" 3>"$session/display" >"$session/xvfb.log" 2>&1 </dev/null &
+xvfb_pid=$!
 display=""
-for n in $(shuf -i 90-490 -n 60); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  xvfb_args=(":$n" -nolisten tcp -noreset)
-  if [ "$screens" -gt 1 ]; then xvfb_args+=(+xinerama); fi
-  for s in $(seq 0 $((screens - 1))); do xvfb_args+=(-screen "$s" 1280x1024x24); done
-  Xvfb "${xvfb_args[@]}" >"$session/xvfb.log" 2>&1 </dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-  kill -9 "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=""
+for _ in $(seq 1 600); do
+  # The number is complete with its newline.
+  if [ "$(wc -l <"$session/display")" -ge 1 ]; then display=$(head -n 1 "$session/display"); break; fi
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
 done
 if [ -z "$display" ]; then
   log "Xvfb did not come up (see $session/xvfb.log)"; keep=1; exit 2

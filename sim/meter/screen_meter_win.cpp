@@ -28,6 +28,13 @@ std::vector<MONITORINFO> MonitorsPrimaryFirst() {
   return ordered;
 }
 
+// Wine paints a window into a buffer of its process and copies the buffer to the X screen
+// when a thread of the process waits for messages, so the screen may not show yet what was
+// painted a moment ago. The meter runs inside the painting program: a zero-length message
+// wait on this thread copies everything the program has painted, and the pixel read after it
+// (on the same X connection) is the screen as the program painted it.
+void ShowWhatThisProcessPainted() { MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0); }
+
 }  // namespace
 
 bool ScreenMeterWin::Sample(uint32_t monitor, uint8_t rgb[3], std::string* where) {
@@ -40,6 +47,7 @@ bool ScreenMeterWin::Sample(uint32_t monitor, uint8_t rgb[3], std::string* where
   const int x = r.left + (r.right - r.left) / 2;
   const int y = r.top + (r.bottom - r.top) / 2;
   *where = std::to_string(x) + "," + std::to_string(y);
+  ShowWhatThisProcessPainted();
   HDC screen = GetDC(nullptr);
   if (screen == nullptr) return false;
   const COLORREF c = GetPixel(screen, x, y);

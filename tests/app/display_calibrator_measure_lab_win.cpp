@@ -18,24 +18,23 @@
 #include "framework/text_convert.h"
 #include "sdk/sdk_sleep.h"
 #include "sim/lab/lab_file.h"
+#include "tests/support/screen_wait_win.h"
 
 namespace {
 
-constexpr uint32_t kRealWaitMs = 10;
+// The target window's colour until the first patch: none of the patches, so the screen shows
+// when the bench's windows have reached it.
+constexpr COLORREF kBenchColour = RGB(0x12, 0x34, 0x56);
 
 std::mutex g_recordMutex;
 std::vector<uint32_t> g_waits;
 std::vector<std::wstring> g_boxes;
 std::atomic<int> g_donePosted{0};
 
-// Records the wait and keeps a short real one of it: the X server behind Wine shows a
-// repainted window a moment after the paint, and the meter reads the screen itself.
+// Records the wait instead of waiting.
 void RecordWait(uint32_t ms) {
-  {
-    std::lock_guard<std::mutex> lock(g_recordMutex);
-    g_waits.push_back(ms);
-  }
-  Sleep(ms < kRealWaitMs ? ms : kRealWaitMs);
+  std::lock_guard<std::mutex> lock(g_recordMutex);
+  g_waits.push_back(ms);
 }
 
 void RecordBox(const wchar_t* text, const wchar_t* caption) {
@@ -55,14 +54,6 @@ std::string LabGpus(const std::string& panel) {
   return R"([{"vendor": "nvidia", "name": "GPU", "outputs": [{"id": 0, "monitor": {
     "edid": {"pnp_id": "EIZ", "product_code": 9031, "serial_text": "25571084"}, "panel": )" +
          panel + "}}]}]";
-}
-
-void PumpOnce() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
 }
 
 }  // namespace
@@ -123,7 +114,10 @@ void MeasureBench::MakeWindows(bool targetWindow) {
   target_->SetName(targetWindow ? WidenBytes(kPnpId) : L"OTHER01");
   const RECT client = {0, 0, w, h};
   target_->Create(client, parent_);
-  PumpOnce();
+  target_->SetColor(kBenchColour);
+  target_->PaintNow();
+  const ::testing::AssertionResult shown = ScreenShows(target_->GetSafeHwnd(), {w / 2, h / 2}, kBenchColour);
+  if (!shown) ADD_FAILURE() << "the bench's target window at the meter's point: " << shown.message();
 }
 
 int MeasureBench::Run() {
@@ -134,11 +128,11 @@ int MeasureBench::Run() {
     done = true;
   });
   while (!done) {
-    PumpOnce();
+    PumpThreadMessages();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
   }
   thread.join();
-  PumpOnce();
+  PumpThreadMessages();
   return result;
 }
 

@@ -2,8 +2,10 @@
 // stand-in reads the screen centre through the lab's panel model), a screen-covering parent
 // window with the display's target window, the display's wrapper in g_displays, a
 // calibrator for it, an output folder of its own in place of the common application-data
-// folder, and recorders for the waits and the message boxes. Run() measures on a thread of its own while this thread pumps messages, as
-// the dialog's thread does in jx.exe.
+// folder, and recorders for the waits and the message boxes. The bench is ready when its
+// target window shows on the screen where the meter reads (the test fails when it never
+// does). Run() measures on a thread of its own while this thread pumps messages, as the
+// dialog's thread does in jx.exe.
 #pragma once
 
 #include <windows.h>

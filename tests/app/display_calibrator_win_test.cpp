@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/color_math_module.h"
@@ -11,6 +13,7 @@
 #include "app/target_window_win.h"
 #include "sdk/sdk_sleep.h"
 #include "tests/support/scoped_replacement.h"
+#include "tests/support/screen_wait_win.h"
 
 namespace {
 
@@ -79,22 +82,16 @@ class PatchTest : public ::testing::Test {
     window->Create({0, 0, 400, 200}, parent);
     return window;
   }
-  // The screen pixel at the centre of a window, once the painting has reached the screen.
-  static COLORREF CentrePixel(HWND window) {
-    Pump();
-    GdiFlush();
+  // The centre of a window on the screen.
+  static POINT Centre(HWND window) {
     RECT r = {};
-    GetClientRect(window, &r);
-    POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ClientToScreen(window, &p);
-    HDC screen = GetDC(nullptr);
-    const COLORREF pixel = GetPixel(screen, p.x, p.y);
-    ReleaseDC(nullptr, screen);
-    return pixel;
+    GetWindowRect(window, &r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  // Target window `i` shows `colour` on the screen.
+  ::testing::AssertionResult Shows(size_t i, COLORREF colour) const {
+    const HWND window = windows_[i]->GetSafeHwnd();
+    return ScreenShows(window, Centre(window), colour);
   }
 
   ScopedReplacement<SdkSleepFunction> sleep_{SdkSleepSeam(), &RecordWait};
@@ -106,19 +103,56 @@ TEST_F(PatchTest, SetPatchColorPaintsOnlyTheWindowOfItsPnpIdAndWaits) {
   CIntelDisplayCalibrator calibrator;
   calibrator.SetDisplayPnpId("BBB0002");
   EXPECT_EQ(1, calibrator.SetTargetWindows(windows_));
-  Pump();
-  const COLORREF other = CentrePixel(windows_[0]->GetSafeHwnd());
+  const COLORREF black = RGB(0, 0, 0);
+  ASSERT_TRUE(Shows(0, black)) << "a new target window is black";
 
   const COLORREF colour = RGB(0x33, 0x66, 0x99);
   EXPECT_EQ(1, calibrator.ShowPatch(&colour));
   EXPECT_EQ(colour, windows_[1]->Color());
-  EXPECT_EQ(colour, CentrePixel(windows_[1]->GetSafeHwnd()));
+  EXPECT_TRUE(Shows(1, colour));
   EXPECT_EQ(0u, windows_[0]->Color());
-  EXPECT_EQ(other, CentrePixel(windows_[0]->GetSafeHwnd()));
+  EXPECT_TRUE(Shows(0, black));
 
   EXPECT_EQ(1, calibrator.ShowWhitePatch());
-  EXPECT_EQ(RGB(255, 255, 255), CentrePixel(windows_[1]->GetSafeHwnd()));
+  EXPECT_TRUE(Shows(1, RGB(255, 255, 255)));
   EXPECT_EQ((std::vector<uint32_t>{50, 50}), Waits());
+}
+
+// The colour a window's own pixels have at its centre: what it painted, whether or not the
+// screen shows it yet.
+COLORREF PaintedCentre(HWND window) {
+  RECT r = {};
+  GetClientRect(window, &r);
+  HDC dc = GetDC(window);
+  const COLORREF c = GetPixel(dc, r.right / 2, r.bottom / 2);
+  ReleaseDC(window, dc);
+  return c;
+}
+
+// The measurement sets the patches from a thread of its own while the window's thread pumps
+// messages, as the dialog's does: each patch is painted when SetPatchColor begins its wait.
+TEST_F(PatchTest, APatchSetFromAnotherThreadIsPaintedBeforeTheWait) {
+  CNVidiaDisplayCalibrator calibrator;
+  calibrator.SetDisplayPnpId("AAA0001");
+  calibrator.SetTargetWindows(windows_);
+  const HWND target = windows_[0]->GetSafeHwnd();
+  constexpr int kPatches = 1000;
+  std::atomic<bool> done{false};
+  int unpainted = 0;
+  std::thread measurement([&] {
+    for (int i = 1; i <= kPatches; ++i) {
+      const COLORREF colour = RGB(i & 0xFF, i >> 8, 7);
+      calibrator.SetPatchColor(&colour);
+      unpainted += PaintedCentre(target) != colour;
+    }
+    done = true;
+  });
+  while (!done) {
+    PumpThreadMessages();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+  }
+  measurement.join();
+  EXPECT_EQ(0, unpainted) << "of " << kPatches << " patches";
 }
 
 TEST_F(PatchTest, WithoutAWindowOfItsNameNothingIsPaintedButTheWaitStays) {

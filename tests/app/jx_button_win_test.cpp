@@ -11,6 +11,7 @@
 
 #include "app/resources/asset_colors.h"
 #include "framework/window_class_win.h"
+#include "tests/support/screen_wait_win.h"
 
 namespace {
 
@@ -20,39 +21,6 @@ const COLORREF kDown = FromRgb(kSkinDownRgb);
 const COLORREF kHover = FromRgb(kSkinHoverRgb);
 const COLORREF kRed = RGB(255, 0, 0);
 
-void Pump() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
-
-// Pumps messages until the screen pixel at `at` has colour `want` (2 s at most); the colour
-// last read.
-COLORREF WaitForScreenPixel(POINT at, COLORREF want) {
-  HDC screen = GetDC(nullptr);
-  COLORREF seen = CLR_INVALID;
-  for (int i = 0; i < 200; ++i) {
-    Pump();
-    seen = GetPixel(screen, at.x, at.y);
-    if (seen == want) break;
-    Sleep(10);
-  }
-  ReleaseDC(nullptr, screen);
-  return seen;
-}
-
-// The screen pixels of `rect` (screen coordinates), row by row.
-std::vector<COLORREF> ScreenPixels(const RECT& rect) {
-  std::vector<COLORREF> pixels;
-  HDC screen = GetDC(nullptr);
-  for (LONG y = rect.top; y < rect.bottom; ++y)
-    for (LONG x = rect.left; x < rect.right; ++x) pixels.push_back(GetPixel(screen, x, y));
-  ReleaseDC(nullptr, screen);
-  return pixels;
-}
-
 // Moves the cursor through the input queue, so that Windows sees the mouse leave a window.
 void MoveMouseByInput(POINT screen) {
   INPUT input = {};
@@ -61,7 +29,7 @@ void MoveMouseByInput(POINT screen) {
   input.mi.dy = MulDiv(screen.y, 65536, GetSystemMetrics(SM_CYSCREEN));
   input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &input, sizeof(input));
-  Pump();
+  PumpThreadMessages();
 }
 
 // The parent of the test buttons: a plain framework window, which reflects WM_DRAWITEM to
@@ -89,12 +57,18 @@ class JxButtonWindow : public ::testing::Test {
     host_ = new Host;
     host_->CreateEx(WS_EX_TOPMOST, cls.c_str(), L"Skinned button", WS_POPUP | WS_VISIBLE, rect,
                     nullptr, 0);
-    Pump();
+    LOGFONTW font = {};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+    font.lfQuality = NONANTIALIASED_QUALITY;
+    font_ = CreateFontIndirectW(&font);
+    PumpThreadMessages();
   }
   static void TearDownTestSuite() {
     host_->DestroyWindow();
     delete host_;
     host_ = nullptr;
+    DeleteObject(font_);
+    font_ = nullptr;
   }
   void SetUp() override {
     ASSERT_NE(nullptr, host_->GetSafeHwnd());
@@ -107,7 +81,7 @@ class JxButtonWindow : public ::testing::Test {
       ::DestroyWindow(hwnd);
     }
     buttons_.clear();
-    Pump();
+    PumpThreadMessages();
   }
 
   // A skinned button of `style` at column `column` of the host, subclassed as the dialog's
@@ -117,7 +91,7 @@ class JxButtonWindow : public ::testing::Test {
                                 10 + column * (kButtonW + 20), 20, kButtonW, kButtonH,
                                 host_->GetSafeHwnd(), reinterpret_cast<HMENU>(INT_PTR{id}),
                                 GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
     buttons_.push_back(std::make_unique<CJXButton>());
     CJXButton& button = *buttons_.back();
     EXPECT_TRUE(button.SubclassWindow(hwnd));
@@ -151,13 +125,64 @@ class JxButtonWindow : public ::testing::Test {
     button.SendMessage(WM_MOUSEMOVE, flags, ClientPoint(button, screen));
   }
 
+  // The screen at `at` shows `colour` on the host.
+  static ::testing::AssertionResult Shows(POINT at, COLORREF colour) {
+    return ScreenShows(host_->GetSafeHwnd(), at, colour);
+  }
+
   static Host* host_;
+  // The captions' font, without anti-aliasing: every pixel of a glyph is in the caption's
+  // colour exactly, so the passes of a caption can be told apart on the screen.
+  static HFONT font_;
   std::vector<std::unique_ptr<CJXButton>> buttons_;
 };
 
 Host* JxButtonWindow::host_ = nullptr;
+HFONT JxButtonWindow::font_ = nullptr;
 
 const POINT kFarAway = {kHostX + 500, kHostY + 180};
+
+// A screen check: some pixel has `colour`.
+ScreenCheck Showing(COLORREF colour) {
+  return [colour](const std::vector<COLORREF>& pixels) {
+    return std::find(pixels.begin(), pixels.end(), colour) != pixels.end();
+  };
+}
+
+// The smallest box around the pixels of `colour` in rows of `width` pixels.
+RECT BoxOf(const std::vector<COLORREF>& pixels, int width, COLORREF colour) {
+  RECT box = {width, static_cast<LONG>(pixels.size()), -1, -1};
+  for (int i = 0; i < static_cast<int>(pixels.size()); ++i) {
+    if (pixels[i] != colour) continue;
+    const int x = i % width, y = i / width;
+    box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x),
+               std::max<LONG>(box.bottom, y)};
+  }
+  return box;
+}
+
+// The pixels of a disabled caption: its grey and highlight passes, any in the text colour,
+// and the grey ones with the highlight pass (or more grey) one pixel right of and below them.
+struct CaptionCount {
+  int grey = 0, highlight = 0, red = 0, shadowed = 0;
+};
+
+CaptionCount CountCaption(const std::vector<COLORREF>& pixels, int width, int height, COLORREF grey,
+                          COLORREF highlight) {
+  CaptionCount count;
+  for (int i = 0; i < static_cast<int>(pixels.size()); ++i) {
+    const int x = i % width, y = i / width;
+    count.highlight += pixels[i] == highlight;
+    count.red += pixels[i] == kRed;
+    if (pixels[i] != grey) continue;
+    ++count.grey;
+    if (x + 1 < width && y + 1 < height) {
+      const COLORREF below = pixels[(y + 1) * width + x + 1];
+      count.shadowed += below == highlight || below == grey;
+    }
+  }
+  return count;
+}
 
 }  // namespace
 
@@ -166,32 +191,32 @@ TEST_F(JxButtonWindow, FacesFollowHoverPressAndDrag) {
   EXPECT_EQ(static_cast<DWORD>(BS_OWNERDRAW), button.GetStyle() & 0x0F);
   MoveMouseByInput(kFarAway);
   const POINT face = FacePoint(button), centre = Centre(button);
-  EXPECT_EQ(kNormal, WaitForScreenPixel(face, kNormal)) << "normal face: bitmap 137";
+  EXPECT_TRUE(Shows(face, kNormal)) << "normal face: bitmap 137";
 
   MoveMouse(button, centre);
   EXPECT_TRUE(button.IsHovering());
-  EXPECT_EQ(kHover, WaitForScreenPixel(face, kHover)) << "hover face: bitmap 138";
+  EXPECT_TRUE(Shows(face, kHover)) << "hover face: bitmap 138";
 
   MoveMouseByInput(kFarAway);  // the leave tracking reports it
-  EXPECT_EQ(kNormal, WaitForScreenPixel(face, kNormal)) << "the face after the mouse left";
+  EXPECT_TRUE(Shows(face, kNormal)) << "the face after the mouse left";
   EXPECT_FALSE(button.IsHovering());
 
   MoveMouseByInput(centre);
   button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(button, centre));
   EXPECT_TRUE(button.IsPressing());
   EXPECT_EQ(button.GetSafeHwnd(), GetCapture());
-  EXPECT_EQ(kDown, WaitForScreenPixel(face, kDown)) << "down face: bitmap 135";
+  EXPECT_TRUE(Shows(face, kDown)) << "down face: bitmap 135";
 
   MoveMouse(button, kFarAway, MK_LBUTTON);
-  EXPECT_EQ(kNormal, WaitForScreenPixel(face, kNormal)) << "dragged off the button";
+  EXPECT_TRUE(Shows(face, kNormal)) << "dragged off the button";
   MoveMouse(button, centre, MK_LBUTTON);
-  EXPECT_EQ(kDown, WaitForScreenPixel(face, kDown)) << "dragged back onto the button";
+  EXPECT_TRUE(Shows(face, kDown)) << "dragged back onto the button";
 
   button.SendMessage(WM_LBUTTONUP, 0, ClientPoint(button, centre));
   EXPECT_FALSE(button.IsPressing());
   EXPECT_EQ(1, host_->clicks);
   MoveMouse(button, centre);
-  EXPECT_EQ(kHover, WaitForScreenPixel(face, kHover)) << "released over the button";
+  EXPECT_TRUE(Shows(face, kHover)) << "released over the button";
   EXPECT_EQ(0, button.GetCheckState()) << "a push button keeps no check";
   EXPECT_EQ(1, button.SendMessage(WM_ERASEBKGND, 0, 0));
 }
@@ -200,22 +225,16 @@ TEST_F(JxButtonWindow, CaptionCentredOnOneLineAndGreyTwiceWhenDisabled) {
   CJXButton& button = AddButton(L"Go\nNow", BS_PUSHBUTTON, 0, 1001);
   MoveMouseByInput(kFarAway);
   const POINT face = FacePoint(button);
-  ASSERT_EQ(kNormal, WaitForScreenPixel(face, kNormal));
+  ASSERT_TRUE(Shows(face, kNormal));
   const RECT rect = ScreenRect(button);
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
 
-  std::vector<COLORREF> pixels = ScreenPixels(rect);
-  RECT box = {width, height, -1, -1};
-  for (int i = 0; i < static_cast<int>(pixels.size()); ++i) {
-    if (pixels[i] != kRed) continue;
-    const int x = i % width, y = i / width;
-    box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
-               std::max<LONG>(box.right, x), std::max<LONG>(box.bottom, y)};
-  }
-  ASSERT_GE(box.right, 0) << "no caption in the text colour";
+  std::vector<COLORREF> pixels;
+  ASSERT_TRUE(ScreenRectSettles(host_->GetSafeHwnd(), rect, Showing(kRed), &pixels)) << "the caption in the text colour";
+  const RECT box = BoxOf(pixels, width, kRed);
   TEXTMETRICW metrics = {};
   HDC dc = GetDC(button.GetSafeHwnd());
-  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  HGDIOBJ old = SelectObject(dc, font_);
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, old);
   ReleaseDC(button.GetSafeHwnd(), dc);
@@ -225,31 +244,14 @@ TEST_F(JxButtonWindow, CaptionCentredOnOneLineAndGreyTwiceWhenDisabled) {
 
   button.EnableWindow(false);
   const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT), grey = GetSysColor(COLOR_GRAYTEXT);
-  // The grey pass is the last; wait until some grey shows.
-  for (int i = 0; i < 100; ++i) {
-    Pump();
-    pixels = ScreenPixels(rect);
-    if (std::count(pixels.begin(), pixels.end(), grey) > 0) break;
-    Sleep(20);
-  }
-  EXPECT_EQ(kNormal, WaitForScreenPixel(face, kNormal)) << "disabled face: bitmap 137";
-  int greyCount = 0, highlightCount = 0, redCount = 0, shadowed = 0;
-  for (int i = 0; i < static_cast<int>(pixels.size()); ++i) {
-    const int x = i % width, y = i / width;
-    highlightCount += pixels[i] == highlight;
-    redCount += pixels[i] == kRed;
-    if (pixels[i] != grey) continue;
-    ++greyCount;
-    // The highlight pass lies one pixel right of and below the grey one.
-    if (x + 1 < width && y + 1 < height) {
-      COLORREF below = pixels[(y + 1) * width + x + 1];
-      shadowed += below == highlight || below == grey;
-    }
-  }
-  EXPECT_GT(greyCount, 0);
-  EXPECT_GT(highlightCount, 0);
-  EXPECT_EQ(0, redCount) << "a disabled caption is not drawn in the text colour";
-  EXPECT_EQ(greyCount, shadowed) << "every grey pixel has the highlight pass below right";
+  // The grey pass is painted last.
+  ASSERT_TRUE(ScreenRectSettles(host_->GetSafeHwnd(), rect, Showing(grey), &pixels)) << "the disabled caption";
+  EXPECT_TRUE(Shows(face, kNormal)) << "disabled face: bitmap 137";
+  const CaptionCount count = CountCaption(pixels, width, height, grey, highlight);
+  EXPECT_GT(count.grey, 0);
+  EXPECT_GT(count.highlight, 0);
+  EXPECT_EQ(0, count.red) << "a disabled caption is not drawn in the text colour";
+  EXPECT_EQ(count.grey, count.shadowed) << "every grey pixel has the highlight pass below right";
 }
 
 TEST_F(JxButtonWindow, CheckBoxAndPushBehaviours) {
@@ -266,7 +268,7 @@ TEST_F(JxButtonWindow, CheckBoxAndPushBehaviours) {
   box.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
   box.SendMessage(WM_KEYUP, VK_SPACE, 0);
   EXPECT_EQ(1, box.SendMessage(BM_GETCHECK)) << "space checks the box";
-  EXPECT_EQ(kDown, WaitForScreenPixel(FacePoint(box), kDown)) << "a checked box shows 135";
+  EXPECT_TRUE(Shows(FacePoint(box), kDown)) << "a checked box shows 135";
   box.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
   box.SendMessage(WM_KEYUP, VK_SPACE, 0);
   EXPECT_EQ(0, box.SendMessage(BM_GETCHECK)) << "space clears it again";
@@ -285,7 +287,7 @@ TEST_F(JxButtonWindow, CheckBoxAndPushBehaviours) {
 
   EXPECT_EQ(0, box.SendMessage(UM_CLEAR_CHECK));
   EXPECT_EQ(0, box.SendMessage(BM_GETCHECK));
-  EXPECT_EQ(kNormal, WaitForScreenPixel(FacePoint(box), kNormal));
+  EXPECT_TRUE(Shows(FacePoint(box), kNormal));
 }
 
 TEST_F(JxButtonWindow, CheckingARadioClearsTheOthersOfItsGroup) {
@@ -296,10 +298,10 @@ TEST_F(JxButtonWindow, CheckingARadioClearsTheOthersOfItsGroup) {
   EXPECT_EQ(ButtonBehaviour::kRadio, first.Behaviour());
   other.SendMessage(BM_SETCHECK, 1);
   first.SendMessage(BM_SETCHECK, 1);
-  Pump();
+  PumpThreadMessages();
   EXPECT_EQ(1, first.SendMessage(BM_GETCHECK));
   third.SendMessage(BM_SETCHECK, 1);
-  Pump();
+  PumpThreadMessages();
   EXPECT_EQ(0, first.SendMessage(BM_GETCHECK));
   EXPECT_EQ(0, second.SendMessage(BM_GETCHECK));
   EXPECT_EQ(1, third.SendMessage(BM_GETCHECK));
@@ -307,7 +309,7 @@ TEST_F(JxButtonWindow, CheckingARadioClearsTheOthersOfItsGroup) {
 
   second.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
   second.SendMessage(WM_KEYUP, VK_SPACE, 0);
-  Pump();
+  PumpThreadMessages();
   EXPECT_EQ(1, second.SendMessage(BM_GETCHECK)) << "space checks a radio button";
   EXPECT_EQ(0, third.SendMessage(BM_GETCHECK));
   second.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
@@ -354,10 +356,10 @@ TEST_F(JxButtonWindow, ShowcaseOfTheFourLooks) {
   MoveMouse(hover, Centre(hover));
   down.SendMessage(BM_SETSTATE, TRUE);
   disabled.EnableWindow(false);
-  EXPECT_EQ(kNormal, WaitForScreenPixel(FacePoint(normal), kNormal));
-  EXPECT_EQ(kHover, WaitForScreenPixel(FacePoint(hover), kHover));
-  EXPECT_EQ(kDown, WaitForScreenPixel(FacePoint(down), kDown));
-  EXPECT_EQ(kNormal, WaitForScreenPixel(FacePoint(disabled), kNormal));
+  EXPECT_TRUE(Shows(FacePoint(normal), kNormal));
+  EXPECT_TRUE(Shows(FacePoint(hover), kHover));
+  EXPECT_TRUE(Shows(FacePoint(down), kDown));
+  EXPECT_TRUE(Shows(FacePoint(disabled), kNormal));
 
   const char* hold = std::getenv("JX_BUTTON_SHOWCASE_MS");
   if (hold == nullptr) return;
@@ -368,7 +370,7 @@ TEST_F(JxButtonWindow, ShowcaseOfTheFourLooks) {
   std::fflush(stdout);
   const DWORD until = GetTickCount() + static_cast<DWORD>(std::atoi(hold));
   while (static_cast<int>(until - GetTickCount()) > 0) {
-    Pump();
+    PumpThreadMessages();
     Sleep(20);
   }
 }

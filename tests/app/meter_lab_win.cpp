@@ -7,6 +7,7 @@
 #include "app/app_state_win.h"
 #include "app/sensor_factory_win.h"
 #include "sim/lab/trace.h"
+#include "tests/support/screen_wait_win.h"
 
 MeterLab::MeterLab(const std::string& meters, const std::string& gpus)
     : labPath_(dir_.File("lab.json")), tracePath_(dir_.File("trace.txt")) {
@@ -30,8 +31,8 @@ std::vector<std::string> MeterLab::TraceWith(const std::string& text) const {
   return found;
 }
 
-ColourPatch::ColourPatch(unsigned char r, unsigned char g, unsigned char b) {
-  brush_ = CreateSolidBrush(RGB(r, g, b));
+ColourPatch::ColourPatch(unsigned char r, unsigned char g, unsigned char b) : colour_(RGB(r, g, b)) {
+  brush_ = CreateSolidBrush(colour_);
   WNDCLASSW wc = {};
   wc.lpfnWndProc = DefWindowProcW;
   wc.hInstance = GetModuleHandleW(nullptr);
@@ -42,11 +43,12 @@ ColourPatch::ColourPatch(unsigned char r, unsigned char g, unsigned char b) {
   window_ = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"patch", WS_POPUP | WS_VISIBLE, 0, 0,
                             GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
                             wc.hInstance, nullptr);
-  HWND hwnd = static_cast<HWND>(window_);
-  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-  GdiFlush();
+  RedrawWindow(static_cast<HWND>(window_), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+::testing::AssertionResult ColourPatch::Shown() const {
+  const POINT centre = {GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2};
+  return ScreenShows(static_cast<HWND>(window_), centre, colour_);
 }
 
 ColourPatch::~ColourPatch() {

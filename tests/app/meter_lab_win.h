@@ -3,6 +3,9 @@
 // starts the SDK against it.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,7 +41,12 @@ class ColourPatch {
   ColourPatch(const ColourPatch&) = delete;
   ColourPatch& operator=(const ColourPatch&) = delete;
 
+  // Success once the patch shows its colour at the centre of the primary monitor, where a
+  // meter aimed at lab monitor 0 reads.
+  ::testing::AssertionResult Shown() const;
+
  private:
   void* window_;
   void* brush_;
+  uint32_t colour_;
 };

@@ -85,6 +85,7 @@ TEST(Sensor, ReadsThePanelModelOfThePaintedColour) {
   EXPECT_EQ(lab.TraceWith("LM_SDK_Meter_Mode handle=" + std::to_string(meter->Handle()) + " mode=5 -> 1").size(), 1u);
 
   ColourPatch patch(128, 64, 32);
+  ASSERT_TRUE(patch.Shown());
   double xyz[3] = {-1, -1, -1};
   ASSERT_EQ(meter->ReadXYZ(xyz), 0);
   EXPECT_NEAR(xyz[0], expected.x, 1e-5);
@@ -102,6 +103,7 @@ TEST(Sensor, AnInjectedReadingFailureReturnsTheSdkCode) {
   ASSERT_NE(meter, nullptr);
   ASSERT_EQ(meter->Open(), 1);
   ColourPatch patch(255, 255, 255);
+  ASSERT_TRUE(patch.Shown());
   double xyz[3] = {0, 0, 0};
   ASSERT_EQ(meter->ReadXYZ(xyz), 0);
   const double first[3] = {xyz[0], xyz[1], xyz[2]};

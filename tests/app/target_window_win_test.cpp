@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/window_class_win.h"
+#include "tests/support/screen_wait_win.h"
 
 namespace {
 
@@ -60,11 +61,6 @@ class CreationStyles {
 };
 CreationStyles* CreationStyles::instance_ = nullptr;
 
-void PumpMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-}
-
 // The child's rectangle in its parent's client coordinates.
 RECT RectInParent(HWND child) {
   RECT rect = {};
@@ -82,21 +78,6 @@ void ExpectRect(const RECT& rect, int x, int y, int width, int height) {
 
 void ExpectPlacement(const TargetRect& placement, int l, int t, int r, int b) {
   EXPECT_EQ(placement, (TargetRect{l, t, r, b}));
-}
-
-// The screen pixel at `point`, once the X server shows `expected` there (or the last one read
-// when it never does within two seconds).
-COLORREF ScreenPixelAt(POINT point, COLORREF expected) {
-  COLORREF pixel = CLR_INVALID;
-  for (int attempt = 0; attempt < 200 && pixel != expected; ++attempt) {
-    if (attempt > 0) Sleep(10);
-    PumpMessages();
-    GdiFlush();
-    HDC screen = GetDC(nullptr);
-    pixel = GetPixel(screen, point.x, point.y);
-    ReleaseDC(nullptr, screen);
-  }
-  return pixel;
 }
 
 // One parent for all cases: a top-level window takes Wine a while to go away.
@@ -197,7 +178,7 @@ TEST_F(TargetWindowTest, PaintingFillsTheWindowWithItsColour) {
   for (COLORREF colour : {RGB(255, 255, 255), RGB(12, 200, 34), RGB(0, 0, 0)}) {
     target.SetColor(colour);
     RedrawWindow(target.GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_EQ(ScreenPixelAt(centre, colour), colour);
+    EXPECT_TRUE(ScreenShows(target.GetSafeHwnd(), centre, colour));
   }
 }
 
