@@ -60,6 +60,13 @@ function(jx_library name)
   endif()
 endfunction()
 
+# The order in which the gtest programs run their tests: shuffled with a fixed seed, so that a
+# test leaning on what an earlier one left behind (a seam, a global, a registry key, a window)
+# fails, and fails the same way on every run. A seed of 0 draws a new order at each run; gtest
+# prints the seed it used ("Randomizing tests' orders with a seed of N").
+set(JX_TEST_SEED 1 CACHE STRING "Seed of the shuffled order of the unit tests (0: a new one per run)")
+set(JX_GTEST_ORDER --gtest_shuffle --gtest_random_seed=${JX_TEST_SEED})
+
 # jx_tests(NAME [DIRS dir...] [LIBS lib...])
 # One test executable per room; CTest runs it as one test (under wine64 for the Windows builds).
 function(jx_tests name)
@@ -81,7 +88,7 @@ function(jx_tests name)
     set(main GTest::gtest_main)
   endif()
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gmock ${main})
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${name} ${JX_GTEST_ORDER})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)
   if(WIN32)
     # The test programs of one Wine session share its registry, named objects (the monitor

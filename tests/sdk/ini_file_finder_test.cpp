@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scoped_replacement.h"
+
 namespace {
 
 using HVOSDK::CFileFinder;
@@ -72,11 +74,7 @@ const FileSearchTable kFakeTable = {&FakeFindFirst, &FakeFindNext, &FakeFindClos
 
 class FileFinderTest : public ::testing::Test {
  protected:
-  void SetUp() override { g_listing = &listing_; }
-  void TearDown() override {
-    EXPECT_EQ(0, listing_.open) << "every search is closed";
-    g_listing = nullptr;
-  }
+  void TearDown() override { EXPECT_EQ(0, listing_.open) << "every search is closed"; }
   bool Find(const std::string& name, const std::string& folder, std::string* out) {
     CFileFinder finder(kFakeTable);
     bool found = finder.FindFileRecursive(name, folder, out);
@@ -84,6 +82,7 @@ class FileFinderTest : public ::testing::Test {
     return found;
   }
   FakeListing listing_;
+  ScopedReplacement<FakeListing*> shownListing_{g_listing, &listing_};
 };
 
 TEST_F(FileFinderTest, FindsTheFirstEntryOfADriveRoot) {
