@@ -19,7 +19,9 @@ constexpr int kGetVcpRangeBufferSize = 300;
 constexpr int kReceiveAttempts = 6;
 constexpr int kHwI2cTransferSize = 5004;
 
-// (maximum << 16) + current, or 0 after four failed attempts.
+// (maximum << 16) + current from the first reply the judge accepts. 0 at once when the
+// monitor answers that it has no such code, and after four attempts without an accepted reply
+// (a rejected reply is a failed attempt).
 int GetVcp(CDisplay& display, int code);
 // Sends Set VCP Feature, or for VCP 0xEF/0xF0 on panels that need it stores the value in the
 // power table instead; 1 when nothing had to be sent.

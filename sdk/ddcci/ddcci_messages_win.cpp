@@ -115,7 +115,7 @@ std::vector<uint8_t> TransferRecord(const uint8_t* data, int length) {
 
 int GetVcp(CDisplay& display, int code) {
   uint8_t buffer[256];
-  int replyLength = kGetVcpReplyLength;
+  static_assert(kGetVcpReplyLength <= sizeof buffer, "a reply fits the buffer");
   bool sent = false;
   for (int attempt = 0; attempt < kGetVcpAttempts; ++attempt) {
     if (attempt > 0) Wait(2 * display.DdcRetryStepMs());
@@ -132,8 +132,13 @@ int GetVcp(CDisplay& display, int code) {
       }
     }
     if (!sent) continue;
-    if (replyLength > static_cast<int>(sizeof buffer)) replyLength = sizeof buffer;
-    if (display.GetVCPReply(buffer, &replyLength)) return static_cast<int>(PackedReplyValue(buffer));
+    // Each attempt reads a whole reply, whatever the last read reported.
+    int replyLength = kGetVcpReplyLength;
+    if (!display.GetVCPReply(buffer, &replyLength)) continue;
+    // A reply that is not one for this code counts as a failed attempt.
+    const ReplyVerdict verdict = JudgeGetVcpReply(buffer, code);
+    if (verdict == ReplyVerdict::kAccepted) return static_cast<int>(PackedReplyValue(buffer));
+    if (verdict == ReplyVerdict::kUnsupported) return 0;
   }
   return 0;
 }
@@ -156,9 +161,9 @@ int GetRange(CDisplay& display, int displayFlag, int code, int* type, int* maxim
              uint8_t* request, int* requestLength, uint8_t* reply, int* replyLength) {
   if (display.GetDriver() == nullptr) return 0;
   SDK_LOG(5, "Function getRange, Command 0x%x\n", code);
-  if (type == nullptr || maximum == nullptr || current == nullptr || code < 0 || code > kMaxVcpCode ||
+  if (type == nullptr || maximum == nullptr || current == nullptr || !VcpCodeFits(code) ||
       request == nullptr || requestLength == nullptr || reply == nullptr || replyLength == nullptr ||
-      *replyLength < kGetVcpReplyMinimum) {
+      *replyLength < kGetVcpReplySize) {
     SDK_LOG(0, "Leaving getRange with Err Bad args\n");
     return 0;
   }
