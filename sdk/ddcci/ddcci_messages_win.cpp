@@ -114,6 +114,10 @@ std::vector<uint8_t> TransferRecord(const uint8_t* data, int length) {
 }  // namespace
 
 int GetVcp(CDisplay& display, int code) {
+  if (!VcpCodeFits(code)) {
+    SDK_LOG(0, "[CDisplay::GetVCP] VCP code 0x%x refused: codes are 0 to 0xFF\n", static_cast<unsigned>(code));
+    return 0;
+  }
   uint8_t buffer[256];
   static_assert(kGetVcpReplyLength <= sizeof buffer, "a reply fits the buffer");
   bool sent = false;
@@ -145,6 +149,11 @@ int GetVcp(CDisplay& display, int code) {
 
 int SetVcp(CDisplay& display, int code, int value, uint8_t* buffer, int* length) {
   if (display.GetDriver() == nullptr || buffer == nullptr || length == nullptr) return 0;
+  if (!VcpCodeFits(code) || !VcpValueFits(value)) {
+    SDK_LOG(0, "[CDisplay::SetVCP] VCP code 0x%x value 0x%x refused: codes are 0 to 0xFF, values 0 to 0xFFFF\n",
+            static_cast<unsigned>(code), static_cast<unsigned>(value));
+    return 0;
+  }
   BuildSetVcpRequest(buffer, code, value);
   *length = kSetVcpRequestLength;
   if (IsPowerCode(code)) {

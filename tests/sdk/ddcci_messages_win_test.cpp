@@ -237,6 +237,30 @@ TEST_F(SetVcpTest, PowerCodesOfOtherPanelsGoOutWithoutDdcCiMark) {
   EXPECT_EQ(driver_.sentPayloads[0], Bytes({0x51, 0x84, 0x03, 0xF0, 0x01, 0x02}));
 }
 
+// A VCP code is one byte and a value two on the wire: nothing else is cut to fit and sent.
+TEST_F(SetVcpTest, CodesAndValuesThatDoNotFitAreRefused) {
+  MarkSlot(true);
+  SetEdid(edid_fixture::Make("SAM"));
+  const std::pair<int, int> refused[] = {{0x1EF, 1}, {0x1F0, 1}, {0x110, 5}, {-1, 5}, {0x10, 0x10000}, {0x10, -1}};
+  for (const auto& c : refused) {
+    uint8_t buffer[8] = {};
+    int length = 0;
+    EXPECT_EQ(display_.SetVCP(c.first, c.second, buffer, &length), 0) << c.first << " " << c.second;
+  }
+  EXPECT_TRUE(driver_.sentPayloads.empty());
+  EXPECT_TRUE(Logged(sdkLog_, "[CDisplay::SetVCP] VCP code 0x1ef value 0x1 refused: codes are 0 to 0xFF, values 0 to 0xFFFF\n"));
+  EXPECT_EQ(display_.GetVCP(0x110), 0);
+  EXPECT_EQ(display_.GetVCP(-1), 0);
+  EXPECT_TRUE(driver_.sentPayloads.empty());
+  EXPECT_TRUE(Waits().empty());
+  EXPECT_TRUE(Logged(sdkLog_, "[CDisplay::GetVCP] VCP code 0x110 refused: codes are 0 to 0xFF\n"));
+  uint8_t buffer[8] = {};
+  int length = 0;
+  EXPECT_EQ(display_.SetVCP(0xFF, 0xFFFF, buffer, &length), 1) << "the largest code and value fit";
+  ASSERT_EQ(driver_.sentPayloads.size(), 1u);
+  EXPECT_EQ(driver_.sentPayloads[0], Bytes({0x51, 0x84, 0x03, 0xFF, 0xFF, 0xFF}));
+}
+
 class SetVcpPowerTableTest : public DdcciTest {
  protected:
   SetVcpPowerTableTest() : user_(HKEY_CURRENT_USER, "Software\\jx-test-8-power") {

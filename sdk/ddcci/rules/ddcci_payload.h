@@ -14,9 +14,11 @@ constexpr int kSetVcpRequestLength = 6;
 // checksum in byte 10.
 constexpr int kGetVcpReplySize = 11;
 constexpr int kMaxVcpCode = 0xFF;
+constexpr int kMaxVcpValue = 0xFFFF;
 
-// A VCP code is one byte on the wire; anything else would be cut.
+// A VCP code is one byte and a VCP value two on the wire; anything else would be cut.
 constexpr bool VcpCodeFits(int code) { return code >= 0 && code <= kMaxVcpCode; }
+constexpr bool VcpValueFits(int value) { return value >= 0 && value <= kMaxVcpValue; }
 
 // 0x51, 0x82, 0x01, code into the first 4 bytes.
 void BuildGetVcpRequest(uint8_t* buffer, int code);
