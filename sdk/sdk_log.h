@@ -2,10 +2,10 @@
 // a hex dump on that sink, and leveled log objects.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <mutex>
-#include <vector>
 
 // Writes one message (printf-style, at most 4095 characters) to the log file and the debugger
 // output, when "PRINTD" named a file at the first call. No line break is added.
@@ -29,6 +29,8 @@ void SdkPrintResetForTesting();
 class CSdkLog {
  public:
   static constexpr int kMaxMessage = 260;
+  // The log keeps the last this many messages; older ones are dropped.
+  static constexpr size_t kKeptLines = 1000;
 
   explicit CSdkLog(int threshold);
   CSdkLog(const CSdkLog&) = delete;
@@ -44,14 +46,14 @@ class CSdkLog {
   int Dump(int length, const unsigned char* data);
 
   int Threshold() const { return threshold_; }
-  // The messages kept so far, as formatted.
+  // The messages kept (the last kKeptLines), as formatted; index 0 is the oldest.
   size_t LineCount() const;
   std::string Line(size_t index) const;
 
  private:
   int threshold_;
   mutable std::mutex mutex_;
-  std::vector<std::unique_ptr<char[]>> lines_;
+  std::deque<std::unique_ptr<char[]>> lines_;
 };
 
 // The two SDK log objects, created by the display system's initialisation. Null before that:

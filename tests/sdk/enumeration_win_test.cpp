@@ -188,6 +188,24 @@ TEST_F(MonitorEnumerationTest, ARejectedOrphanGivesItsSlotBack) {
   EXPECT_STRNE(pnpId, "ORB0002");
 }
 
+// A card count beyond what any back-end can hold is not believed: no card is probed.
+TEST_F(MonitorEnumerationTest, MoreThan64CardsAreRefused) {
+  for (const int32_t cards : {64, 65}) {
+    SCOPED_TRACE(cards);
+    cache_ = std::make_unique<CCaching>();
+    g_cache = cache_.get();
+    driver_->ResetScript();
+    Machine().adapters = {Adapter(1, "Test Adapter")};
+    AddDisplay(0x10001, MakeEdid("ORP", 9));
+    driver_->cardCount = cards;
+    const bool refused = cards > 64;
+    EXPECT_EQ(Run(), refused ? 0 : 1);
+    EXPECT_EQ(driver_->Calls("GetEdid"), refused ? 0 : 1);
+    EXPECT_EQ(ReadCacheInt32(CacheBlock(), layout::kGpuCount), refused ? 0 : 64);
+  }
+  EXPECT_TRUE(Logged("[CEnumeration::enumerateMethod2] 65 cards reported, more than 64: none is probed\n"));
+}
+
 // Five Windows monitors fill slots 1 to 5: an orphan must not overwrite the fifth.
 TEST_F(MonitorEnumerationTest, OrphansStartAfterTheCollectedMonitors) {
   FakeDevice adapter = Adapter(1, "Test Adapter");
