@@ -18,6 +18,7 @@ struct FakeSystem {
   static int calls;
   static BOOL wow64;
   static bool hasIsWow64;
+  static bool wow64Fails;
   static std::string printed;
 
   static BOOL WINAPI GetVersionEx(LPOSVERSIONINFOA record) {
@@ -30,11 +31,19 @@ struct FakeSystem {
     return TRUE;
   }
   static BOOL WINAPI IsWow64Process(HANDLE, PBOOL result) {
+    if (wow64Fails) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
     *result = wow64;
     return TRUE;
   }
   static IsWow64ProcessFunction Find() { return hasIsWow64 ? IsWow64Process : nullptr; }
-  static void Output(const char* text) { printed += text; }
+  // Like a debugger's output, it leaves its own last error behind.
+  static void Output(const char* text) {
+    printed += text;
+    SetLastError(ERROR_INVALID_DATA);
+  }
 };
 OSVERSIONINFOEXA FakeSystem::version;
 bool FakeSystem::extendedFails;
@@ -42,6 +51,7 @@ bool FakeSystem::plainFails;
 int FakeSystem::calls;
 BOOL FakeSystem::wow64;
 bool FakeSystem::hasIsWow64;
+bool FakeSystem::wow64Fails;
 std::string FakeSystem::printed;
 
 class OsVersionWinTest : public ::testing::Test {
@@ -52,6 +62,7 @@ class OsVersionWinTest : public ::testing::Test {
     FakeSystem::calls = 0;
     FakeSystem::wow64 = FALSE;
     FakeSystem::hasIsWow64 = true;
+    FakeSystem::wow64Fails = false;
     FakeSystem::printed.clear();
     g_osVersion = 0;
     // The sink only speaks while "PRINTD" names a file.
@@ -121,6 +132,12 @@ TEST_F(OsVersionWinTest, MissingWow64ProbeCountsAs32Bit) {
   EXPECT_EQ("\n fnIsWow64Process is NULL pointer.", FakeSystem::printed);
   FakeSystem::printed.clear();
   EXPECT_EQ(WIN_VER_8, GetOSVersion());
+}
+
+TEST_F(OsVersionWinTest, FailingWow64ProbeLogsItsOwnError) {
+  FakeSystem::wow64Fails = true;
+  EXPECT_FALSE(IsWow64());
+  EXPECT_EQ("\n fnIsWow64Process fail\n dwErrorCode = 5", FakeSystem::printed);
 }
 
 TEST(OsVersionLiveTest, LiveCodeIsTheClassificationOfWhatTheSystemReports) {
