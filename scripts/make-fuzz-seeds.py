@@ -201,6 +201,8 @@ def ddcci_seeds():
         "null-message": bytes([0x10]) + reply_frame([]),
         "read-address-echoed": bytes([0x10, 0x6F, 0xFF, 0x02, 0x00, 0x10]),
         "length-off-by-one": bytes([0x10]) + get_vcp_reply(0x10, length=9),
+        "bad-checksum": bytes([0x10]) + get_vcp_reply(0x10, checksum_ok=False),
+        "unknown-result-code": bytes([0x10]) + get_vcp_reply(0x10, result=2),
     }
 
 

@@ -73,11 +73,13 @@ int32_t Manufacturer(const Query& q) {
   return DeliverSized(q, name);
 }
 
-// An MCCS text kept in the slot, asked from the monitor on the first request.
+// An MCCS text kept in the slot, asked from the monitor until it answered: GetVCP's 0 (no
+// answer) is delivered as its text but not kept.
 int32_t MccsField(const Query& q, size_t offset, size_t fieldSize, int vcpCode,
                   std::string (*format)(uint32_t)) {
   if (ReadCacheText(q.slot, offset, fieldSize).empty()) {
     const uint32_t packed = static_cast<uint32_t>(q.display->GetVCP(vcpCode));
+    if (packed == 0) return Deliver(q, format(packed));
     WriteCacheText(q.slot, offset, fieldSize, format(packed).c_str());
   }
   return DeliverField(q, offset, fieldSize);

@@ -65,7 +65,12 @@ bool CHVODisplaySystem::TryBackEnd(const std::string& name, CEnumeration* enumer
   CardInfo card = {};
   driver->GetCardInfo(0, &card);
   enumeration->Enumerate(driver);
-  if (displays_.empty()) return false;
+  if (displays_.empty()) {
+    // The run may still have filled and counted slots for the Windows monitors; left valid,
+    // that cache would keep the next back-end's displays from being matched and probed.
+    InvalidateCache();
+    return false;
+  }
   driverNames_.push_back(name);
   return true;
 }

@@ -21,6 +21,8 @@ class IDisplay;
 constexpr int kEdidRecordSize = 128;
 constexpr int kMonitorRecordCount = 9;  // record 0 is never filled
 constexpr int kFirstOrphanSlot = 5;
+// No back-end holds more cards than this; a larger count is not believed.
+constexpr int32_t kMaxCards = 64;
 
 struct WindowsMonitorRecord {
   char description[300];          // the monitor's "DeviceDesc"

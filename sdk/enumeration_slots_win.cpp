@@ -83,7 +83,10 @@ bool CEnumeration::FillOrphanSlot(HVOSDK::IDisplay* display, int portKey, int* o
   PutText(slot, kMonitorDescription, kMonitorDescriptionSize, "Hot Plugged Monitor");
   slot[kEnumeratedFlag] = 1;
   display->SetCacheIndex(o);
-  return CheckSupportedMethod(display);
+  if (CheckSupportedMethod(display)) return true;
+  // The slot is handed to the next orphan: this display must not read that one's record.
+  display->SetCacheIndex(0);
+  return false;
 }
 
 bool CEnumeration::CheckSupportedMethod(HVOSDK::IDisplay* display) {

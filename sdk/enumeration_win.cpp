@@ -81,7 +81,12 @@ int32_t CEnumeration::enumerateMethod2(CDriver* driver, int /*unused*/) {
   }
   cardInfo_ = CardInfo{};
   driver->GetCardInfo(0, &cardInfo_);
-  const int32_t cardCount = cardInfo_.CardCount;
+  int32_t cardCount = cardInfo_.CardCount;
+  if (cardCount > kMaxCards) {
+    SDK_LOG_IF(g_sdkLog, 0, "[CEnumeration::enumerateMethod2] %d cards reported, more than %d: none is probed\n",
+               cardCount, kMaxCards);
+    cardCount = 0;
+  }
   if (uint8_t* block = CacheBlock()) WriteCacheInt32(block, cache_layout::kGpuCount, cardCount);
   LogCards(cardCount);
   if (cardCount <= 0) return 0;
@@ -92,9 +97,7 @@ int32_t CEnumeration::enumerateMethod2(CDriver* driver, int /*unused*/) {
   int32_t supported = 0;
   firstOrphanSlot_ = 0;
   firstOrphanDisplay_ = nullptr;
-  // A card count beyond the port key's card field is not believed.
-  const int lastCard = cardCount < 0xFFFF ? cardCount : 0xFFFF;
-  for (int card = 1; card <= lastCard; ++card) ProbeCard(driver, card, osCode, &supported, &association);
+  for (int card = 1; card <= cardCount; ++card) ProbeCard(driver, card, osCode, &supported, &association);
   edidBuffer_.reset();
   MarkPresentSlots();
   ENUM_LOG("Leaving EnumerateMethod2\n");

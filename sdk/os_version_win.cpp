@@ -30,8 +30,10 @@ bool IsWow64() {
   }
   BOOL wow64 = FALSE;
   if (!isWow64Process(GetCurrentProcess(), &wow64)) {
+    // Read before logging, which may set an error of its own.
+    const DWORD error = GetLastError();
     SdkPrint("\n fnIsWow64Process fail");
-    SdkPrint("\n dwErrorCode = %d", static_cast<int>(GetLastError()));
+    SdkPrint("\n dwErrorCode = %d", static_cast<int>(error));
     return false;
   }
   return wow64 != FALSE;

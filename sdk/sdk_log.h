@@ -2,10 +2,10 @@
 // a hex dump on that sink, and leveled log objects.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <mutex>
-#include <vector>
 
 #include "sdk/log_sink.h"
 #include "sdk/seam.h"
@@ -28,6 +28,8 @@ Seam<SdkLogSink>& SdkLogSinkSeam();
 class CSdkLog {
  public:
   static constexpr int kMaxMessage = 260;
+  // The log keeps the last this many messages; older ones are dropped.
+  static constexpr size_t kKeptLines = 1000;
 
   explicit CSdkLog(int threshold);
   CSdkLog(const CSdkLog&) = delete;
@@ -43,14 +45,14 @@ class CSdkLog {
   int Dump(int length, const unsigned char* data);
 
   int Threshold() const { return threshold_; }
-  // The messages kept so far, as formatted.
+  // The messages kept (the last kKeptLines), as formatted; index 0 is the oldest.
   size_t LineCount() const;
   std::string Line(size_t index) const;
 
  private:
   int threshold_;
   mutable std::mutex mutex_;
-  std::vector<std::unique_ptr<char[]>> lines_;
+  std::deque<std::unique_ptr<char[]>> lines_;
 };
 
 // The two SDK log objects, created by the display system's initialisation. Null before that:

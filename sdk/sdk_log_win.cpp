@@ -49,7 +49,7 @@ void SdkHexDump(const unsigned char* data, int length) {
   if (used > 0) SdkPrint("%.4x:%s\n", lineStart, line);
 }
 
-CSdkLog::CSdkLog(int threshold) : threshold_(threshold) { lines_.reserve(100); }
+CSdkLog::CSdkLog(int threshold) : threshold_(threshold) {}
 
 int CSdkLog::Print(int level, const char* format, ...) {
   if (level > threshold_) return -1;
@@ -62,6 +62,7 @@ int CSdkLog::Print(int level, const char* format, ...) {
   {
     std::lock_guard<std::mutex> guard(mutex_);
     lines_.push_back(std::move(text));
+    if (lines_.size() > kKeptLines) lines_.pop_front();
     SdkPrint("%d-%d %s", static_cast<int>(GetCurrentProcessId()),
              static_cast<int>(GetCurrentThreadId()), lines_.back().get());
   }

@@ -42,11 +42,13 @@ void CCaching::CreateMapping() {
   const bool global = FormatCacheMappingName(GetOSVersion(), g_clientTag, name_, sizeof(name_));
   mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, &security_, PAGE_READWRITE, 0,
                                 static_cast<DWORD>(cache_layout::kBlockSize), name_);
+  // Read before logging, which may set an error of its own.
+  const DWORD mappingError = GetLastError();
   const unsigned handle = static_cast<unsigned>(reinterpret_cast<uintptr_t>(mapping_));
   if (global) {
     SDK_LOG_IF(g_ddcLog, 0, "if m_MapObjectName is:%s\n", name_);
     SDK_LOG_IF(g_ddcLog, 0, "if m_MapObject is:%x\n", handle);
-    SDK_LOG_IF(g_ddcLog, 0, "if CreateFileMapping GetLastError() is:%d\n", static_cast<int>(GetLastError()));
+    SDK_LOG_IF(g_ddcLog, 0, "if CreateFileMapping GetLastError() is:%d\n", static_cast<int>(mappingError));
   } else {
     SDK_LOG_IF(g_ddcLog, 0, "else m_MapObjectName is:%s\n", name_);
     SDK_LOG_IF(g_ddcLog, 0, "else m_MapObject is:%x\n", handle);

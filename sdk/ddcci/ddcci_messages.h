@@ -19,10 +19,13 @@ constexpr int kGetVcpRangeBufferSize = 300;
 constexpr int kReceiveAttempts = 6;
 constexpr int kHwI2cTransferSize = 5004;
 
-// (maximum << 16) + current, or 0 after four failed attempts.
+// (maximum << 16) + current from the first reply the judge accepts. 0 for a code above 0xFF,
+// at once when the monitor answers that it has no such code, and after four attempts without
+// an accepted reply (a rejected reply is a failed attempt).
 int GetVcp(CDisplay& display, int code);
 // Sends Set VCP Feature, or for VCP 0xEF/0xF0 on panels that need it stores the value in the
-// power table instead; 1 when nothing had to be sent.
+// power table instead; 1 when nothing had to be sent, 0 for a code above 0xFF or a value above
+// 0xFFFF.
 int SetVcp(CDisplay& display, int code, int value, uint8_t* buffer, int* length);
 // `displayFlag` is the display's own DDC/CI flag.
 int GetRange(CDisplay& display, int displayFlag, int code, int* type, int* maximum, int* current,

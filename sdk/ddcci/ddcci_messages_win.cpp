@@ -114,8 +114,12 @@ std::vector<uint8_t> TransferRecord(const uint8_t* data, int length) {
 }  // namespace
 
 int GetVcp(CDisplay& display, int code) {
+  if (!VcpCodeFits(code)) {
+    SDK_LOG(0, "[CDisplay::GetVCP] VCP code 0x%x refused: codes are 0 to 0xFF\n", static_cast<unsigned>(code));
+    return 0;
+  }
   uint8_t buffer[256];
-  int replyLength = kGetVcpReplyLength;
+  static_assert(kGetVcpReplyLength <= sizeof buffer, "a reply fits the buffer");
   bool sent = false;
   for (int attempt = 0; attempt < kGetVcpAttempts; ++attempt) {
     if (attempt > 0) Wait(2 * display.DdcRetryStepMs());
@@ -132,14 +136,24 @@ int GetVcp(CDisplay& display, int code) {
       }
     }
     if (!sent) continue;
-    if (replyLength > static_cast<int>(sizeof buffer)) replyLength = sizeof buffer;
-    if (display.GetVCPReply(buffer, &replyLength)) return static_cast<int>(PackedReplyValue(buffer));
+    // Each attempt reads a whole reply, whatever the last read reported.
+    int replyLength = kGetVcpReplyLength;
+    if (!display.GetVCPReply(buffer, &replyLength)) continue;
+    // A reply that is not one for this code counts as a failed attempt.
+    const ReplyVerdict verdict = JudgeGetVcpReply(buffer, code);
+    if (verdict == ReplyVerdict::kAccepted) return static_cast<int>(PackedReplyValue(buffer));
+    if (verdict == ReplyVerdict::kUnsupported) return 0;
   }
   return 0;
 }
 
 int SetVcp(CDisplay& display, int code, int value, uint8_t* buffer, int* length) {
   if (display.GetDriver() == nullptr || buffer == nullptr || length == nullptr) return 0;
+  if (!VcpCodeFits(code) || !VcpValueFits(value)) {
+    SDK_LOG(0, "[CDisplay::SetVCP] VCP code 0x%x value 0x%x refused: codes are 0 to 0xFF, values 0 to 0xFFFF\n",
+            static_cast<unsigned>(code), static_cast<unsigned>(value));
+    return 0;
+  }
   BuildSetVcpRequest(buffer, code, value);
   *length = kSetVcpRequestLength;
   if (IsPowerCode(code)) {
@@ -156,9 +170,9 @@ int GetRange(CDisplay& display, int displayFlag, int code, int* type, int* maxim
              uint8_t* request, int* requestLength, uint8_t* reply, int* replyLength) {
   if (display.GetDriver() == nullptr) return 0;
   SDK_LOG(5, "Function getRange, Command 0x%x\n", code);
-  if (type == nullptr || maximum == nullptr || current == nullptr || code < 0 || code > kMaxVcpCode ||
+  if (type == nullptr || maximum == nullptr || current == nullptr || !VcpCodeFits(code) ||
       request == nullptr || requestLength == nullptr || reply == nullptr || replyLength == nullptr ||
-      *replyLength < kGetVcpReplyMinimum) {
+      *replyLength < kGetVcpReplySize) {
     SDK_LOG(0, "Leaving getRange with Err Bad args\n");
     return 0;
   }

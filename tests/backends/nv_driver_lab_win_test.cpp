@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "platform/nvapi/nvapi_interface.h"
+#include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"
 #include "sdk/backends/nvidia/nv_driver.h"
 #include "sdk/backends/nvidia/nvapi_library.h"
@@ -15,6 +16,17 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 bool Contains(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
+
+// The writes from `first` on: those before `firstAlternate` in the display's version-3 record
+// at the default speed, the others in the version-1 record at the port record's write speed, 28.
+void ExpectRequestKinds(const std::vector<std::string>& writes, size_t first, size_t firstAlternate) {
+  for (size_t i = first; i < writes.size(); ++i) {
+    SCOPED_TRACE(writes[i]);
+    const bool alternate = i >= firstAlternate;
+    EXPECT_EQ(Contains(writes[i], "version=" + TraceWord(nvapi::kI2cVersion1) + " "), alternate);
+    EXPECT_EQ(Contains(writes[i], "speed=0x0000001C"), alternate);
+  }
+}
 
 int SendBytes(CNVDisplay* display, Bytes bytes) {
   int length = static_cast<int>(bytes.size());
@@ -213,30 +225,61 @@ TEST_F(NvLabTest, LateMonitorIsFoundInTheSecondPhaseAndKeepsTheVersion1Request) 
   EXPECT_EQ(SendBytes(display, {0x51, 0x82, 0x01, 0x10}), 1);
   const std::vector<std::string> writes = Trace("I2CWrite");
   ASSERT_EQ(writes.size(), 5u);
-  for (size_t i = 0; i < writes.size(); ++i) {
-    SCOPED_TRACE(writes[i]);
-    const bool alternate = i >= 3;
-    EXPECT_EQ(Contains(writes[i], "version=" + TraceWord(nvapi::kI2cVersion1) + " "), alternate);
-    EXPECT_EQ(Contains(writes[i], "speed=0x0000001C"), alternate) << "the port record's write speed, 28";
-  }
+  ExpectRequestKinds(writes, 0, 3);
   const std::vector<std::string> reads = Trace("I2CRead");
   ASSERT_EQ(reads.size(), 4u);
   EXPECT_TRUE(Contains(reads[3], "version=" + TraceWord(nvapi::kI2cVersion1) + " ")) << reads[3];
 }
 
-TEST_F(NvLabTest, SilentMonitorFailsBothPhasesAndIsProbedAgain) {
+// A monitor that answered in neither phase gets back the request it had: the next probe
+// starts again with the version-3 record at the default speed.
+TEST_F(NvLabTest, SilentMonitorFailsBothPhasesAndIsProbedAgainFromTheStart) {
   UseLab("no-ddcci.json");
   CNVDriver driver;
   CNVDisplay* display = LoadFirstDisplay(&driver);
   ASSERT_NE(display, nullptr);
+  const NVPortInfo before = PortOf(display);
   sleeps.clear();
   EXPECT_EQ(display->IsDdcCiSupported(), 0);
   EXPECT_EQ(sleeps.size(), 27u);
   EXPECT_EQ(std::accumulate(sleeps.begin(), sleeps.end(), 0u), 9u * 100 + 6u * 5200);
-  EXPECT_EQ(PortOf(display).alternateI2C, 1);
+  const NVPortInfo after = PortOf(display);
+  EXPECT_EQ(after.alternateI2C, 0);
+  EXPECT_EQ(std::memcmp(&before, &after, sizeof(before)), 0) << "the whole record as it was";
   EXPECT_EQ(Trace("I2CWrite").size(), 9u);
   display->IsDdcCiSupported();
-  EXPECT_EQ(Trace("I2CWrite").size(), 18u);
+  const std::vector<std::string> writes = Trace("I2CWrite");
+  ASSERT_EQ(writes.size(), 18u);
+  ExpectRequestKinds(writes, 9, 12);
+}
+
+// The display hands on what the back-end said of a write, so a Set VCP whose I2C write failed
+// reports 0; a read answers 1 and the message layer judges the bytes.
+TEST_F(NvLabTest, DisplayWritesReportTheBackEndsResult) {
+  CCaching cache;
+  g_cache = &cache;
+  for (const char* lab : {"default.json", "no-ddcci.json"}) {
+    SCOPED_TRACE(lab);
+    UseLab(lab);
+    CNVDriver driver;
+    CNVDisplay* display = LoadFirstDisplay(&driver);
+    ASSERT_NE(display, nullptr);
+    const int written = std::string(lab) == "default.json" ? 1 : 0;
+    using Send = int (CNVDisplay::*)(uint8_t*, int*);
+    for (Send send : {&CNVDisplay::SendCommand, &CNVDisplay::SendCommandNoCrc, &CNVDisplay::SendCommandRaw}) {
+      Bytes bytes = {0x6E, 0x51, 0x84, 0x03, 0x10, 0x00, 0x32};
+      int length = static_cast<int>(bytes.size());
+      EXPECT_EQ((display->*send)(bytes.data(), &length), written);
+    }
+    uint8_t reply[16] = {};
+    int length = 11;
+    EXPECT_EQ(display->GetData(reply, &length), 1);
+    CacheSlot(display->GetCacheIndex())[cache_layout::kDdcCiFlag] = 1;
+    uint8_t buffer[8] = {};
+    length = 0;
+    EXPECT_EQ(display->SetVCP(0x10, 0x32, buffer, &length), written);
+  }
+  g_cache = nullptr;
 }
 
 TEST_F(NvLabTest, NoCrcWritesRawBytesAndTakesTheMaskFromTheValueUnderTheFlag) {

@@ -8,8 +8,11 @@
 
 #include "sdk/cache/cache_fields.h"
 #include "sdk/cache/cache_layout.h"
+#include "sdk/os_version.h"
 #include "sdk/sdk_log.h"
+#include "tests/support/scoped_environment_win.h"
 #include "tests/support/scoped_replacement.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -131,6 +134,28 @@ TEST(CachingTest, LogsTheMappingThroughTheDdcLog) {
   EXPECT_EQ("else m_MapObjectName is:_TestEnumerator_Caching\n", log->Line(0));
   EXPECT_EQ(0u, log->Line(1).rfind("else m_MapObject is:", 0));
   EXPECT_EQ("if MapViewOfFile GetLastError() is:0\n", log->Line(2));
+}
+
+void SpoilLastError(const char*) { SetLastError(ERROR_INVALID_DATA); }
+
+// On Windows 2000 to Server 2003 the name is global, and the line about CreateFileMapping gives
+// the error that call left, whatever the lines logged before it did to the last error.
+TEST(CachingTest, GlobalNameLogsTheMappingsOwnError) {
+  TempDir dir;
+  ScopedEnvironmentVariable printd("PRINTD", dir.File("sdk.log").c_str());
+  CSdkLog log(0);
+  {
+    ScopedReplacement<SdkLogSink> sink(SdkLogSinkSeam(), "PRINTD", &SpoilLastError);
+    ScopedReplacement<int32_t> os(g_osVersion, WIN_VER_XP);
+    ScopedReplacement<CSdkLog*> ddcLog(g_ddcLog, &log);
+    CCaching first;
+    CCaching second;  // opens the block the first one made
+    EXPECT_STREQ("Global\\_TestEnumerator_Caching", second.MappingName());
+  }
+  ASSERT_EQ(8u, log.LineCount());
+  EXPECT_EQ("if m_MapObjectName is:Global\\_TestEnumerator_Caching\n", log.Line(0));
+  EXPECT_EQ("if CreateFileMapping GetLastError() is:0\n", log.Line(2));
+  EXPECT_EQ("if CreateFileMapping GetLastError() is:183\n", log.Line(6)) << "ERROR_ALREADY_EXISTS";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 namespace {
 
+using ddcci_test::BadChecksum;
 using ddcci_test::Bytes;
 using ddcci_test::DdcciTest;
 using ddcci_test::Reply;
@@ -62,6 +63,39 @@ TEST_F(GetVcpTest, SilentMonitorGivesZeroAfterFourAttempts) {
   EXPECT_EQ(driver_.Calls("GetData"), 24);
 }
 
+// Each reply is judged: a rejected one counts as a failed attempt and the request goes out
+// again; result code 1 ends the reading at once.
+TEST_F(GetVcpTest, RepliesAreJudged) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> replies;
+    int value;
+    size_t sends;
+    Wait waits;
+  };
+  const std::string good = Reply(0x10, 100, 50);
+  const Case cases[] = {
+      {"accepted at once", {good}, 0x00640032, 1, {100}},
+      {"bad checksum, then the reply", {BadChecksum(Reply(0x10, 1, 1)), good}, 0x00640032, 2, {100, 40, 100}},
+      {"another code, then the reply", {Reply(0x11, 1, 1), good}, 0x00640032, 2, {100, 40, 100}},
+      {"null message, then the reply", {Bytes({0x6E, 0x80, 0xBE}), good}, 0x00640032, 2, {100, 40, 100}},
+      {"unknown result code, then the reply", {Reply(0x10, 1, 1, 2), good}, 0x00640032, 2, {100, 40, 100}},
+      {"result code 1 ends at once", {Reply(0x10, 1, 1, 1), good}, 0, 1, {100}},
+      {"four rejected replies", {Reply(0x11, 1, 1), Reply(0x11, 1, 1), Reply(0x11, 1, 1), Reply(0x11, 1, 1), good},
+       0, 4, {100, 40, 100, 40, 100, 40, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    driver_.ResetScript();
+    Waits().clear();
+    MarkSlot(true);
+    for (const std::string& reply : c.replies) driver_.replies.push_back(reply);
+    EXPECT_EQ(display_.GetVCP(0x10), c.value);
+    EXPECT_EQ(driver_.sentPayloads.size(), c.sends);
+    EXPECT_EQ(Waits(), c.waits);
+  }
+}
+
 struct RangeCase {
   const char* what;
   std::vector<std::string> replies;  // an empty string: that read fails
@@ -78,6 +112,10 @@ const RangeCase kRangeCases[] = {
     {"wrong echoed code, then the reply", {Reply(0x12, 1, 1), Reply(0x10, 0x1234, 0x0102)}, 1, 0, 0x1234, 0x0102, 2,
      {20, 20, 20, 20}},
     {"read address echoed with 0xFF", {Bytes({0x6F, 0xFF, 0x02, 0, 0x10}), Reply(0x10, 9, 8)}, 1, 0, 9, 8, 2,
+     {20, 20, 20, 20}},
+    {"bad checksum, then the reply", {BadChecksum(Reply(0x10, 1, 1)), Reply(0x10, 100, 50)}, 1, 0, 100, 50, 2,
+     {20, 20, 20, 20}},
+    {"unknown result code, then the reply", {Reply(0x10, 1, 1, 2), Reply(0x10, 100, 50)}, 1, 0, 100, 50, 2,
      {20, 20, 20, 20}},
     {"result code 1 ends at once", {Reply(0x10, 100, 50, 1), Reply(0x10, 100, 50)}, 0, 0, 0, 0, 1, {20, 20}},
     {"a failed read ends the reading", {"", Reply(0x10, 100, 50)}, 0, 0, 0, 0, 1, {20, 20}},
@@ -197,6 +235,30 @@ TEST_F(SetVcpTest, PowerCodesOfOtherPanelsGoOutWithoutDdcCiMark) {
   EXPECT_EQ(display_.SetVCP(0xF0, 0x0102, buffer, &length), 1);
   ASSERT_EQ(driver_.sentPayloads.size(), 1u);
   EXPECT_EQ(driver_.sentPayloads[0], Bytes({0x51, 0x84, 0x03, 0xF0, 0x01, 0x02}));
+}
+
+// A VCP code is one byte and a value two on the wire: nothing else is cut to fit and sent.
+TEST_F(SetVcpTest, CodesAndValuesThatDoNotFitAreRefused) {
+  MarkSlot(true);
+  SetEdid(edid_fixture::Make("SAM"));
+  const std::pair<int, int> refused[] = {{0x1EF, 1}, {0x1F0, 1}, {0x110, 5}, {-1, 5}, {0x10, 0x10000}, {0x10, -1}};
+  for (const auto& c : refused) {
+    uint8_t buffer[8] = {};
+    int length = 0;
+    EXPECT_EQ(display_.SetVCP(c.first, c.second, buffer, &length), 0) << c.first << " " << c.second;
+  }
+  EXPECT_TRUE(driver_.sentPayloads.empty());
+  EXPECT_TRUE(Logged(sdkLog_, "[CDisplay::SetVCP] VCP code 0x1ef value 0x1 refused: codes are 0 to 0xFF, values 0 to 0xFFFF\n"));
+  EXPECT_EQ(display_.GetVCP(0x110), 0);
+  EXPECT_EQ(display_.GetVCP(-1), 0);
+  EXPECT_TRUE(driver_.sentPayloads.empty());
+  EXPECT_TRUE(Waits().empty());
+  EXPECT_TRUE(Logged(sdkLog_, "[CDisplay::GetVCP] VCP code 0x110 refused: codes are 0 to 0xFF\n"));
+  uint8_t buffer[8] = {};
+  int length = 0;
+  EXPECT_EQ(display_.SetVCP(0xFF, 0xFFFF, buffer, &length), 1) << "the largest code and value fit";
+  ASSERT_EQ(driver_.sentPayloads.size(), 1u);
+  EXPECT_EQ(driver_.sentPayloads[0], Bytes({0x51, 0x84, 0x03, 0xFF, 0xFF, 0xFF}));
 }
 
 class SetVcpPowerTableTest : public DdcciTest {

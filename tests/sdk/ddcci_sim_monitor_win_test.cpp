@@ -76,8 +76,8 @@ TEST_F(SimMonitorTest, GetVcpPacksTheMonitorsMaximumAndCurrent) {
   EXPECT_EQ(driver_.sentPayloads[0], Bytes({0x51, 0x82, 0x01, 0x10}));
 }
 
-// Each monitor behaviour, first through GetVCP (whose reply is not checked), then, on a fresh
-// monitor, through getRange (which checks it).
+// Each monitor behaviour, first through GetVCP (which asks again after a rejected reply), then,
+// on a fresh monitor, through getRange (which reads again after one). Both take one judge.
 struct FaultCase {
   const char* what;
   const char* faults;
@@ -92,6 +92,7 @@ struct FaultCase {
 };
 
 const Wait kFiveRejectedReads = {20, 20, 20, 20, 20, 40, 20, 60, 20, 80};
+const Wait kFourRejectedAttempts = {100, 40, 100, 40, 100, 40, 100};
 
 const FaultCase kFaultCases[] = {
     {"no fault", "{}", 0x00640032, {100}, 1, 1, 1, 1, 100, 50, 1, {20, 20}},
@@ -101,11 +102,17 @@ const FaultCase kFaultCases[] = {
     {"answers from the third request", R"~({"answer_from_attempt": 3})~", 0x00640032, {100, 40, 100, 40, 100}, 3,
      13, 0, 0, 0, 0, 1, {20, 20}},
     // The reply for another code and then null messages: all rejected.
-    {"wrong echoed code", R"~({"wrong_code": true})~", 0x00640032, {100}, 1, 1, 0, 0, 0, 0, 5, kFiveRejectedReads},
-    {"result code 1", R"~({"result_code_1": true})~", 0x00640032, {100}, 1, 1, 0, 0, 0, 0, 1, {20, 20}},
-    // Neither step tests the checksum; the back-ends that test it do.
-    {"bad checksum", R"~({"bad_checksum": "always"})~", 0x00640032, {100}, 1, 1, 1, 1, 100, 50, 1, {20, 20}},
-    {"corrupt length", R"~({"corrupt_length": true})~", 0x00640032, {100}, 1, 1, 0, 0, 0, 0, 5, kFiveRejectedReads},
+    {"wrong echoed code", R"~({"wrong_code": true})~", 0, kFourRejectedAttempts, 4, 4, 0, 0, 0, 0, 5,
+     kFiveRejectedReads},
+    {"result code 1", R"~({"result_code_1": true})~", 0, {100}, 1, 1, 0, 0, 0, 0, 1, {20, 20}},
+    // A spoiled checksum is a rejected reply: GetVCP asks again and gets a good one; getRange
+    // reads again and finds only null messages behind it.
+    {"bad checksum once", R"~({"bad_checksum": "once"})~", 0x00640032, {100, 40, 100}, 2, 2, 0, 0, 0, 0, 5,
+     kFiveRejectedReads},
+    {"bad checksum", R"~({"bad_checksum": "always"})~", 0, kFourRejectedAttempts, 4, 4, 0, 0, 0, 0, 5,
+     kFiveRejectedReads},
+    {"corrupt length", R"~({"corrupt_length": true})~", 0, kFourRejectedAttempts, 4, 4, 0, 0, 0, 0, 5,
+     kFiveRejectedReads},
 };
 
 TEST_F(SimMonitorTest, MonitorBehaviours) {
@@ -131,10 +138,7 @@ TEST_F(SimMonitorTest, MonitorBehaviours) {
     EXPECT_EQ(driver_.Calls("GetData"), c.rangeReads);
     EXPECT_EQ(Waits(), c.rangeWaits);
     EXPECT_EQ(ranging.WriteCount(), c.getVcpWrites == 0 ? 0u : 1u);
-    if (c.range == 1) {
-      const bool spoiled = std::string(c.faults).find("bad_checksum") != std::string::npos;
-      EXPECT_EQ(ReplyChecksumOk(reply), !spoiled);
-    }
+    if (c.range == 1) EXPECT_TRUE(ReplyChecksumOk(reply));
   }
   EXPECT_TRUE(Logged(sdkLog_, "SENDCOMMAND failed\n"));
   EXPECT_TRUE(Logged(sdkLog_, "GETDATA failed\n"));
@@ -196,6 +200,9 @@ TEST_P(MccsVersionTest, TextFollowsTheMonitorsAnswer) {
   int size = sizeof buffer;
   EXPECT_EQ(GetCachedDisplayInfo(&display_, display_info::kMccsVersion, 0, buffer, &size), display_info::kOk);
   EXPECT_STREQ(buffer, c.text);
+  // A monitor that did not answer leaves the field empty, so the next request asks again.
+  EXPECT_EQ(ReadCacheText(Slot(), cache_layout::kMccsVersion, cache_layout::kMccsVersionSize),
+            c.range == 1 ? c.text : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lab, MccsVersionTest, ::testing::ValuesIn(kMccsCases),

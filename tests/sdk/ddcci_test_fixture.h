@@ -53,13 +53,20 @@ class FlakyDriver : public CTestDriver {
   int failingSends = 0;
 };
 
-// A Get VCP reply as a monitor sends it.
+// A Get VCP reply as a monitor sends it, with its checksum (0x50 XOR every byte before it).
 inline std::string Reply(int code, int maximum, int current, int result = 0, int type = 0) {
-  const uint8_t bytes[11] = {0x6E, 0x88, 0x02, static_cast<uint8_t>(result), static_cast<uint8_t>(code),
-                             static_cast<uint8_t>(type), static_cast<uint8_t>(maximum >> 8),
-                             static_cast<uint8_t>(maximum), static_cast<uint8_t>(current >> 8),
-                             static_cast<uint8_t>(current), 0};
+  uint8_t bytes[11] = {0x6E, 0x88, 0x02, static_cast<uint8_t>(result), static_cast<uint8_t>(code),
+                       static_cast<uint8_t>(type), static_cast<uint8_t>(maximum >> 8),
+                       static_cast<uint8_t>(maximum), static_cast<uint8_t>(current >> 8),
+                       static_cast<uint8_t>(current), 0x50};
+  for (int i = 0; i < 10; ++i) bytes[10] ^= bytes[i];
   return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+// The same reply with its checksum spoiled.
+inline std::string BadChecksum(std::string reply) {
+  reply.back() = static_cast<char>(reply.back() ^ 0xFF);
+  return reply;
 }
 
 inline std::string Bytes(std::initializer_list<uint8_t> bytes) {

@@ -155,16 +155,24 @@ TEST_F(DisplayInfoTest, SerialFromADescriptorIsCopiedWithinTheBuffer) {
   EXPECT_STREQ(buffer, "H4ZB6");
 }
 
-TEST_F(DisplayInfoTest, MccsTextsAreAskedOnceAndKept) {
+// An answer is kept in the slot; a monitor that gave none (GetVCP 0) is asked again next time.
+TEST_F(DisplayInfoTest, MccsTextsAreKeptOnceTheMonitorAnswered) {
   MarkSlot(true);
   driver_.replies.push_back(Reply(0xDF, 0x0003, 0x0201));
   driver_.replies.push_back(Reply(0xC8, 0x0012, 0x3405));
   EXPECT_EQ(Ask(kMccsVersion), std::make_pair(kOk, std::string("2.3")));
   EXPECT_EQ(Ask(kController), std::make_pair(kOk, std::string("Mstar 1234")));
   EXPECT_EQ(Ask(kFirmware), std::make_pair(kOk, std::string("(n/a)")));  // no answer
-  const size_t sent = driver_.sentPayloads.size();
+  size_t sent = driver_.sentPayloads.size();
   EXPECT_EQ(Ask(kMccsVersion), std::make_pair(kOk, std::string("2.3")));
+  EXPECT_EQ(Ask(kController), std::make_pair(kOk, std::string("Mstar 1234")));
+  EXPECT_EQ(driver_.sentPayloads.size(), sent) << "answers come from the slot";
   EXPECT_EQ(Ask(kFirmware), std::make_pair(kOk, std::string("(n/a)")));
+  EXPECT_EQ(driver_.sentPayloads.size(), sent + 4) << "the silent monitor is asked again";
+  driver_.replies.push_back(Reply(0xC9, 0, 0x0102));
+  EXPECT_EQ(Ask(kFirmware), std::make_pair(kOk, std::string("1. 2")));
+  sent = driver_.sentPayloads.size();
+  EXPECT_EQ(Ask(kFirmware), std::make_pair(kOk, std::string("1. 2")));
   EXPECT_EQ(driver_.sentPayloads.size(), sent);
   EXPECT_EQ(Ask(kController, 10).first, kBufferTooSmall);
 }

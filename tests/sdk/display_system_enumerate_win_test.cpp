@@ -163,6 +163,52 @@ TEST_F(DisplaySystemEnumerationTest, TheSystemsOwnMonitorIsMatchedByItsRegistryE
   EXPECT_EQ(ReadCacheInt32(CacheBlock(), layout::kValidFlag), 1);
 }
 
+// What the cache held when a back-end started to enumerate.
+struct CacheSeen {
+  int32_t valid = -1;
+  int slot1Enumerated = -1;
+};
+CacheSeen g_cacheSeen;
+void SeeCache(CTestDriver*) {
+  g_cacheSeen.valid = ReadCacheInt32(CacheBlock(), layout::kValidFlag);
+  g_cacheSeen.slot1Enumerated = CacheSlot(1)[layout::kEnumeratedFlag];
+}
+
+// The first fallback back-end adds no display, but its run still collects (and counts) the
+// Windows monitor. That must not leave the cache valid: the next back-end's display is then
+// matched to the monitor and probed, as if it had come first.
+TEST_F(DisplaySystemEnumerationTest, ABackEndThatAddedNoDisplayLeavesTheCacheToTheNext) {
+  const std::vector<uint8_t> edid = MakeEdid("JXF", 0x0F01);
+  MonitorModelKey model("JXF0F01");
+  ASSERT_TRUE(model.AddInstance("0001", "{guid}\\0001", edid));
+  ShowPrimaryAdapter("Matrox G200");  // no keyword: amd, nvidia and intel in turn
+  FakeDevice monitor;
+  monitor.name = "\\\\.\\DISPLAY1\\Monitor0";
+  monitor.description = "Generic PnP Monitor";
+  monitor.id = "MONITOR\\JXF0F01\\{guid}\\0001";
+  Machine().adapters[0].monitors.push_back(monitor);
+  auto display = std::make_shared<CTestDisplay>(0x10001);
+  CTestDriver* nvidia = TestDriver("nvidia");
+  nvidia->displaysToAdd.emplace_back(0x10001, display);
+  nvidia->monitors[0x10001] = MakeMonitor(edid);
+  nvidia->duringEnumeration = &SeeCache;
+  g_cacheSeen = CacheSeen();
+
+  ASSERT_TRUE(system_.EnumerateDisplays(0));
+  EXPECT_EQ(TestDriver("amd")->Calls("LoadLib"), 1);
+  EXPECT_EQ(g_cacheSeen.valid, 0) << "the empty attempt left the cache invalid";
+  EXPECT_EQ(g_cacheSeen.slot1Enumerated, 0) << "and the slot it marked cleared";
+  EXPECT_EQ(nvidia->Calls("GetEdid"), 1) << "the display was matched";
+  EXPECT_EQ(display->GetCacheIndex(), 1);
+  char name[64] = {};
+  int capacity = sizeof(name);
+  display->GetDeviceName(name, &capacity);
+  EXPECT_STREQ(name, "\\\\.\\DISPLAY1");
+  EXPECT_EQ(ReadCacheInt32(CacheSlot(1), layout::kPortNo), 0x10001);
+  EXPECT_EQ(ReadCacheInt32(CacheBlock(), layout::kDisplayCount), 1);
+  EXPECT_EQ(system_.DriverNames(), std::vector<std::string>{"nvidia"});
+}
+
 // Initialize with the logs, cache and capability-string object of its own.
 TEST(DisplaySystemStartTest, InitializeRecordsTheClientAfterTheCacheIsNamed) {
   struct Case {

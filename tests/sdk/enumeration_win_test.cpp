@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "sdk/cache/cache_fields.h"
 #include "sdk/cache/cache_layout.h"
+#include "sdk/display_info_codes.h"
 #include "sdk/display_system.h"
 #include "sdk/cache/edid_revisions.h"
 #include "tests/sdk/enumeration_fixture.h"
@@ -55,6 +57,14 @@ class MonitorEnumerationTest : public EnumerationTest {
     driver_->displaysToAdd.emplace_back(portKey, display);
     driver_->monitors[portKey] = MakeMonitor(edid, ddcci);
     return display;
+  }
+
+  // Windows shows one monitor of model A, on adapter 1, with `edid` in the registry.
+  void ShowOneMonitor(const std::vector<uint8_t>& edid) {
+    ASSERT_TRUE(modelA_.AddInstance("0001", "{guid}\\0001", edid));
+    FakeDevice adapter = Adapter(1, "Test Adapter");
+    adapter.monitors.push_back(Monitor(adapter.name, 0, kModelA, "{guid}\\0001"));
+    Machine().adapters = {adapter};
   }
 
   int32_t Run() {
@@ -109,10 +119,7 @@ TEST_F(MonitorEnumerationTest, MatchedDisplaysTakeTheirMonitorsSlotAndAdapterNam
 
 TEST_F(MonitorEnumerationTest, AClonedPortIsNotCountedTwice) {
   const auto edid = MakeEdid("AAA", 1);
-  ASSERT_TRUE(modelA_.AddInstance("0001", "{guid}\\0001", edid));
-  FakeDevice adapter = Adapter(1, "Test Adapter");
-  adapter.monitors.push_back(Monitor(adapter.name, 0, kModelA, "{guid}\\0001"));
-  Machine().adapters = {adapter};
+  ASSERT_NO_FATAL_FAILURE(ShowOneMonitor(edid));
   AddDisplay(0x10001, edid);
   auto clone = AddDisplay(0x20001, edid);
 
@@ -128,8 +135,9 @@ TEST_F(MonitorEnumerationTest, OrphanDisplaysAreProbedForTheirMccsVersion) {
     bool ddcci;
     int32_t count;
     int cacheIndex;
+    int slot;  // where the orphan's record stays
   };
-  for (const Case& c : {Case{"answers 2.2", true, 1, 1}, Case{"silent", false, 0, 5}}) {
+  for (const Case& c : {Case{"answers 2.2", true, 1, 1, 1}, Case{"silent", false, 0, 0, 5}}) {
     SCOPED_TRACE(c.name);
     cache_ = std::make_unique<CCaching>();
     g_cache = cache_.get();
@@ -139,7 +147,7 @@ TEST_F(MonitorEnumerationTest, OrphanDisplaysAreProbedForTheirMccsVersion) {
 
     EXPECT_EQ(Run(), c.count);
     EXPECT_EQ(display->GetCacheIndex(), c.cacheIndex);
-    const int slot = c.cacheIndex;
+    const int slot = c.slot;
     EXPECT_EQ(SlotText(slot, layout::kMonitorDescription, layout::kMonitorDescriptionSize), "Hot Plugged Monitor");
     EXPECT_EQ(CacheSlot(slot)[layout::kDdcCiFlag], c.ddcci ? 1 : 0);
     if (c.ddcci) {
@@ -149,6 +157,46 @@ TEST_F(MonitorEnumerationTest, OrphanDisplaysAreProbedForTheirMccsVersion) {
       EXPECT_EQ(current, 0x0202);
     }
   }
+}
+
+// A silent orphan gives its slot back before the next orphan takes it over, so it never reads
+// that display's EDID as its own.
+TEST_F(MonitorEnumerationTest, ARejectedOrphanGivesItsSlotBack) {
+  const auto edid = MakeEdid("AAA", 1);
+  ASSERT_NO_FATAL_FAILURE(ShowOneMonitor(edid));
+  auto matched = AddDisplay(0x10001, edid);
+  auto silent = AddDisplay(0x20001, MakeEdid("ORA", 1), false);
+  const auto answeringEdid = MakeEdid("ORB", 2);
+  auto answering = AddDisplay(0x30001, answeringEdid);
+
+  EXPECT_EQ(Run(), 2);
+  EXPECT_EQ(matched->GetCacheIndex(), 1);
+  EXPECT_EQ(silent->GetCacheIndex(), 0);
+  EXPECT_EQ(answering->GetCacheIndex(), 5);
+  EXPECT_EQ(ReadCacheInt32(CacheSlot(5), layout::kPortNo), 0x30001);
+  EXPECT_EQ(std::memcmp(CacheSlot(5) + layout::kEdid, answeringEdid.data(), layout::kEdidSize), 0);
+  char pnpId[16] = {};
+  int size = sizeof pnpId;
+  silent->GetDisplayInfo(display_info::kPnpId, pnpId, &size);
+  EXPECT_STRNE(pnpId, "ORB0002");
+}
+
+// A card count beyond what any back-end can hold is not believed: no card is probed.
+TEST_F(MonitorEnumerationTest, MoreThan64CardsAreRefused) {
+  for (const int32_t cards : {64, 65}) {
+    SCOPED_TRACE(cards);
+    cache_ = std::make_unique<CCaching>();
+    g_cache = cache_.get();
+    driver_->ResetScript();
+    Machine().adapters = {Adapter(1, "Test Adapter")};
+    AddDisplay(0x10001, MakeEdid("ORP", 9));
+    driver_->cardCount = cards;
+    const bool refused = cards > 64;
+    EXPECT_EQ(Run(), refused ? 0 : 1);
+    EXPECT_EQ(driver_->Calls("GetEdid"), refused ? 0 : 1);
+    EXPECT_EQ(ReadCacheInt32(CacheBlock(), layout::kGpuCount), refused ? 0 : 64);
+  }
+  EXPECT_TRUE(Logged("[CEnumeration::enumerateMethod2] 65 cards reported, more than 64: none is probed\n"));
 }
 
 // Five Windows monitors fill slots 1 to 5: an orphan must not overwrite the fifth.
@@ -169,13 +217,12 @@ TEST_F(MonitorEnumerationTest, OrphansStartAfterTheCollectedMonitors) {
 
 TEST_F(MonitorEnumerationTest, AnEmptyEdidNeverMatches) {
   const std::vector<uint8_t> zero(128, 0);
-  ASSERT_TRUE(modelA_.AddInstance("0001", "{guid}\\0001", zero));
-  FakeDevice adapter = Adapter(1, "Test Adapter");
-  adapter.monitors.push_back(Monitor(adapter.name, 0, kModelA, "{guid}\\0001"));
-  Machine().adapters = {adapter};
+  ASSERT_NO_FATAL_FAILURE(ShowOneMonitor(zero));
   auto display = AddDisplay(0x10001, zero, false);
   EXPECT_EQ(Run(), 1) << "only the Windows monitor no display claimed";
-  EXPECT_EQ(display->GetCacheIndex(), 5) << "an orphan, not record 0 or 1";
+  EXPECT_EQ(SlotText(5, layout::kMonitorDescription, layout::kMonitorDescriptionSize), "Hot Plugged Monitor")
+      << "an orphan, not record 0 or 1";
+  EXPECT_EQ(display->GetCacheIndex(), 0) << "silent, so it gave the orphan slot back";
   EXPECT_FALSE(Logged("Association success. Display number for this monitor is 0\n"));
 }
 

@@ -20,6 +20,7 @@ struct FakeSystem {
   static int calls;
   static BOOL wow64;
   static bool hasIsWow64;
+  static bool wow64Fails;
   static std::string printed;
 
   static BOOL WINAPI GetVersionEx(LPOSVERSIONINFOA record) {
@@ -32,11 +33,19 @@ struct FakeSystem {
     return TRUE;
   }
   static BOOL WINAPI IsWow64Process(HANDLE, PBOOL result) {
+    if (wow64Fails) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
     *result = wow64;
     return TRUE;
   }
   static IsWow64ProcessFunction Find() { return hasIsWow64 ? IsWow64Process : nullptr; }
-  static void Output(const char* text) { printed += text; }
+  // Like a debugger's output, it leaves its own last error behind.
+  static void Output(const char* text) {
+    printed += text;
+    SetLastError(ERROR_INVALID_DATA);
+  }
 };
 OSVERSIONINFOEXA FakeSystem::version;
 bool FakeSystem::extendedFails;
@@ -44,6 +53,7 @@ bool FakeSystem::plainFails;
 int FakeSystem::calls;
 BOOL FakeSystem::wow64;
 bool FakeSystem::hasIsWow64;
+bool FakeSystem::wow64Fails;
 std::string FakeSystem::printed;
 
 // The faked system's answers, a fresh SDK sink whose lines the test reads (it only speaks while
@@ -56,6 +66,7 @@ class OsVersionWinTest : public ::testing::Test {
     FakeSystem::calls = 0;
     FakeSystem::wow64 = FALSE;
     FakeSystem::hasIsWow64 = true;
+    FakeSystem::wow64Fails = false;
     FakeSystem::printed.clear();
   }
   static void Report(DWORD platform, DWORD major, DWORD minor, WORD servicePack) {
@@ -117,6 +128,12 @@ TEST_F(OsVersionWinTest, MissingWow64ProbeCountsAs32Bit) {
   EXPECT_EQ("\n fnIsWow64Process is NULL pointer.", FakeSystem::printed);
   FakeSystem::printed.clear();
   EXPECT_EQ(WIN_VER_8, GetOSVersion());
+}
+
+TEST_F(OsVersionWinTest, FailingWow64ProbeLogsItsOwnError) {
+  FakeSystem::wow64Fails = true;
+  EXPECT_FALSE(IsWow64());
+  EXPECT_EQ("\n fnIsWow64Process fail\n dwErrorCode = 5", FakeSystem::printed);
 }
 
 TEST(OsVersionLiveTest, LiveCodeIsTheClassificationOfWhatTheSystemReports) {

@@ -65,6 +65,15 @@ TEST_F(SdkLogTest, MessagesAboveTheThresholdAreDroppedUnformatted) {
   EXPECT_EQ(0, negative.Print(-2, "x"));
 }
 
+TEST_F(SdkLogTest, KeepsOnlyTheLastThousandLines) {
+  CSdkLog log(0);
+  for (int i = 0; i < 1005; ++i) ASSERT_EQ(0, log.Print(0, "line %d\n", i));
+  EXPECT_EQ(1000u, log.LineCount());
+  EXPECT_EQ("line 5\n", log.Line(0));
+  EXPECT_EQ("line 1004\n", log.Line(999));
+  EXPECT_EQ("", log.Line(1000));
+}
+
 TEST_F(SdkLogTest, OverlongMessageIsRefusedAndNotKept) {
   CSdkLog log(0);
   std::string exact(260, 'a');

@@ -184,6 +184,7 @@ int CNVDDCDriver::ProbeDdcCi(CDisplay* display) {
   CNVDisplay* nv = nullptr;
   NVPortInfo port;
   if (!ReadPortInfo(display, &nv, &port, "CNVDDCDriver::ProbeDdcCi")) return 0;
+  const NVPortInfo original = port;
   for (int i = 0; i < kFastProbeTries; ++i) {
     if (ProbeOnce(display, kProbePauseMs)) {
       MarkDdcCi(display);
@@ -200,6 +201,10 @@ int CNVDDCDriver::ProbeDdcCi(CDisplay* display) {
       return 1;
     }
   }
+  // Heard in neither phase: the display keeps the request it had, not the second phase's.
+  NVPortInfo restored = original;
+  PortInfoHolder holder{&restored};
+  nv->SetPortInfo(&holder);
   return 0;
 }
 

@@ -59,6 +59,7 @@ class CNVDisplay : public CDisplay {
  private:
   // The base block through the back-end; false without one or when it refused.
   bool ReadBaseBlock(uint8_t* edid);
+  // The caller's bytes to a back-end write; its result.
   int Forward(int (CDriver::*operation)(CDisplay*, std::string*), uint8_t* buffer, int* length);
 
   nvapi::I2cInfoV3 i2c_{};

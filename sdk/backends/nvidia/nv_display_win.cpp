@@ -74,8 +74,7 @@ int CNVDisplay::GetEdid(uint8_t* buffer, int* length) {
 int CNVDisplay::Forward(int (CDriver::*operation)(CDisplay*, std::string*), uint8_t* buffer, int* length) {
   if (buffer == nullptr || length == nullptr || *length < 0 || GetDriver() == nullptr) return 0;
   std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<size_t>(*length));
-  (GetDriver()->*operation)(this, &bytes);
-  return 1;
+  return (GetDriver()->*operation)(this, &bytes);
 }
 
 int CNVDisplay::SendCommand(uint8_t* buffer, int* length) { return Forward(&CDriver::SendCommand, buffer, length); }
@@ -89,6 +88,7 @@ int CNVDisplay::SendCommandRaw(uint8_t* buffer, int* length) { return SendComman
 int CNVDisplay::GetData(uint8_t* buffer, int* length) {
   if (buffer == nullptr || length == nullptr || *length < 0 || GetDriver() == nullptr) return 0;
   std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<size_t>(*length));
+  // A failed read leaves the caller's bytes as they were; the message layer judges them.
   GetDriver()->GetData(this, &bytes);
   // A reply can be up to three bytes longer than asked for; the caller's buffer holds only
   // what it asked for.

@@ -7,8 +7,19 @@ constexpr uint8_t kGetVcpOpcode = 0x01;
 constexpr uint8_t kSetVcpOpcode = 0x03;
 constexpr uint8_t kLengthFlag = 0x80;
 constexpr uint8_t kReplySource = 0x6E;
-constexpr uint8_t kReadAddress = 0x6F;
-constexpr uint8_t kReplyDataLength = 8;
+constexpr uint8_t kReplyLengthByte = kLengthFlag | 8;
+constexpr uint8_t kGetVcpReplyOpcode = 0x02;
+constexpr uint8_t kVirtualHost = 0x50;
+constexpr int kChecksumByte = kGetVcpReplySize - 1;
+constexpr uint8_t kNoError = 0;
+constexpr uint8_t kUnsupportedCode = 1;
+
+// The monitor's checksum covers the host's virtual address and every byte before it.
+bool ChecksumHolds(const uint8_t* reply) {
+  uint8_t sum = kVirtualHost;
+  for (int i = 0; i < kChecksumByte; ++i) sum ^= reply[i];
+  return sum == reply[kChecksumByte];
+}
 }  // namespace
 
 void BuildGetVcpRequest(uint8_t* buffer, int code) {
@@ -28,11 +39,11 @@ void BuildSetVcpRequest(uint8_t* buffer, int code, int value) {
 }
 
 ReplyVerdict JudgeGetVcpReply(const uint8_t* reply, int code) {
-  if (reply[0] == kReadAddress && reply[1] == 0xFF) return ReplyVerdict::kRejected;
-  if ((reply[1] & 0x7F) != kReplyDataLength) return ReplyVerdict::kRejected;
-  if (reply[4] != static_cast<uint8_t>(code)) return ReplyVerdict::kRejected;
-  if (reply[0] == kReplySource && reply[1] == kLengthFlag) return ReplyVerdict::kRejected;
-  return reply[3] != 0 ? ReplyVerdict::kUnsupported : ReplyVerdict::kAccepted;
+  if (reply[0] != kReplySource || reply[1] != kReplyLengthByte || reply[2] != kGetVcpReplyOpcode ||
+      !VcpCodeFits(code) || reply[4] != code || !ChecksumHolds(reply))
+    return ReplyVerdict::kRejected;
+  if (reply[3] == kNoError) return ReplyVerdict::kAccepted;
+  return reply[3] == kUnsupportedCode ? ReplyVerdict::kUnsupported : ReplyVerdict::kRejected;
 }
 
 VcpValues ReplyValues(const uint8_t* reply) {
