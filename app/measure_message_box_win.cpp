@@ -1,19 +1,21 @@
 #include "app/measure_message_box_win.h"
 
-#include <windows.h>
-
 #include <atomic>
 
 namespace {
 
-void RealMessageBox(const wchar_t* text, const wchar_t* caption) { MessageBoxW(nullptr, text, caption, MB_OK); }
-
-std::atomic<MeasureMessageBoxFunction> g_messageBox{RealMessageBox};
+std::atomic<MeasureMessageBoxFunction> g_messageBox{nullptr};
 
 }  // namespace
 
-void ShowMeasureMessageBox(const wchar_t* text, const wchar_t* caption) { g_messageBox.load()(text, caption); }
+void ShowMeasureMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption) {
+  if (MeasureMessageBoxFunction function = g_messageBox.load()) {
+    function(text, caption);
+    return;
+  }
+  MessageBoxW(IsWindow(owner) ? owner : nullptr, text, caption, MB_OK | MB_TOPMOST);
+}
 
 MeasureMessageBoxFunction SetMeasureMessageBoxFunction(MeasureMessageBoxFunction function) {
-  return g_messageBox.exchange(function != nullptr ? function : RealMessageBox);
+  return g_messageBox.exchange(function);
 }
