@@ -49,10 +49,11 @@ CXSensor* SensorUnder(const std::string& key) {
   return it != g_sensors.end() ? it->second.get() : nullptr;
 }
 
-int ReportLineNotWritten(const std::wstring& text) {
+// The box is owned by the dialog (the window told of the measurement's end), above which it shows.
+int ReportLineNotWritten(HWND dialog, const std::wstring& text) {
   Log(0, L"CDisplayCalibrator::WriteDataToFile. ERROR: output file could not be written successfully.\r\n");
   g_exitCode = EC_SAVE_FAILED;
-  ShowMeasureMessageBox(text.c_str(), kErrorCaption);
+  ShowMeasureMessageBox(dialog, text.c_str(), kErrorCaption);
   return 0;
 }
 
@@ -289,9 +290,10 @@ void CDisplayCalibrator::SetSensorCalType(int calibrationType) {
 
 // A failed line shows the box and is reported through the exit code; the run goes on. The
 // stream reports failures by exception during a measurement; its state is checked as well,
-// for a call outside one.
+// for a call outside one. After a failure the stream's state is cleared, so that the next
+// line is really written.
 int CDisplayCalibrator::WriteDataToFile(std::stringstream& line) {
-  if (!PathFileExistsW(m_eucPath.c_str())) return ReportLineNotWritten(kWriteFailedText);
+  if (!PathFileExistsW(m_eucPath.c_str())) return ReportLineNotWritten(m_notifyWindow, kWriteFailedText);
   try {
     m_eucStream << line.str();
     m_eucStream.flush();
@@ -299,7 +301,9 @@ int CDisplayCalibrator::WriteDataToFile(std::stringstream& line) {
   } catch (const std::ios_base::failure&) {
   }
   const int error = errno;
-  return ReportLineNotWritten(std::wstring(kWriteFailedText) + WidenBytes(std::strerror(error)) + L".");
+  m_eucStream.clear();
+  return ReportLineNotWritten(m_notifyWindow,
+                              std::wstring(kWriteFailedText) + WidenBytes(std::strerror(error)) + L".");
 }
 
 int CDisplayCalibrator::MeasureNativeData() {

@@ -1,18 +1,14 @@
 #include "app/measure_message_box_win.h"
 
-#include <windows.h>
-
-namespace {
-
-void RealMessageBox(const wchar_t* text, const wchar_t* caption) { MessageBoxW(nullptr, text, caption, MB_OK); }
-
-}  // namespace
+void SystemMeasureMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption) {
+  MessageBoxW(IsWindow(owner) ? owner : nullptr, text, caption, MB_OK | MB_TOPMOST);
+}
 
 Seam<MeasureMessageBoxFunction>& MeasureMessageBoxSeam() {
-  static Seam<MeasureMessageBoxFunction> seam(&RealMessageBox);
+  static Seam<MeasureMessageBoxFunction> seam(&SystemMeasureMessageBox);
   return seam;
 }
 
-void ShowMeasureMessageBox(const wchar_t* text, const wchar_t* caption) {
-  MeasureMessageBoxSeam().Current()(text, caption);
+void ShowMeasureMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption) {
+  MeasureMessageBoxSeam().Current()(owner, text, caption);
 }

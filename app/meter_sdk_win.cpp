@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/app_log_win.h"
+#include "app/executable_folder_win.h"
 #include "framework/text_convert.h"
 
 namespace {
@@ -46,9 +47,12 @@ MeterSdkEntries MissingEntries() {
 }
 
 MeterSdkEntries Load() {
-  const std::wstring path = ExecutableFolder() + L"\\" LM_SDK_LIBRARY_NAME_W;
-  HMODULE module = LoadLibraryW(path.c_str());
-  if (module == nullptr) LogMeterSdkFault("cannot load " LM_SDK_LIBRARY_NAME " from the executable's folder");
+  const std::wstring folder = ExecutableFolder();
+  HMODULE module = LoadLibraryFromFolder(folder, LM_SDK_LIBRARY_NAME_W);
+  if (module == nullptr) {
+    LogMeterSdkFault(folder.empty() ? "the executable's folder is unknown: " LM_SDK_LIBRARY_NAME " is not loaded"
+                                    : "cannot load " LM_SDK_LIBRARY_NAME " from the executable's folder");
+  }
   MeterSdkEntries e;
   bool complete = true;
   Resolve(module, "LM_SDK_Initialize", &e.initialize, &MissingInitialize, &complete);
@@ -72,15 +76,6 @@ MeterSdkEntries Load() {
 }
 
 }  // namespace
-
-std::wstring ExecutableFolder() {
-  wchar_t path[MAX_PATH + 1] = {};
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return std::wstring();
-  std::wstring folder(path, n);
-  const size_t slash = folder.find_last_of(L'\\');
-  return slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash);
-}
 
 const MeterSdkEntries& MeterSdk() {
   static const MeterSdkEntries entries = Load();

@@ -1,7 +1,7 @@
-// The meter SDK's entries as jx reaches them: "Lumorav6.dll" from the executable's folder, each
-// entry looked up by name. When the library or an entry is missing, the entries fail the SDK's
-// way (result 0) and LM_SDK_GetError answers 2 ("Dll was not found") or 4 ("Dll procedure
-// address not found").
+// The meter SDK's entries as jx reaches them: "Lumorav6.dll" by its full path in the executable's
+// folder (nowhere else), each entry looked up by name. When the library or an entry is missing,
+// the entries fail the SDK's way (result 0) and LM_SDK_GetError answers 2 ("Dll was not found")
+// or 4 ("Dll procedure address not found").
 #pragma once
 
 #include <string>
@@ -25,7 +25,3 @@ struct MeterSdkEntries {
 
 // Loads the library at the first call; the library stays loaded until the process ends.
 const MeterSdkEntries& MeterSdk();
-
-// The folder of the running executable, without its trailing backslash; empty when the module
-// name does not fit in 260 characters.
-std::wstring ExecutableFolder();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app_log_win.h"
+#include "app/executable_folder_win.h"
 #include "app/meter_callbacks_win.h"
 #include "app/meter_sdk_win.h"
 #include "app/sensor_models_win.h"
@@ -23,29 +24,54 @@ void LogFactoryError(const wchar_t* text) {
   if (CAppLog* log = GetAppLog()) log->Print(0, L"[CXSensorFactory::CXSensorFactory] %ls\r\n", text);
 }
 
-// "Loader.lmcx" in `folder`, narrowed with the system code page into g_loaderPath; an empty path
-// when it does not fit.
-void SetLoaderPath(const std::wstring& folder) {
-  g_loaderPath[0] = '\0';
-  const std::wstring path = folder + L"\\" LM_SDK_LOADER_FILE_NAME_W;
-  const int n = WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, g_loaderPath, sizeof g_loaderPath, nullptr, nullptr);
-  if (n == 0) {
-    g_loaderPath[0] = '\0';
-    LogFactoryError(L"the loader path does not fit or has no form in the system code page");
-  }
+// `text` in the system (ANSI) code page, in which the SDK opens its files: false when a
+// character does not come back unchanged from it or the text does not fit g_loaderPath.
+bool ToLoaderCodePage(const std::wstring& text, std::string* narrow) {
+  const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 0 || static_cast<size_t>(n) > sizeof g_loaderPath) return false;
+  narrow->assign(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, &(*narrow)[0], n, nullptr, nullptr);
+  narrow->resize(static_cast<size_t>(n) - 1);
+  const int m = MultiByteToWideChar(CP_ACP, 0, narrow->c_str(), -1, nullptr, 0);
+  if (m <= 0) return false;
+  std::wstring back(static_cast<size_t>(m), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, narrow->c_str(), -1, &back[0], m);
+  back.resize(static_cast<size_t>(m) - 1);
+  return back == text;
+}
+
+// Copies the path the SDK is to get into g_loaderPath (it fits: see LoaderPathFor).
+void SetLoaderPath(const std::string& path) {
+  const size_t n = path.size() < sizeof g_loaderPath ? path.size() : sizeof g_loaderPath - 1;
+  path.copy(g_loaderPath, n);
+  g_loaderPath[n] = '\0';
 }
 
 }  // namespace
 
+std::string LoaderPathFor(const std::wstring& folder, bool folderIsCurrent) {
+  std::string path;
+  if (!folder.empty() && ToLoaderCodePage(folder + L"\\" LM_SDK_LOADER_FILE_NAME_W, &path)) return path;
+  if (folder.empty() || !folderIsCurrent) return std::string();
+  if (CAppLog* log = GetAppLog()) {
+    log->Print(5, L"[CXSensorFactory::CXSensorFactory] the executable's folder has no form in the system code "
+                  L"page; the SDK gets " LM_SDK_LOADER_FILE_NAME_W L" in the current directory\r\n");
+  }
+  return LM_SDK_LOADER_FILE_NAME;
+}
+
 CXSensorFactory::CXSensorFactory() {
   g_sensors.clear();
   const std::wstring folder = ExecutableFolder();
+  // A bare start-file name is opened in the current directory, which must be that folder.
+  const bool folderIsCurrent = !folder.empty() && SetCurrentDirectoryW(folder.c_str()) != FALSE;
   if (folder.empty()) {
     LogFactoryError(L"the executable's folder is unknown");
-  } else {
-    SetCurrentDirectoryW(folder.c_str());
-    SetLoaderPath(folder);
+  } else if (!folderIsCurrent) {
+    LogFactoryError(L"the executable's folder cannot be made the current directory");
   }
+  SetLoaderPath(LoaderPathFor(folder, folderIsCurrent));
+  if (g_loaderPath[0] == '\0') LogFactoryError(L"the meter SDK gets no path of its start file");
   MeterSdk().initialize(g_loaderPath, &MeterLogCallback, &MeterDecryptCallback);
 }
 

@@ -19,7 +19,7 @@ class CXSensor;
 class CXSensorFactory {
  public:
   // Empties g_sensors, makes the executable's folder the current directory and initialises the
-  // SDK with "Loader.lmcx" from that folder and the two callbacks.
+  // SDK with "Loader.lmcx" from that folder (LoaderPathFor) and the two callbacks.
   CXSensorFactory();
   CXSensorFactory(const CXSensorFactory&) = delete;
   CXSensorFactory& operator=(const CXSensorFactory&) = delete;
@@ -41,6 +41,11 @@ class CXSensorFactory {
 
 // The USB key and a new meter object for `type` with `serial`; false for an unsupported type.
 bool MakeSensor(int type, const std::string& serial, std::string* key, std::shared_ptr<CXSensor>* sensor);
+
+// The path of "Loader.lmcx" in `folder` that the SDK can open: the full path in the system code
+// page; when the folder has no form there (or the path is too long), the bare name, provided
+// `folder` is the current directory; otherwise empty (the SDK then refuses to start).
+std::string LoaderPathFor(const std::wstring& folder, bool folderIsCurrent);
 
 // Creates the factory on first use (also after DestroySensorFactory).
 void GetSensorFactory();

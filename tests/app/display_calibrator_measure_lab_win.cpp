@@ -37,7 +37,7 @@ void RecordWait(uint32_t ms) {
   g_waits.push_back(ms);
 }
 
-void RecordBox(const wchar_t* text, const wchar_t* caption) {
+void RecordBox(HWND, const wchar_t* text, const wchar_t* caption) {
   std::lock_guard<std::mutex> lock(g_recordMutex);
   g_boxes.push_back(std::wstring(caption) + L": " + text);
 }

@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <sstream>
 #include <thread>
 
 #include "app/app_exit_code.h"
 #include "app/app_state_win.h"
 #include "app/display_calibrator_vendors_win.h"
+#include "app/measure_message_box_win.h"
 #include "app/meter_error_text.h"
 #include "app/native_record.h"
 #include "app/patch_sequence.h"
@@ -65,14 +69,16 @@ bool HasLineWith(const std::vector<std::wstring>& lines, const std::wstring& tex
   return false;
 }
 
-void ExpectLinesMatchPanel(const MeasureBench& bench, const std::vector<std::string>& lines, size_t count) {
+// The lines are those of the first `count` patches, but for the line of patch `missing` (if any).
+void ExpectLinesMatchPanel(const MeasureBench& bench, const std::vector<std::string>& lines, size_t count,
+                           size_t missing = SIZE_MAX) {
   const std::vector<Patch> patches = ExpectedLinePatches();
   ASSERT_LE(count, patches.size());
-  ASSERT_EQ(lines.size(), count);
-  for (size_t i = 0; i < count; ++i) {
+  ASSERT_EQ(lines.size(), missing < count ? count - 1 : count);
+  for (size_t i = 0; i < lines.size(); ++i) {
     EucLine line;
     ASSERT_TRUE(ParseEucLine(lines[i], &line)) << i << ": " << lines[i];
-    const Patch& p = patches[i];
+    const Patch& p = patches[i < missing ? i : i + 1];
     EXPECT_EQ(line.v[0], p.r) << i;
     EXPECT_EQ(line.v[1], p.g) << i;
     EXPECT_EQ(line.v[2], p.b) << i;
@@ -282,12 +288,24 @@ TEST(CalibratorMeasure, ARunReplacesTheFilesOfAnEarlierRun) {
   EXPECT_EQ(bench.NativeBin().size(), kNativeRecordBytes);
 }
 
-// A calibrator whose euc.dat vanishes for one line: the real failure path, in the middle of a run.
+// How one line of euc.dat fails: the file is gone, or the stream fails once (as a write or a
+// flush that the system refuses leaves it) and works again for the next line.
+enum class LineFault { kFileGone, kStreamFailsOnce };
+
+// A calibrator whose one line of euc.dat fails: the real failure paths, in the middle of a run.
 class VanishingLineCalibrator : public CNVidiaDisplayCalibrator {
  public:
-  explicit VanishingLineCalibrator(int failingLine) : failingLine_(failingLine) {}
+  explicit VanishingLineCalibrator(int failingLine, LineFault fault = LineFault::kFileGone)
+      : failingLine_(failingLine), fault_(fault) {}
   int WriteDataToFile(std::stringstream& line) override {
     if (++lines_ != failingLine_) return CDisplayCalibrator::WriteDataToFile(line);
+    if (fault_ == LineFault::kStreamFailsOnce) {
+      try {
+        m_eucStream.setstate(std::ios::badbit);
+      } catch (const std::ios_base::failure&) {
+      }
+      return CDisplayCalibrator::WriteDataToFile(line);
+    }
     const std::wstring path = m_eucPath;
     m_eucPath += L".gone";
     const int result = CDisplayCalibrator::WriteDataToFile(line);
@@ -302,31 +320,91 @@ class VanishingLineCalibrator : public CNVidiaDisplayCalibrator {
 
  private:
   int failingLine_;
+  LineFault fault_;
   int lines_ = 0;
 };
 
+const wchar_t kBoxHead[] = L"ERROR MESSAGE: ERROR: output file could not be written successfully.";
+
 TEST(CalibratorMeasure, ALineThatCannotBeWrittenShowsTheBoxAndTheRunGoesOnWithCode4) {
   struct LineCase {
+    LineFault fault;
     const char* panel;
     int result;  // a data check's 5 wins over the 4
   };
   const LineCase cases[] = {
-      {nullptr, EC_SAVE_FAILED},
-      {R"({"gamma": 2.2, "black_luminance": 0.25, "white_luminance": 180.0,
+      {LineFault::kFileGone, nullptr, EC_SAVE_FAILED},
+      {LineFault::kFileGone, R"({"gamma": 2.2, "black_luminance": 0.25, "white_luminance": 180.0,
            "overrides": [{"rgb": [17, 0, 0], "xyz": [0.1, 0.05, 0.01]}]})",
        EC_INVALID_DATA},
+      // The stream's failure is not kept: the later lines are written.
+      {LineFault::kStreamFailsOnce, nullptr, EC_SAVE_FAILED},
   };
   for (const LineCase& c : cases) {
     MeasureBenchOptions options;
     if (c.panel != nullptr) options.panel = c.panel;
-    MeasureBench bench(options, new VanishingLineCalibrator(5));
+    MeasureBench bench(options, new VanishingLineCalibrator(5, c.fault));
     EXPECT_EQ(bench.Run(), c.result);
     EXPECT_EQ(g_exitCode, c.result);
     ASSERT_EQ(bench.MessageBoxes().size(), 1u);
-    EXPECT_EQ(bench.MessageBoxes()[0], L"ERROR MESSAGE: ERROR: output file could not be written successfully.");
-    EXPECT_EQ(bench.EucLines().size(), static_cast<size_t>(kEucLines - 1));
+    const std::wstring& box = bench.MessageBoxes()[0];
+    if (c.fault == LineFault::kFileGone) EXPECT_EQ(box, kBoxHead);
+    EXPECT_EQ(box.compare(0, std::wcslen(kBoxHead), kBoxHead), 0) << NarrowLowBytes(box);
+    ExpectLinesMatchPanel(bench, bench.EucLines(), kEucLines, 4);
     EXPECT_EQ(bench.NativeBin().size(), kNativeRecordBytes);
   }
+}
+
+// Whether `upper` lies above `lower` in the order of the top-level windows.
+bool LiesAbove(HWND upper, HWND lower) {
+  for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w == upper) return true;
+    if (w == lower) return false;
+  }
+  return false;
+}
+
+// The real box of a failed line, while the dialog that the measurement reports to is topmost
+// (as jx.exe's is): the dialog owns the box and the box lies above it, where the user sees it.
+TEST(CalibratorMeasure, TheBoxOfAFailedLineIsOwnedByTheDialogAndLiesAboveIt) {
+  MeasureBench bench(MeasureBenchOptions(), new VanishingLineCalibrator(5));
+  ScopedReplacement<MeasureMessageBoxFunction> realBox(MeasureMessageBoxSeam(), &SystemMeasureMessageBox);
+  const HWND dialog = bench.Calibrator().NotifyWindow();
+  ASSERT_NE(GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  struct SeenBox {
+    HWND owner = nullptr;
+    bool topmost = false;
+    bool aboveDialog = false;
+    int shown = 0;
+  } seen;
+  std::atomic<bool> runDone{false};
+  // Waits for each box the run shows, notes how it lies and presses its OK.
+  std::thread user([&] {
+    HWND last = nullptr;
+    while (!runDone) {
+      const HWND box = FindWindowW(L"#32770", L"ERROR MESSAGE");
+      if (box != nullptr && IsWindowVisible(box)) {
+        if (box != last) {
+          ++seen.shown;
+          seen.owner = GetWindow(box, GW_OWNER);
+          seen.topmost = (GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+          seen.aboveDialog = LiesAbove(box, dialog);
+          last = box;
+        }
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+      }
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+  });
+  const int result = bench.Run();
+  runDone = true;
+  user.join();
+  EXPECT_EQ(result, EC_SAVE_FAILED);
+  EXPECT_EQ(seen.shown, 1);
+  EXPECT_EQ(seen.owner, dialog);
+  EXPECT_TRUE(seen.topmost);
+  EXPECT_TRUE(seen.aboveDialog);
+  EXPECT_EQ(bench.EucLines().size(), static_cast<size_t>(kEucLines - 1)) << "the run went on after the box";
 }
 
 TEST(CalibratorMeasure, WriteDataToFileReportsAStreamThatCannotWrite) {
@@ -343,7 +421,7 @@ TEST(CalibratorMeasure, WriteDataToFileReportsAStreamThatCannotWrite) {
   EXPECT_EQ(g_exitCode, EC_SAVE_FAILED);
   ASSERT_EQ(bench.MessageBoxes().size(), 1u);
   const std::wstring& box = bench.MessageBoxes()[0];
-  const std::wstring head = L"ERROR MESSAGE: ERROR: output file could not be written successfully.";
+  const std::wstring head = kBoxHead;
   EXPECT_EQ(box.compare(0, head.size(), head), 0) << NarrowLowBytes(box);
   EXPECT_GT(box.size(), head.size() + 1) << "the C library's text follows";
   EXPECT_EQ(box.back(), L'.');

@@ -6,6 +6,7 @@
 
 #include <typeinfo>
 
+#include "app/executable_folder_win.h"
 #include "app/meter_sdk_win.h"
 #include "app/sensor_models_win.h"
 #include "tests/app/meter_lab_win.h"
@@ -49,6 +50,30 @@ TEST(SensorFactory, StartsTheSdkOnceWithTheLoaderBesideTheExecutable) {
   wchar_t current[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, current);
   EXPECT_EQ(std::wstring(current), folder);
+}
+
+// The SDK opens its start file through the system code page. A folder whose name does not
+// survive it gets the bare name, which the SDK finds in the current directory; that is the
+// executable's folder unless it could not be made so, and then nothing is passed.
+TEST(SensorFactory, TheLoaderPathSurvivesTheSystemCodePage) {
+  const std::wstring unicode = L"C:\\\u6e2c\u8a66 \u03c9\u03bc\u03ad\u03b3\u03b1\\jx test";
+  struct PathCase {
+    std::wstring folder;
+    bool folderIsCurrent;
+    std::string loader;
+  };
+  const PathCase cases[] = {
+      {L"C:\\Program Files\\jx test", true, "C:\\Program Files\\jx test\\Loader.lmcx"},
+      {L"C:\\Program Files\\jx test", false, "C:\\Program Files\\jx test\\Loader.lmcx"},
+      {unicode, true, "Loader.lmcx"},
+      {unicode, false, ""},
+      {L"C:\\" + std::wstring(sizeof g_loaderPath, L'a'), true, "Loader.lmcx"},
+      {L"", true, ""},
+  };
+  for (const PathCase& c : cases) {
+    EXPECT_EQ(LoaderPathFor(c.folder, c.folderIsCurrent), c.loader)
+        << c.folder.size() << " units, current " << c.folderIsCurrent;
+  }
 }
 
 TEST(SensorFactory, PutsEachListedTypeUnderItsKey) {
