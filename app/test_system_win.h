@@ -87,6 +87,8 @@ class CTestSystem {
   void AddCalibrator(ZPDisplay& display);
   void MatchMonitor(const MonitorEntry& monitor);
   void CreateTargetWindows();
+  // The window of the display that DisplayIdFromPnpId gives for the PnP id, or null.
+  CTargetWindow* TargetWindowFor(const std::wstring& pnpId) const;
 
   std::map<int, std::shared_ptr<CDisplayCalibrator>> m_calibrators;
   std::vector<MonitorEntry> m_monitorEntries;
