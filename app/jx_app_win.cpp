@@ -7,6 +7,7 @@
 #include "app/app_log_win.h"
 #include "app/app_state_win.h"
 #include "app/jx_dlg_win.h"
+#include "app/measurement_guard_win.h"
 
 // The pieces of process-wide state that are built and destroyed, in the order they are
 // defined here: at exit the display wrappers go first, then the meters, the exit text, the
@@ -61,7 +62,10 @@ BOOL CjxApp::InitInstance() {
   CoInitialize(nullptr);
   SetRegistryKey(L"Local AppWizard-Generated Applications");
 
+  CMeasurementGuard guard;  // released only once the dialog and its measurement thread are gone
   CjxDlg dialog;
+  // Another measurement of this session runs: nothing is shown or written, the exit code stays 1.
+  if (ModeNeedsMeasurementGuard(dialog.CommandLine().m_mode) && !guard.TryAcquire()) return FALSE;
   m_pMainWnd = &dialog;
   dialog.DoModal();
   m_pMainWnd = nullptr;
