@@ -86,6 +86,7 @@ class CalibratorMeasurement {
       g_exitCode = EC_SAVE_FAILED;
       return 0;
     }
+    RemoveEarlierNativeBin();
     for (const PatchStep& step : BuildPatchSteps()) {
       if (!MeasureStep(step)) {
         PostDone();
@@ -101,11 +102,13 @@ class CalibratorMeasurement {
   }
 
  private:
+  // The serial number of the calibrator's own display (its PnP id and display id), which of
+  // two displays with one PnP id is the one painted and read.
   void FillIdentity() {
     NativeDataRecord& record = c_.m_nativeRecord;
     for (const std::shared_ptr<ZPDisplay>& display : g_displays) {
       char pnpId[ZPDisplay::kIdTextSize] = {};
-      if (!display) continue;
+      if (!display || display->GetPortNo() != c_.m_displayId) continue;
       display->GetPnPID(pnpId);
       if (std::string(pnpId, strnlen(pnpId, sizeof pnpId)) != c_.m_pnpId) continue;
       char serial[ZPDisplay::kIdTextSize] = {};
@@ -138,6 +141,14 @@ class CalibratorMeasurement {
     } catch (const std::ios_base::failure&) {
       return false;
     }
+  }
+
+  // "euc.dat" now belongs to this run; an earlier run's "native.bin" must not stay beside it.
+  void RemoveEarlierNativeBin() {
+    if (DeleteFileW(c_.m_nativePath.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND) return;
+    Log(0,
+        L"CDisplayCalibrator::MeasureNativeData. ERROR: an earlier native.bin could not be "
+        L"removed.\r\n");
   }
 
   bool MeasureStep(const PatchStep& step) {
@@ -235,7 +246,7 @@ class CalibratorMeasurement {
   void CheckBlackLevel(const std::vector<XyYValue>& red, const std::vector<XyYValue>& green,
                        const std::vector<XyYValue>& blue) {
     if (red.size() < 2 || green.size() < 2 || blue.size() < 2) return;
-    const double black = static_cast<double>(c_.m_nativeRecord.black.Y);
+    const double black = c_.m_blackReading[1];  // the black luminance as read, in double
     if (!BlackLevelTooHigh(black, red[1].Y, green[1].Y, blue[1].Y)) return;
     Log(0,
         L"CDisplayCalibrator::MeasureNativeData Error: Blacklevel too high Black = %7.4f, Red = %7.4f, Green = "

@@ -38,10 +38,8 @@ void CDisplayCalibrator::SetSensorKey(const std::string& key) { m_sensorKey = ke
 int CDisplayCalibrator::OnMeasureDone() { return 1; }
 
 CTargetWindow* CDisplayCalibrator::FindTargetWindow() const {
-  for (const std::shared_ptr<CTargetWindow>& window : m_targetWindows) {
-    if (window && window->Name() == m_widePnpId) return window.get();
-  }
-  return nullptr;
+  CTargetWindow* window = FindTargetWindowOf(m_targetWindows, m_widePnpId, m_displayId);
+  return window != nullptr && window->GetSafeHwnd() != nullptr ? window : nullptr;
 }
 
 int CDisplayCalibrator::SetPatchColor(const COLORREF* color) {

@@ -2,7 +2,7 @@
 // makes one per display of a supported vendor, tells it the display's PnP id and id, gives
 // it the target windows and the window that hears of the end of a measurement, and later
 // the meter's key and calibration type. The measurement paints its patches into the target
-// window named after the display's PnP id.
+// window named after the display's PnP id that belongs to its display id.
 #pragma once
 
 #include <windows.h>
@@ -48,9 +48,8 @@ class CDisplayCalibrator {
   virtual int TakeReading();
   // 1; nothing to do.
   virtual int OnMeasureDone();
-  // Paints the target window of this display's PnP id in `color` (when there is one; the
-  // paint is done when the wait begins) and waits kPatchSettleMs. 1. A null colour paints
-  // nothing.
+  // Paints this display's target window in `color` (when it exists; the paint is done when
+  // the wait begins) and waits kPatchSettleMs. 1. A null colour paints nothing.
   virtual int SetPatchColor(const COLORREF* color);
   // The whole 61-patch measurement; the exit code it leaves in g_exitCode.
   virtual int MeasureNativeData();
@@ -79,7 +78,8 @@ class CDisplayCalibrator {
 
   // Replaces (and deletes) the module; the vendor classes give theirs on construction.
   void SetColorMathModule(CColorMathModule* module);
-  // The first target window whose name is the wide PnP id, or null.
+  // This display's target window (named by the wide PnP id, of this display id) once the
+  // window exists, or null.
   CTargetWindow* FindTargetWindow() const;
 
   CColorMathModule* m_colorMathModule = nullptr;

@@ -9,6 +9,7 @@
 #include "app/jx_dlg_win.h"
 #include "sdk/backends/product_drivers.h"
 #include "sdk/driver_registry.h"
+#include "app/measurement_guard_win.h"
 
 // The pieces of process-wide state that are built and destroyed, in the order they are
 // defined here: at exit the display wrappers go first, then the meters, the exit text, the
@@ -65,7 +66,10 @@ BOOL CjxApp::InitInstance() {
   CoInitialize(nullptr);
   SetRegistryKey(L"Local AppWizard-Generated Applications");
 
+  CMeasurementGuard guard;  // released only once the dialog and its measurement thread are gone
   CjxDlg dialog;
+  // Another measurement of this session runs: nothing is shown or written, the exit code stays 1.
+  if (ModeNeedsMeasurementGuard(dialog.CommandLine().m_mode) && !guard.TryAcquire()) return FALSE;
   m_pMainWnd = &dialog;
   dialog.DoModal();
   m_pMainWnd = nullptr;

@@ -1,7 +1,7 @@
 // The main dialog in the target modes ("collect", "testwindow" and a command line without a
 // mode): placing itself over the target display with its target window, start button and
 // busy clip, the layout pass, the start button, the measurement thread and the animation
-// messages. A dialog whose measurement thread runs cannot be closed (see OnCancel).
+// messages. A dialog whose measurement thread runs cannot be ended (see EndUnlessMeasuring).
 #include <cmath>
 
 #include "app/app_exit_code.h"
@@ -229,13 +229,17 @@ LRESULT CjxDlg::OnMeasureDone() {
   return 0;
 }
 
-void CjxDlg::OnCancel() {
+void CjxDlg::OnOK() { EndUnlessMeasuring(IDOK); }
+
+void CjxDlg::OnCancel() { EndUnlessMeasuring(IDCANCEL); }
+
+void CjxDlg::EndUnlessMeasuring(INT_PTR result) {
   if (MeasurementRunning()) {
-    Log(5, L"CjxDlg::OnCancel(): the measurement is running; the dialog stays open.\r\n");
+    Log(5, L"CjxDlg::EndUnlessMeasuring(): the measurement is running; the dialog stays open.\r\n");
     return;
   }
   WaitForMeasureThread();
-  CDialogEx::OnCancel();
+  EndDialog(result);
 }
 
 // The handle is taken first, so a close request dispatched by the pump below finds no thread

@@ -76,10 +76,13 @@ void CjxDlg::CreateTestSystem() {
   m_testSystem->Initialize();
 }
 
-// Makes sure the application key and "ExitCode" exist, then takes the command line's
-// calibration type when it gave one.
+// Makes sure the application key and "ExitCode" exist, clears the results of an earlier run
+// for the two modes that write their own, then takes the command line's calibration type
+// when it gave one.
 void CjxDlg::InitMode() {
   GetRegistryValue(L"ExitCode");
+  if (m_cmdInfo.m_mode == kModeEnum) CTestSystem::StartRunResults(EC_NO_METER);
+  if (m_cmdInfo.m_mode == kModeCollect) CTestSystem::StartRunResults(EC_METER_FOUND);
   if (m_cmdInfo.m_calibrationType != -1) m_calibrationType = m_cmdInfo.m_calibrationType;
 }
 

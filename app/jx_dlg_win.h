@@ -84,9 +84,12 @@ class CjxDlg : public CDialogEx {
   LRESULT OnAnimationMessage(UINT message);
   LRESULT OnShowPatch(WPARAM color);
   LRESULT OnMeasureDone();
-  // While the measurement thread has not finished, the dialog cannot be closed; once it
-  // has, closing waits for the thread to end, pumping messages meanwhile.
+  // While the measurement thread has not written its results, neither Enter nor a close
+  // request ends the dialog; once it has, ending waits for the thread to end, pumping messages
+  // meanwhile.
+  void OnOK() override;
   void OnCancel() override;
+  void EndUnlessMeasuring(INT_PTR result);
   void WaitForMeasureThread();
 
   void OnSysCommand(WPARAM id, LPARAM lParam);

@@ -4,6 +4,13 @@
 
 namespace {
 
+// The calibration type as written, but for one leading "/" ("/3" is 3; "-1" stays -1).
+int CalibrationTypeOf(const std::wstring& raw) {
+  const wchar_t* text = raw.c_str();
+  if (*text == L'/') ++text;
+  return LeadingInt(text);
+}
+
 bool EqualsIgnoringAsciiCase(const wchar_t* text, const wchar_t* keyword) {
   for (; *text != L'\0' && *keyword != L'\0'; ++text, ++keyword) {
     wchar_t c = *text;
@@ -34,7 +41,7 @@ void CMyCommandLineInfo::ParseParam(const wchar_t* param, bool flag, bool last) 
   } else if (paramIndex_ == 1) {
     m_targetPnpId = param;
   } else if (paramIndex_ == 2) {
-    m_calibrationType = LeadingInt(RawParam().empty() ? param : RawParam().c_str());
+    m_calibrationType = CalibrationTypeOf(RawParam().empty() ? std::wstring(param) : RawParam());
   }
   ++paramIndex_;
   CCommandLineInfo::ParseParam(param, flag, last);

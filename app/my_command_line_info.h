@@ -14,8 +14,8 @@ class CMyCommandLineInfo : public CCommandLineInfo {
 
   // A keyword ("enum", "collect", "testwindow", any case, "-" or "/" allowed) sets the mode at
   // any position. Otherwise by position: the first argument leaves the mode unset, the second
-  // is the target PnP id, the third the calibration type as written (so "-1" is -1), later
-  // ones are ignored.
+  // is the target PnP id, the third the calibration type as written but for a leading "/" (so
+  // "-1" is -1 and "/3" is 3), later ones are ignored.
   void ParseParam(const wchar_t* param, bool flag, bool last) override;
 
   int m_mode = kModeNone;

@@ -4,6 +4,13 @@
 
 #include "app/meter_sdk_win.h"
 
+namespace {
+
+// The meter-error table's "Read error": a reading the SDK refused without naming an error.
+constexpr int kReadErrorCode = 6;
+
+}  // namespace
+
 CXSensor::CXSensor(const std::string& serialNumber, int meterType, const std::string& modelPrefix)
     : modelPrefix_(modelPrefix), serialNumber_(serialNumber), meterType_(meterType) {}
 
@@ -32,7 +39,10 @@ int CXSensor::OpenMeter(bool crt, double exposure) {
 
 int CXSensor::ReadMeter(double xyz[3]) {
   const MeterSdkEntries& sdk = MeterSdk();
-  if (sdk.readXyz(handle_, 0) == 0) return sdk.getError();
+  if (sdk.readXyz(handle_, 0) == 0) {
+    const int error = sdk.getError();
+    return error != 0 ? error : kReadErrorCode;
+  }
   double x = 0.0, y = 0.0, z = 0.0;
   sdk.getX(handle_, &x);
   sdk.getY(handle_, &y);

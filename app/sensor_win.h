@@ -15,7 +15,8 @@ class CXSensor {
 
   // Creates the SDK meter from the serial number and sets its exposure; the create call's result.
   virtual int Open() = 0;
-  // One reading into xyz (X, Y, Z): 0, or the SDK's error code with xyz untouched.
+  // One reading into xyz (X, Y, Z): 0, or with xyz untouched the SDK's error code (6, "Read
+  // error", when the SDK refuses the reading with error code 0).
   virtual int ReadXYZ(double xyz[3]) = 0;
   virtual int NotSupported() = 0;
   virtual void SetMode(int calibrationType);

@@ -63,3 +63,11 @@ LRESULT CTargetWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   return CWnd::WindowProc(message, wParam, lParam);
 }
+
+CTargetWindow* FindTargetWindowOf(const std::vector<std::shared_ptr<CTargetWindow>>& windows,
+                                  const std::wstring& name, int displayId) {
+  for (const std::shared_ptr<CTargetWindow>& window : windows) {
+    if (window && window->Name() == name && window->DisplayId() == displayId) return window.get();
+  }
+  return nullptr;
+}

@@ -7,7 +7,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/target_window_geometry.h"
 #include "framework/wnd_win.h"
@@ -57,3 +59,9 @@ class CTargetWindow : public CWnd {
   std::wstring name_;
   int displayId_ = 0;
 };
+
+// The window of display `displayId` among `windows`, found by its name (the display's wide PnP
+// id, same length and characters) and its display id: of two displays with one PnP id each
+// keeps its own window. Null when there is none.
+CTargetWindow* FindTargetWindowOf(const std::vector<std::shared_ptr<CTargetWindow>>& windows,
+                                  const std::wstring& name, int displayId);

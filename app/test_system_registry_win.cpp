@@ -1,4 +1,5 @@
-// The results under the application key: "Meter", "ExitCode" and "ExitCodeString".
+// The results under the application key: "Meter", "ExitCode" and "ExitCodeString", and their
+// reset at the start of a run.
 #include <windows.h>
 
 #include "app/app_state_win.h"
@@ -17,15 +18,34 @@ class AppLockHolder {
   AppLockHolder& operator=(const AppLockHolder&) = delete;
 };
 
-// Opens the key (never creating it), writes one value and closes the key.
-void WriteValue(const AppKeyName& key, const wchar_t* name, DWORD type, const void* data, DWORD size) {
+// The application key, opened (never created); null when it does not open.
+HKEY OpenAppKey(const AppKeyName& key) {
   HKEY handle = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, key.Path().c_str(), 0, KEY_ALL_ACCESS, &handle) != ERROR_SUCCESS) {
-    TestSystemLog(0, L"CTestSystem::AddRegistryValue. The application key does not open.\r\n");
-    return;
-  }
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, key.Path().c_str(), 0, KEY_ALL_ACCESS, &handle) ==
+      ERROR_SUCCESS)
+    return handle;
+  TestSystemLog(0, L"CTestSystem. The application key does not open.\r\n");
+  return nullptr;
+}
+
+// Opens the key, writes one value and closes the key.
+void WriteValue(const AppKeyName& key, const wchar_t* name, DWORD type, const void* data,
+                DWORD size) {
+  HKEY handle = OpenAppKey(key);
+  if (handle == nullptr) return;
   if (RegSetValueExW(handle, name, 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS) {
     TestSystemLog(0, L"CTestSystem::AddRegistryValue. A value could not be written.\r\n");
+  }
+  RegCloseKey(handle);
+}
+
+// Opens the key, removes one value (an absent one is fine) and closes the key.
+void DeleteValue(const AppKeyName& key, const wchar_t* name) {
+  HKEY handle = OpenAppKey(key);
+  if (handle == nullptr) return;
+  const LONG status = RegDeleteValueW(handle, name);
+  if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
+    TestSystemLog(0, L"CTestSystem::StartRunResults. A value could not be removed.\r\n");
   }
   RegCloseKey(handle);
 }
@@ -37,8 +57,8 @@ void WriteMeter(const AppKeyName& key) {
   WriteValue(key, L"Meter", REG_DWORD, &type, sizeof type);
 }
 
-void WriteExitCode(const AppKeyName& key) {
-  const DWORD code = static_cast<DWORD>(g_exitCode);
+void WriteExitCode(const AppKeyName& key, int exitCode) {
+  const DWORD code = static_cast<DWORD>(exitCode);
   WriteValue(key, L"ExitCode", REG_DWORD, &code, sizeof code);
 }
 
@@ -58,11 +78,26 @@ int CTestSystem::AddRegistryValueTo(const AppKeyName& key, const std::wstring& n
     if (name == L"Meter") {
       WriteMeter(key);
     } else if (name == L"ExitCode") {
-      WriteExitCode(key);
+      WriteExitCode(key, g_exitCode);
     } else if (name == L"ExitCodeString") {
       WriteExitCodeString(key);
     }
   }
   TestSystemLog(5, L"Leaving CTestSystem::AddRegistryValue.\r\n");
+  return 0;
+}
+
+int CTestSystem::StartRunResults(int exitCode) {
+  return StartRunResultsAt(DefaultAppKey(), exitCode);
+}
+
+int CTestSystem::StartRunResultsAt(const AppKeyName& key, int exitCode) {
+  TestSystemLog(5, L"Entering CTestSystem::StartRunResults.\r\n");
+  {
+    AppLockHolder lock;
+    WriteExitCode(key, exitCode);
+    DeleteValue(key, L"ExitCodeString");
+  }
+  TestSystemLog(5, L"Leaving CTestSystem::StartRunResults.\r\n");
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "app/test_system_log_win.h"
 #include "app/test_system_win.h"
 #include "app/zp_display_win.h"
+#include "framework/text_convert.h"
 #include "sdk/display_interface.h"
 
 namespace {
@@ -21,6 +22,15 @@ void DisplayEdid(ZPDisplay& display, BYTE* edid) {
   if (display.Display() == nullptr) return;
   int length = static_cast<int>(CTestSystem::kEdidBytes);
   display.Display()->GetEdid(edid, &length);
+}
+
+// An EDID of zeros is no EDID at all (none in the registry, or a display that reports none):
+// it never matches.
+bool IsAllZero(const BYTE* edid) {
+  for (unsigned i = 0; i < CTestSystem::kEdidBytes; ++i) {
+    if (edid[i] != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -50,6 +60,7 @@ void CTestSystem::MatchMonitor(const MonitorEntry& monitor) {
   BYTE registryEdid[kEdidBytes] = {};
   unsigned size = kEdidBytes;
   ReadEdidFromRegistry(monitor.device.DeviceID, registryEdid, &size);
+  if (IsAllZero(registryEdid)) return;
   for (const std::shared_ptr<ZPDisplay>& display : g_displays) {
     if (!display) continue;
     BYTE edid[kEdidBytes];
@@ -74,33 +85,31 @@ void CTestSystem::CreateTargetWindows() {
   }
 }
 
+// Of two displays with one PnP id the first in port order is the one measured (see
+// DisplayIdFromPnpId), so its window alone is placed, created and moved.
+CTargetWindow* CTestSystem::TargetWindowFor(const std::wstring& pnpId) const {
+  return FindTargetWindowOf(m_targetWindows, pnpId, DisplayIdFromPnpId(NarrowLowBytes(pnpId)));
+}
+
 bool CTestSystem::GetTargetRect(RECT& out, std::wstring pnpId) {
-  bool found = false;
-  for (const std::shared_ptr<CTargetWindow>& window : m_targetWindows) {
-    if (!window || window->Name() != pnpId) continue;
-    out = window->MonitorRect();
-    found = true;
-  }
-  return found;
+  const CTargetWindow* window = TargetWindowFor(pnpId);
+  if (window == nullptr) return false;
+  out = window->MonitorRect();
+  return true;
 }
 
 bool CTestSystem::CreateTargetWindow(const RECT& parentClient, std::wstring pnpId, HWND parent) {
-  bool found = false;
-  for (const std::shared_ptr<CTargetWindow>& window : m_targetWindows) {
-    if (!window || window->Name() != pnpId) continue;
-    window->Create(parentClient, parent);
-    found = true;
-  }
-  return found;
+  CTargetWindow* window = TargetWindowFor(pnpId);
+  if (window == nullptr) return false;
+  window->Create(parentClient, parent);
+  return true;
 }
 
 bool CTestSystem::MoveTargetWindow(const RECT& parentClient, std::wstring pnpId) {
+  CTargetWindow* window = TargetWindowFor(pnpId);
+  if (window == nullptr) return false;
   const TargetMove move = TargetMoveFor(parentClient.right - parentClient.left, parentClient.bottom - parentClient.top);
-  bool found = false;
-  for (const std::shared_ptr<CTargetWindow>& window : m_targetWindows) {
-    if (!window || window->Name() != pnpId) continue;
-    if (window->GetSafeHwnd() != nullptr) MoveWindow(window->GetSafeHwnd(), move.x, move.y, move.width, move.height, TRUE);
-    found = true;
-  }
-  return found;
+  if (window->GetSafeHwnd() != nullptr)
+    MoveWindow(window->GetSafeHwnd(), move.x, move.y, move.width, move.height, TRUE);
+  return true;
 }

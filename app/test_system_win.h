@@ -49,6 +49,11 @@ class CTestSystem {
   static int AddRegistryValue(const std::wstring& name);
   // The same under `key`, which is opened, never created.
   static int AddRegistryValueTo(const AppKeyName& key, const std::wstring& name);
+  // The start of an "enum" or "collect" run: "ExitCode" holds `exitCode` until the run's end
+  // writes its own, and an earlier run's "ExitCodeString" is removed, so a caller never reads
+  // another run's result. 0.
+  static int StartRunResults(int exitCode);
+  static int StartRunResultsAt(const AppKeyName& key, int exitCode);
 
   // Displays and target windows.
   // Fills g_displays and the PnP id list; true when at least one display was enumerated.
@@ -87,6 +92,8 @@ class CTestSystem {
   void AddCalibrator(ZPDisplay& display);
   void MatchMonitor(const MonitorEntry& monitor);
   void CreateTargetWindows();
+  // The window of the display that DisplayIdFromPnpId gives for the PnP id, or null.
+  CTargetWindow* TargetWindowFor(const std::wstring& pnpId) const;
 
   std::map<int, std::shared_ptr<CDisplayCalibrator>> m_calibrators;
   std::vector<MonitorEntry> m_monitorEntries;

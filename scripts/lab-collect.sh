@@ -8,8 +8,10 @@
 # keeps the programs' output in the session folder. A program that did not run has no line.
 # Exits 0 when both runs ended (whatever their codes), 1 when the pilot failed or jx.exe did
 # not end, 2 when the lab names no monitor to collect on (enum has run then).
-# usage: scripts/lab-collect.sh [--pnp ID] [--build DIR] [--jx EXE] [--pilot EXE] [--labcheck EXE]
+# usage: scripts/lab-collect.sh [--pnp ID] [--cal-type VALUE] [--build DIR] [--jx EXE] [--pilot EXE]
+#                               [--labcheck EXE]
 #   --pnp ID        the PnP id for "collect" (default: the monitor the lab's meter is aimed at)
+#   --cal-type V    the third argument of "collect", the calibration type as written (default none)
 #   --build DIR     the win64 build folder the programs come from (default build/win64)
 #   --jx, --pilot, --labcheck EXE   one program from elsewhere
 set -u
@@ -17,9 +19,11 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/.." && pwd)
 build=$root/build/win64
 pnp="" jx="" pilot="" labcheck=""
+cal_type=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --pnp) pnp=$2; shift 2 ;;
+    --cal-type) cal_type=("$2"); shift 2 ;;
     --build) build=$2; shift 2 ;;
     --jx) jx=$2; shift 2 ;;
     --pilot) pilot=$2; shift 2 ;;
@@ -53,7 +57,7 @@ fi
 timeout 200 "$wine" "$pilot" --timeout 120000 wait click 1001 gone >"$JX_SESSION_DIR/pilot.out" 2>&1 </dev/null &
 pilot_pid=$!
 start=$(date +%s%N)
-"$wine" "$jx" collect "$pnp" >"$JX_SESSION_DIR/jx-collect.out" 2>&1 </dev/null &
+"$wine" "$jx" collect "$pnp" "${cal_type[@]}" >"$JX_SESSION_DIR/jx-collect.out" 2>&1 </dev/null &
 jx_pid=$!
 wait "$pilot_pid"
 pilot_rc=$?

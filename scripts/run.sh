@@ -57,7 +57,8 @@ scripts/lab-session.sh --lab "$lab" -- bash -c '
   [ "$collect_rc" = 2 ] || ok=0
   echo "Registry HKCU\\Software\\Halvern Optics\\JX:"
   echo "  ExitCode       = $(dword ExitCode)"
-  echo "  ExitCodeString = \"$(value ExitCodeString)\""
+  text=$(value ExitCodeString)
+  if [ -n "$text" ]; then echo "  ExitCodeString = \"$text\""; else echo "  ExitCodeString = (absent)"; fi
   echo "  Meter          = $(dword Meter)"
   [ "$(dword ExitCode)" = 2 ] || ok=0
   dir="$WINEPREFIX/drive_c/ProgramData/Halvern Optics/JX"

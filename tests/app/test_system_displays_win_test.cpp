@@ -2,10 +2,10 @@
 // installed under the real back-end names: the wrappers and their standard-output lines, the
 // look-ups between PnP ids and display ids, and the matching of displays to the Windows
 // monitor by registry EDID.
+#include <windows.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <io.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <memory>
@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "app/app_state_win.h"
+#include "app/display_calibrator_vendors_win.h"
+#include "app/monitor_list_queries_win.h"
 #include "app/target_window_win.h"
 #include "app/test_system_win.h"
 #include "app/zp_display_vendors_win.h"
@@ -22,6 +24,7 @@
 #include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/sdk/support/test_driver.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
@@ -260,18 +263,146 @@ TEST_F(TargetRectsTest, TheDisplayWithTheMonitorsRegistryEdidGetsTheTargetWindow
   }
 }
 
-TEST_F(TargetRectsTest, AnAllZeroRegistryEdidMatchesADisplayWithoutAnEdid) {
-  const std::vector<uint8_t> zeros(CTestSystem::kEdidBytes, 0);
-  WineMonitorEdid fixture(zeros);
-  if (!fixture.written()) GTEST_SKIP() << "the monitor's registry instance cannot be written here";
-  CTestSystem tests;
-  ASSERT_TRUE(CreateNvidiaDisplays(tests, {{0x10001, "JXA0001", MakeEdid("JXA", 1)}}));
-  // A display whose back-end hands out no EDID compares as 128 zero bytes.
-  TestDriver("nvidia")->monitors.clear();
-  TestDriver("nvidia")->edid.clear();
-  tests.AcquireTargetRects(nullptr, "JXA0001");
-  ASSERT_EQ(tests.TargetWindows().size(), 1u);
-  EXPECT_EQ(tests.TargetWindows()[0]->DisplayId(), 0x10001);
+// A monitor whose registry EDID is zeros or empty (unreadable) and a display without an EDID
+// have no EDID to compare: they never match, so no target window is made for them.
+TEST_F(TargetRectsTest, AnEdidOfZerosMatchesNothing) {
+  const std::vector<std::vector<uint8_t>> registryEdids = {
+      std::vector<uint8_t>(CTestSystem::kEdidBytes, 0), {}};
+  for (const std::vector<uint8_t>& registryEdid : registryEdids) {
+    SCOPED_TRACE(registryEdid.size());
+    WineMonitorEdid fixture(registryEdid);
+    if (!fixture.written())
+      GTEST_SKIP() << "the monitor's registry instance cannot be written here";
+    InstallTestDrivers();
+    CTestSystem tests;
+    ASSERT_TRUE(CreateNvidiaDisplays(tests, {{0x10001, "JXA0001", MakeEdid("JXA", 1)}}));
+    TestDriver("nvidia")->monitors.clear();  // the display's back-end hands out no EDID
+    TestDriver("nvidia")->edid.clear();
+    tests.AcquireTargetRects(nullptr, "JXA0001");
+    EXPECT_TRUE(tests.MonitorsByDisplay().empty());
+    EXPECT_TRUE(tests.TargetWindows().empty());
+    RECT rect = {1, 2, 3, 4};
+    EXPECT_FALSE(tests.GetTargetRect(rect, L"JXA0001"));
+  }
+}
+
+// Two monitors side by side that Wine cannot show (DISPLAY1 at the left, DISPLAY2 at the
+// right), each with an instance of the model "JXD0001" and its EDID in the registry.
+class TwoMonitorsTest : public TestSystemDisplaysTest {
+ protected:
+  static constexpr const char* kModel = "JXD0001";
+  static constexpr const char* kClass = "{4d36e96e-e325-11ce-bfc1-08002be10318}\\";
+
+  // The registry EDIDs of the left and the right monitor.
+  bool GiveMonitorEdids(const std::vector<uint8_t>& left, const std::vector<uint8_t>& right) {
+    return models_.AddInstance("0100", std::string(kClass) + "0100", left) &&
+           models_.AddInstance("0101", std::string(kClass) + "0101", right);
+  }
+  static std::vector<uint8_t> EdidWithSerial(uint32_t serial) {
+    EdidFields fields;
+    fields.pnpId = "JXD";
+    fields.productCode = 1;
+    fields.serialNumber = serial;
+    return BuildEdid(fields);
+  }
+  static constexpr RECT kLeft = {0, 0, 1280, 1024};
+  static constexpr RECT kRight = {1280, 0, 2560, 1024};
+
+ private:
+  static HMONITOR Handle(int i) {
+    return reinterpret_cast<HMONITOR>(static_cast<uintptr_t>(0x10 * (i + 1)));
+  }
+  static BOOL EnumMonitors(MONITORENUMPROC proc, LPARAM data) {
+    for (int i = 0; i < 2; ++i) {
+      RECT rect = i == 0 ? kLeft : kRight;
+      if (!proc(Handle(i), nullptr, &rect, data)) return FALSE;
+    }
+    return TRUE;
+  }
+  static BOOL MonitorInfo(HMONITOR monitor, MONITORINFOEXW* info) {
+    for (int i = 0; i < 2; ++i) {
+      if (monitor != Handle(i)) continue;
+      info->rcMonitor = info->rcWork = i == 0 ? kLeft : kRight;
+      wcscpy(info->szDevice, i == 0 ? L"\\\\.\\DISPLAY1" : L"\\\\.\\DISPLAY2");
+      return TRUE;
+    }
+    return FALSE;
+  }
+  static BOOL EnumDevices(const wchar_t* device, DWORD index, DISPLAY_DEVICEW* record) {
+    const wchar_t* adapters[] = {L"\\\\.\\DISPLAY1", L"\\\\.\\DISPLAY2"};
+    if (device == nullptr) {
+      if (index >= 2) return FALSE;
+      wcscpy(record->DeviceName, adapters[index]);
+      return TRUE;
+    }
+    const bool left = wcscmp(device, adapters[0]) == 0;
+    if (index > 0 || (!left && wcscmp(device, adapters[1]) != 0)) return FALSE;
+    wcscpy(record->DeviceName, left ? L"\\\\.\\DISPLAY1\\Monitor0" : L"\\\\.\\DISPLAY2\\Monitor0");
+    wcscpy(record->DeviceID,
+           left ? L"MONITOR\\JXD0001\\{4d36e96e-e325-11ce-bfc1-08002be10318}\\0100"
+                : L"MONITOR\\JXD0001\\{4d36e96e-e325-11ce-bfc1-08002be10318}\\0101");
+    record->StateFlags = DISPLAY_DEVICE_ACTIVE | DISPLAY_DEVICE_ATTACHED;
+    return TRUE;
+  }
+  static BOOL NoSettings(const wchar_t*, DWORD, DEVMODEW*) { return FALSE; }
+  static HMONITOR NoMonitorAt(POINT) { return nullptr; }
+
+  ScopedReplacement<MonitorListQueries> queries_{
+      MonitorListQueriesSeam(),
+      MonitorListQueries{&EnumMonitors, &MonitorInfo, &EnumDevices, &NoSettings, &NoMonitorAt}};
+  MonitorModelKey models_{kModel};
+};
+
+// A parent for the target windows, destroyed (with them) after the test system.
+struct ParentWindow {
+  ParentWindow()
+      : hwnd(CreateWindowExW(0, L"STATIC", L"parent", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr)) {}
+  ~ParentWindow() { DestroyWindow(hwnd); }
+  HWND hwnd;
+};
+
+// Two displays with one PnP id: the first in port order (0x10001) is selected, and only its
+// window is placed, created, moved and painted, whatever monitor order Windows lists.
+TEST_F(TwoMonitorsTest, OfTwoDisplaysWithOnePnpIdOnlyTheFirstInPortOrderIsUsed) {
+  struct Case {
+    const char* name;
+    uint32_t firstSerial;  // the EDID serial of display 0x10001; 1 is the right monitor's, 9 none
+    bool found;
+  };
+  const Case cases[] = {{"both have a monitor", 1, true}, {"the first has none", 9, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallTestDrivers();
+    ASSERT_TRUE(GiveMonitorEdids(EdidWithSerial(2), EdidWithSerial(1)));
+    ParentWindow parent;
+    CTestSystem tests;
+    ASSERT_TRUE(CreateNvidiaDisplays(tests, {{0x10002, kModel, EdidWithSerial(2)},
+                                             {0x10001, kModel, EdidWithSerial(c.firstSerial)}}));
+    tests.AcquireTargetRects(parent.hwnd, kModel);
+    EXPECT_EQ(tests.SelectedDisplayId(), 0x10001);
+    ASSERT_EQ(tests.TargetWindows().size(), c.found ? 2u : 1u);
+
+    RECT rect = {1, 2, 3, 4};
+    EXPECT_EQ(tests.GetTargetRect(rect, L"JXD0001"), c.found);
+    const RECT expected = c.found ? kRight : RECT{1, 2, 3, 4};
+    EXPECT_TRUE(EqualRect(&rect, &expected))
+        << rect.left << "," << rect.top << " " << rect.right << "," << rect.bottom;
+    EXPECT_EQ(tests.CreateTargetWindow({0, 0, 600, 400}, L"JXD0001", parent.hwnd), c.found);
+    EXPECT_EQ(tests.MoveTargetWindow({0, 0, 500, 300}, L"JXD0001"), c.found);
+
+    CNVidiaDisplayCalibrator calibrator;
+    calibrator.SetDisplayPnpId(kModel);
+    calibrator.SetDisplayId(tests.SelectedDisplayId());
+    calibrator.SetTargetWindows(tests.TargetWindows());
+    const COLORREF colour = RGB(0x33, 0x66, 0x99);
+    calibrator.ShowPatch(&colour);
+    for (const std::shared_ptr<CTargetWindow>& window : tests.TargetWindows()) {
+      const bool first = window->DisplayId() == 0x10001;
+      EXPECT_EQ(window->GetSafeHwnd() != nullptr, first) << window->DisplayId();
+      EXPECT_EQ(window->Color(), first ? colour : 0u) << window->DisplayId();
+    }
+  }
 }
 
 }  // namespace

@@ -115,6 +115,31 @@ TEST_F(ResultsTest, AddRegistryValueNeitherCreatesTheKeyNorWritesMeterWithoutAMe
   EXPECT_EQ(7, g_meterType);
 }
 
+// The start of a run leaves no result of an earlier run: "ExitCode" holds the code the run
+// starts with and "ExitCodeString" is gone; the key itself is never created.
+TEST_F(ResultsTest, StartRunResultsReplacesTheCodeAndRemovesTheText) {
+  struct Case {
+    int code;
+    bool earlierText;
+  };
+  for (const Case& c :
+       {Case{EC_NO_METER, true}, Case{EC_METER_FOUND, true}, Case{EC_METER_FOUND, false}}) {
+    TestAppKey key(L"JX test system run start");
+    key.SetValue(L"ExitCode", REG_DWORD, "\x02\0\0\0", 4);
+    if (c.earlierText) key.SetValue(L"ExitCodeString", REG_SZ, L"earlier text", 26);
+    g_exitCode = EC_MEASURE_OK;
+    EXPECT_EQ(0, CTestSystem::StartRunResultsAt(key.Name(), c.code));
+    std::string bytes;
+    ASSERT_EQ(static_cast<DWORD>(REG_DWORD), key.ValueType(L"ExitCode", &bytes));
+    EXPECT_EQ(static_cast<DWORD>(c.code), DwordOf(bytes));
+    EXPECT_EQ(0u, key.ValueType(L"ExitCodeString"));
+    EXPECT_EQ(EC_MEASURE_OK, g_exitCode) << "only the stored values change";
+  }
+  TestAppKey absent(L"JX test system run start, no key");
+  CTestSystem::StartRunResultsAt(absent.Name(), EC_NO_METER);
+  EXPECT_FALSE(absent.Exists());
+}
+
 // RunMeasurement writes under the tool's own key: its "ExitCodeString" is kept and restored.
 class RunMeasurementTest : public ResultsTest {
  protected:

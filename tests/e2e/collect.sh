@@ -4,19 +4,30 @@
 # codes, the values under HKCU "Software\Halvern Optics\JX", the files in the common application
 # data folder (against the lab's panel model, through labcheck) and the meter's trace (the 61
 # patches read off the screen in order).
+# Before the run the key holds an earlier run's "ExitCodeString", which must not survive it.
 # usage: collect.sh JX_EXE PILOT_EXE LABCHECK_EXE [option...]
 #   --pnp lab|ID          PnP id given to "collect" ("lab": the metered monitor's; default lab)
+#   --cal-type VALUE      third argument of "collect", the calibration type (default: none given)
+#   --enum-exit N         expected exit code of "enum" (default 1)
 #   --exit N              expected exit code of "collect" and "ExitCode" (default 2)
 #   --exit-string TEXT    expected "ExitCodeString"; "none": the value must not exist
-#   --euc-lines N|none    "euc.dat" must hold the panel model's first N lines; none: no file
-#   --native valid|none   "native.bin" must be a valid record of the run; none: no file
+#   --earlier yes|no      leave an earlier run's euc.dat and native.bin in the folder first
+#   --euc-lines N|none|earlier  "euc.dat" must hold the panel model's first N lines; none: no
+#                         file; earlier: the earlier run's file, untouched
+#   --native valid|none|earlier  "native.bin" must be a valid record of the run; none: no file;
+#                         earlier: the earlier run's file, untouched
 #   --readings N          the meter must have been read N times, the first N patches in order
+#   --meter-mode N|none   the meter's mode must have been set once, to N (default 5); none: never
 set -u -o pipefail
 jx=${1:?usage: collect.sh JX_EXE PILOT_EXE LABCHECK_EXE [option...]}
 pilot=${2:?}
 labcheck=${3:?}
 shift 3
 pnp=lab
+cal_type=""
+want_enum_exit=1
+earlier=no
+want_mode=5
 want_exit=2
 want_string="Success: Meter connection, Measurement and save data completed successfully"
 want_lines=64
@@ -25,6 +36,10 @@ want_readings=61
 while [ $# -gt 0 ]; do
   case "$1" in
     --pnp) pnp=$2 ;;
+    --cal-type) cal_type=$2 ;;
+    --enum-exit) want_enum_exit=$2 ;;
+    --earlier) earlier=$2 ;;
+    --meter-mode) want_mode=$2 ;;
     --exit) want_exit=$2 ;;
     --exit-string) want_string=$2 ;;
     --euc-lines) want_lines=$2 ;;
@@ -65,8 +80,18 @@ labcheck_run() { timeout 60 "$wine" "$(unix_exe "$labcheck")" "$@" </dev/null | 
 export JX_TRACE="Z:${JX_SESSION_DIR//\//\\}\\trace.txt"
 : >"$JX_SESSION_DIR/trace.txt"
 rm -rf "$out_dir"
+earlier_euc="earlier run's euc.dat"
+earlier_native="earlier run's native.bin"
+if [ "$earlier" = yes ]; then
+  mkdir -p "$out_dir"
+  printf '%s' "$earlier_euc" >"$out_dir/euc.dat"
+  printf '%s' "$earlier_native" >"$out_dir/native.bin"
+fi
+timeout 60 "$wine" reg add "$key" /v ExitCodeString /t REG_SZ /d "earlier run" /f >/dev/null 2>&1 </dev/null ||
+  fail "could not leave an earlier \"ExitCodeString\""
 pnp_option=()
 [ "$pnp" = lab ] || pnp_option=(--pnp "$pnp")
+[ -z "$cal_type" ] || pnp_option+=(--cal-type "$cal_type")
 results=$("$root/scripts/lab-collect.sh" "${pnp_option[@]}" --jx "$(unix_exe "$jx")" \
           --pilot "$(unix_exe "$pilot")" --labcheck "$(unix_exe "$labcheck")")
 collect_rc=$?
@@ -74,7 +99,7 @@ field() { echo "$results" | sed -n "s/^$1=//p"; }
 [ "$collect_rc" = 0 ] || fail "the collect run did not complete ($(echo $results))"
 pnp=$(field pnp)
 rc=$(field enum_exit)
-[ "$rc" = 1 ] || fail "jx.exe enum exited $rc, expected 1"
+[ "$rc" = "$want_enum_exit" ] || fail "jx.exe enum exited $rc, expected $want_enum_exit"
 rc=$(field collect_exit)
 [ "$rc" = "$want_exit" ] || fail "jx.exe collect $pnp exited $rc, expected $want_exit"
 
@@ -90,6 +115,8 @@ euc="$out_dir/euc.dat"
 native="$out_dir/native.bin"
 if [ "$want_lines" = none ]; then
   [ ! -e "$euc" ] || fail "euc.dat exists, expected none"
+elif [ "$want_lines" = earlier ]; then
+  [ "$(cat "$euc" 2>/dev/null)" = "$earlier_euc" ] || fail "the earlier run's euc.dat was changed or removed"
 else
   [ -f "$euc" ] || fail "no euc.dat in $out_dir"
   report=$(labcheck_run euc "$JX_LAB_FILE" "$(winpath "$euc")" "$want_lines") || fail "$report"
@@ -97,6 +124,8 @@ else
 fi
 if [ "$want_native" = none ]; then
   [ ! -e "$native" ] || fail "native.bin exists, expected none"
+elif [ "$want_native" = earlier ]; then
+  [ "$(cat "$native" 2>/dev/null)" = "$earlier_native" ] || fail "the earlier run's native.bin was changed or removed"
 else
   [ -f "$native" ] || fail "no native.bin in $out_dir"
   report=$(labcheck_run native "$JX_LAB_FILE" "$(winpath "$native")") || fail "$report"
@@ -119,4 +148,12 @@ done
 [ "$seen"$'\n' = "$want" ] || [ -z "$seen" -a -z "$want" ] ||
   fail "the meter read $(echo -n "$seen" | grep -c .) patches, expected the first $want_readings in order; read: $(echo $seen)"
 
-echo "collect.sh: collect $pnp exited $rc, ExitCode $exit_code, ExitCodeString '$exit_string', Meter $meter, $want_readings readings in patch order"
+# 5. The calibration type reaches the meter's mode call.
+modes=$(tr -d '\r' <"$JX_SESSION_DIR/trace.txt" | sed -n 's/^Lumorav6 LM_SDK_Meter_Mode .* mode=\(-\{0,1\}[0-9]*\) .*/\1/p')
+if [ "$want_mode" = none ]; then
+  [ -z "$modes" ] || fail "the meter's mode was set to $(echo $modes), expected no mode call"
+else
+  [ "$modes" = "$want_mode" ] || fail "the meter's mode was set to '$(echo $modes)', expected $want_mode once"
+fi
+
+echo "collect.sh: collect $pnp exited $rc, ExitCode $exit_code, ExitCodeString '$exit_string', Meter $meter, $want_readings readings in patch order, meter mode $want_mode"

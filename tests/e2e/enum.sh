@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs `jx.exe enum` inside the current lab session and checks what its caller sees: the exit
-# code and the values under HKCU "Software\Halvern Optics\JX".
+# code and the values under HKCU "Software\Halvern Optics\JX". An earlier run's
+# "ExitCodeString" is left in the key first: enum removes it.
 # usage: enum.sh JX_EXE EXPECTED_EXIT EXPECTED_METER|unchanged
 #   "unchanged": "Meter" is seeded with 4660 (0x1234) before the run and must keep it.
 set -u
@@ -31,6 +32,9 @@ if [ "$want_meter" = unchanged ]; then
   want_meter=$seed
 fi
 
+timeout 60 "$wine" reg add "$key" /v ExitCodeString /t REG_SZ /d "earlier run" /f >/dev/null 2>&1 </dev/null ||
+  fail "could not leave an earlier \"ExitCodeString\""
+
 unix_jx=$(cd "$(dirname "$jx")" && pwd)/$(basename "$jx")
 timeout 120 "$wine" "$unix_jx" enum >"$JX_SESSION_DIR/jx-enum.out" 2>&1 </dev/null
 rc=$?
@@ -40,4 +44,6 @@ exit_code=$(dword ExitCode)
 meter=$(dword Meter)
 [ "$exit_code" = "$want_exit" ] || fail "\"ExitCode\" is '$exit_code', expected $want_exit"
 [ "$meter" = "$want_meter" ] || fail "\"Meter\" is '$meter', expected $want_meter"
+timeout 60 "$wine" reg query "$key" /v ExitCodeString >/dev/null 2>&1 </dev/null &&
+  fail "an earlier run's \"ExitCodeString\" is still there"
 echo "enum.sh: exit $rc, ExitCode $exit_code, Meter $meter"
