@@ -84,9 +84,10 @@ TEST(MeasureRules, TheTargetWindowOfAnotherDisplayWithTheSamePnpIdIsNotPainted) 
   const std::vector<std::shared_ptr<CTargetWindow>> windows = bench.Calibrator().TargetWindows();
   ASSERT_EQ(windows.size(), 1u);
   windows[0]->SetDisplayId(bench.Calibrator().GetDisplayId() + 1);
+  const COLORREF before = windows[0]->Color();  // the bench's own paint
   EXPECT_EQ(bench.Run(), 0);
   EXPECT_TRUE(bench.Lab().TraceWith("LM_SDK_Meter_ReadXYZ").empty());
-  EXPECT_EQ(windows[0]->Color(), 0u);
+  EXPECT_EQ(windows[0]->Color(), before) << "no patch was painted";
 }
 
 // The black luminance is compared as read, in double, like the rising check: the float kept
