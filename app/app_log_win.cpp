@@ -40,19 +40,19 @@ void AppPrint(const wchar_t* format, ...) {
 }
 
 CAppLog::CAppLog(const AppKeyName& key) {
-  lines_.reserve(100);
+  m_lines.reserve(100);
   HKEY handle = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, key.Path().c_str(), 0, KEY_ALL_ACCESS, &handle) !=
       ERROR_SUCCESS) {
     return;
   }
   DWORD level = 0;
-  if (QueryFirstFourBytes(handle, L"LogLevel", &level)) threshold_ = static_cast<int>(level);
+  if (QueryFirstFourBytes(handle, L"LogLevel", &level)) m_threshold = static_cast<int>(level);
   RegCloseKey(handle);
 }
 
 int CAppLog::Print(int level, const wchar_t* format, ...) {
-  if (level > threshold_) return -1;
+  if (level > m_threshold) return -1;
   if (format == nullptr) return -2;
   std::unique_ptr<wchar_t[]> text(new wchar_t[kMaxLine + 1]());
   va_list args;
@@ -60,19 +60,19 @@ int CAppLog::Print(int level, const wchar_t* format, ...) {
   int length = FormatInto(text.get(), kMaxLine, format, args);
   va_end(args);
   if (length < 0 || length > kMaxLine) return -2;
-  std::lock_guard<std::mutex> guard(mutex_);
-  lines_.push_back(std::move(text));
+  std::lock_guard<std::mutex> guard(m_mutex);
+  m_lines.push_back(std::move(text));
   AppPrint(L"%d-%d %ls", static_cast<int>(GetCurrentProcessId()),
-           static_cast<int>(GetCurrentThreadId()), lines_.back().get());
+           static_cast<int>(GetCurrentThreadId()), m_lines.back().get());
   return 0;
 }
 
 size_t CAppLog::LineCount() const {
-  std::lock_guard<std::mutex> guard(mutex_);
-  return lines_.size();
+  std::lock_guard<std::mutex> guard(m_mutex);
+  return m_lines.size();
 }
 
 std::wstring CAppLog::Line(size_t index) const {
-  std::lock_guard<std::mutex> guard(mutex_);
-  return index < lines_.size() ? std::wstring(lines_[index].get()) : std::wstring();
+  std::lock_guard<std::mutex> guard(m_mutex);
+  return index < m_lines.size() ? std::wstring(m_lines[index].get()) : std::wstring();
 }

@@ -25,14 +25,14 @@ class CAppLog {
   // Texts from outside the program go in as the argument of "%s", never as `format`.
   int Print(int level, const wchar_t* format, ...);
 
-  int Threshold() const { return threshold_; }
+  int Threshold() const { return m_threshold; }
   size_t LineCount() const;
   std::wstring Line(size_t index) const;
 
  private:
-  int threshold_ = 0;
-  mutable std::mutex mutex_;
-  std::vector<std::unique_ptr<wchar_t[]>> lines_;
+  int m_threshold = 0;
+  mutable std::mutex m_mutex;
+  std::vector<std::unique_ptr<wchar_t[]>> m_lines;
 };
 
 // Writes one text (printf-style, at most 4095 characters) with the time prefix to the
@@ -47,3 +47,11 @@ Seam<AppLogSink>& AppLogSinkSeam();
 // The application log, null until the application object is built.
 extern CAppLog* g_appLog;
 CAppLog* GetAppLog();
+
+// A line on the application log, when there is one (printf-style; a text from outside the
+// program goes in through AppLogText, never as `format`).
+template <typename... Args>
+void AppLog(int level, const wchar_t* format, Args... args) {
+  if (CAppLog* log = GetAppLog()) log->Print(level, format, args...);
+}
+inline void AppLogText(int level, const wchar_t* text) { AppLog(level, L"%ls", text); }

@@ -31,11 +31,6 @@ constexpr DWORD kAfterReadingMs = 25;
 constexpr wchar_t kWriteFailedText[] = L"ERROR: output file could not be written successfully.";
 constexpr wchar_t kErrorCaption[] = L"ERROR MESSAGE";
 
-template <typename... Args>
-void Log(int level, const wchar_t* format, Args... args) {
-  if (CAppLog* log = GetAppLog()) log->Print(level, format, args...);
-}
-
 class AppLockGuard {
  public:
   AppLockGuard() { EnterCriticalSection(&g_lock); }
@@ -51,7 +46,7 @@ CXSensor* SensorUnder(const std::string& key) {
 
 // The box is owned by the dialog (the window told of the measurement's end), above which it shows.
 int ReportLineNotWritten(HWND dialog, const std::wstring& text) {
-  Log(0, L"CDisplayCalibrator::WriteDataToFile. ERROR: output file could not be written successfully.\r\n");
+  AppLog(0, L"CDisplayCalibrator::WriteDataToFile. ERROR: output file could not be written successfully.\r\n");
   g_exitCode = EC_SAVE_FAILED;
   ShowMeasureMessageBox(dialog, text.c_str(), kErrorCaption);
   return 0;
@@ -69,20 +64,20 @@ std::vector<XyYValue> ToxyY(const std::vector<XYZ>& readings) {
 // identity, folder and files, the patches, then the record and the checks.
 class CalibratorMeasurement {
  public:
-  explicit CalibratorMeasurement(CDisplayCalibrator& calibrator) : c_(calibrator) {}
+  explicit CalibratorMeasurement(CDisplayCalibrator& calibrator) : m_c(calibrator) {}
 
   int Run() {
-    if (c_.FindTargetWindow() == nullptr) {
-      Log(0, L"CDisplayCalibrator::MeasureNativeData. ERROR: no target window shows display %ls; nothing measured.\r\n",
-          c_.m_widePnpId.c_str());
+    if (m_c.FindTargetWindow() == nullptr) {
+      AppLog(0, L"CDisplayCalibrator::MeasureNativeData. ERROR: no target window shows display %ls; nothing measured.\r\n",
+          m_c.m_widePnpId.c_str());
       return 0;
     }
     g_exitCode = EC_MEASURE_OK;
-    c_.m_nativeRecord = ZeroNativeDataRecord();
+    m_c.m_nativeRecord = ZeroNativeDataRecord();
     FillIdentity();
     PrepareFiles();
     if (!OpenEucStream()) {
-      Log(0, L"CDisplayCalibrator::MeasureNativeData. ERROR: output file could not be written successfully.\r\n");
+      AppLog(0, L"CDisplayCalibrator::MeasureNativeData. ERROR: output file could not be written successfully.\r\n");
       g_exitCode = EC_SAVE_FAILED;
       return 0;
     }
@@ -105,38 +100,38 @@ class CalibratorMeasurement {
   // The serial number of the calibrator's own display (its PnP id and display id), which of
   // two displays with one PnP id is the one painted and read.
   void FillIdentity() {
-    NativeDataRecord& record = c_.m_nativeRecord;
+    NativeDataRecord& record = m_c.m_nativeRecord;
     for (const std::shared_ptr<ZPDisplay>& display : g_displays) {
       char pnpId[ZPDisplay::kIdTextSize] = {};
-      if (!display || display->GetPortNo() != c_.m_displayId) continue;
+      if (!display || display->GetPortNo() != m_c.m_displayId) continue;
       display->GetPnPID(pnpId);
-      if (std::string(pnpId, strnlen(pnpId, sizeof pnpId)) != c_.m_pnpId) continue;
+      if (std::string(pnpId, strnlen(pnpId, sizeof pnpId)) != m_c.m_pnpId) continue;
       char serial[ZPDisplay::kIdTextSize] = {};
       display->GetSerialNumber(serial);
       CopyNativeRecordText(record.serialNumber, kNativeSerialBytes, serial, sizeof serial);
       break;
     }
-    CopyNativeRecordText(record.pnpId, kNativePnpIdBytes, c_.m_pnpId.c_str(), c_.m_pnpId.size());
+    CopyNativeRecordText(record.pnpId, kNativePnpIdBytes, m_c.m_pnpId.c_str(), m_c.m_pnpId.size());
     record.entriesPerSeries = kNativeSeriesEntries;
   }
 
   void PrepareFiles() {
     const std::wstring root = CommonAppDataFolder();
     const std::wstring folder = MeasurementFolder(root);
-    c_.m_eucPath = EucDatPath(folder);
-    c_.m_nativePath = NativeBinPath(folder);
+    m_c.m_eucPath = EucDatPath(folder);
+    m_c.m_nativePath = NativeBinPath(folder);
     PrepareMeasurementFolder(root);
   }
 
   // A stream left open by a run that stopped early is closed first.
   bool OpenEucStream() {
-    std::ofstream& stream = c_.m_eucStream;
+    std::ofstream& stream = m_c.m_eucStream;
     try {
       stream.exceptions(std::ios::goodbit);
       if (stream.is_open()) stream.close();
       stream.clear();
       stream.exceptions(std::ios::failbit | std::ios::badbit);
-      stream.open(std::filesystem::path(c_.m_eucPath), std::ios::out | std::ios::trunc);
+      stream.open(std::filesystem::path(m_c.m_eucPath), std::ios::out | std::ios::trunc);
       return true;
     } catch (const std::ios_base::failure&) {
       return false;
@@ -145,8 +140,8 @@ class CalibratorMeasurement {
 
   // "euc.dat" now belongs to this run; an earlier run's "native.bin" must not stay beside it.
   void RemoveEarlierNativeBin() {
-    if (DeleteFileW(c_.m_nativePath.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND) return;
-    Log(0,
+    if (DeleteFileW(m_c.m_nativePath.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND) return;
+    AppLog(0,
         L"CDisplayCalibrator::MeasureNativeData. ERROR: an earlier native.bin could not be "
         L"removed.\r\n");
   }
@@ -154,15 +149,15 @@ class CalibratorMeasurement {
   bool MeasureStep(const PatchStep& step) {
     if (step.index == 0) Readings(step.series).clear();
     const COLORREF color = PatchColorRef(step.patch);
-    c_.ShowPatch(&color);
+    m_c.ShowPatch(&color);
     SdkSleep(kBeforeReadingMs);
-    const int result = c_.TakeReading();
-    c_.m_readingResult = result;
+    const int result = m_c.TakeReading();
+    m_c.m_readingResult = result;
     SdkSleep(kAfterReadingMs);
     if (result != 0) return false;
-    const double* xyY = c_.XYZToxyY(c_.m_reading[0], c_.m_reading[1], c_.m_reading[2]);
-    std::memcpy(c_.m_chromaticity, xyY, sizeof c_.m_chromaticity);
-    Log(5, L"CDisplayCalibrator::MeasureNativeData r = %d, g = %d, b = %d, x = %7.4f, y = %7.4f, Y = %7.4f \r\n",
+    const double* xyY = m_c.XYZToxyY(m_c.m_reading[0], m_c.m_reading[1], m_c.m_reading[2]);
+    std::memcpy(m_c.m_chromaticity, xyY, sizeof m_c.m_chromaticity);
+    AppLog(5, L"CDisplayCalibrator::MeasureNativeData r = %d, g = %d, b = %d, x = %7.4f, y = %7.4f, Y = %7.4f \r\n",
         static_cast<int>(step.patch.r), static_cast<int>(step.patch.g), static_cast<int>(step.patch.b), xyY[0],
         xyY[1], xyY[2]);
     WriteLines(step);
@@ -172,73 +167,73 @@ class CalibratorMeasurement {
   }
 
   void WriteLines(const PatchStep& step) {
-    const double* v = c_.m_chromaticity;
+    const double* v = m_c.m_chromaticity;
     if (step.isBlack) {
-      blackLine_ = FormatEucLine(0, 0, 0, v[0], v[1], v[2]);
-      std::memcpy(c_.m_blackReading, c_.m_reading, sizeof c_.m_blackReading);
-      WriteLine(blackLine_);
+      m_blackLine = FormatEucLine(0, 0, 0, v[0], v[1], v[2]);
+      std::memcpy(m_c.m_blackReading, m_c.m_reading, sizeof m_c.m_blackReading);
+      WriteLine(m_blackLine);
       return;
     }
-    if (step.blackLineFirst) WriteLine(blackLine_);
+    if (step.blackLineFirst) WriteLine(m_blackLine);
     WriteLine(FormatEucLine(step.patch.r, step.patch.g, step.patch.b, v[0], v[1], v[2]));
   }
 
   void WriteLine(const std::string& text) {
     std::stringstream line;
     line << text;
-    c_.WriteDataToFile(line);
+    m_c.WriteDataToFile(line);
   }
 
   void StoreEntry(const PatchStep& step) {
-    NativeXyY* entry = NativeRecordEntry(c_.m_nativeRecord, step);
+    NativeXyY* entry = NativeRecordEntry(m_c.m_nativeRecord, step);
     if (entry == nullptr) return;
-    const double* v = c_.m_chromaticity;
+    const double* v = m_c.m_chromaticity;
     *entry = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
   }
 
   void KeepReading(const PatchStep& step) {
     std::vector<XYZ>& list = Readings(step.series);
-    const double* black = c_.m_blackReading;
+    const double* black = m_c.m_blackReading;
     if (step.blackLineFirst) list.push_back({black[0], black[1], black[2]});
-    list.push_back({c_.m_reading[0], c_.m_reading[1], c_.m_reading[2]});
+    list.push_back({m_c.m_reading[0], m_c.m_reading[1], m_c.m_reading[2]});
   }
 
   std::vector<XYZ>& Readings(PatchSeries series) {
     switch (series) {
       case PatchSeries::kRed:
-        return c_.m_redReadings;
+        return m_c.m_redReadings;
       case PatchSeries::kGreen:
-        return c_.m_greenReadings;
+        return m_c.m_greenReadings;
       case PatchSeries::kBlue:
-        return c_.m_blueReadings;
+        return m_c.m_blueReadings;
       case PatchSeries::kGrey:
         break;
     }
-    return c_.m_greyReadings;
+    return m_c.m_greyReadings;
   }
 
-  void PostDone() { PostMessageW(c_.m_notifyWindow, UM_MEASURE_DONE, 0, 0); }
+  void PostDone() { PostMessageW(m_c.m_notifyWindow, UM_MEASURE_DONE, 0, 0); }
 
   void CloseEucStream() {
     try {
-      c_.m_eucStream.close();
+      m_c.m_eucStream.close();
     } catch (const std::ios_base::failure&) {
-      Log(0, L"CDisplayCalibrator::MeasureNativeData. ERROR: euc.dat could not be closed.\r\n");
+      AppLog(0, L"CDisplayCalibrator::MeasureNativeData. ERROR: euc.dat could not be closed.\r\n");
       g_exitCode = EC_SAVE_FAILED;
     }
   }
 
   void WriteRecord() {
-    NativeDataRecord& record = c_.m_nativeRecord;
+    NativeDataRecord& record = m_c.m_nativeRecord;
     record.checksum = NativeDataChecksum(record);
-    if (WriteNativeData(c_.m_nativePath, record)) return;
-    Log(0, L"CDisplayCalibrator::MeasureNativeData. ERROR: native.bin could not be written.\r\n");
+    if (WriteNativeData(m_c.m_nativePath, record)) return;
+    AppLog(0, L"CDisplayCalibrator::MeasureNativeData. ERROR: native.bin could not be written.\r\n");
     g_exitCode = EC_SAVE_FAILED;
   }
 
   void CheckData() {
-    const std::vector<XyYValue> lists[kPatchSeriesCount] = {ToxyY(c_.m_greyReadings), ToxyY(c_.m_redReadings),
-                                                           ToxyY(c_.m_greenReadings), ToxyY(c_.m_blueReadings)};
+    const std::vector<XyYValue> lists[kPatchSeriesCount] = {ToxyY(m_c.m_greyReadings), ToxyY(m_c.m_redReadings),
+                                                           ToxyY(m_c.m_greenReadings), ToxyY(m_c.m_blueReadings)};
     CheckBlackLevel(lists[1], lists[2], lists[3]);
     for (const std::vector<XyYValue>& list : lists) CheckRising(list);
   }
@@ -246,9 +241,9 @@ class CalibratorMeasurement {
   void CheckBlackLevel(const std::vector<XyYValue>& red, const std::vector<XyYValue>& green,
                        const std::vector<XyYValue>& blue) {
     if (red.size() < 2 || green.size() < 2 || blue.size() < 2) return;
-    const double black = c_.m_blackReading[1];  // the black luminance as read, in double
+    const double black = m_c.m_blackReading[1];  // the black luminance as read, in double
     if (!BlackLevelTooHigh(black, red[1].Y, green[1].Y, blue[1].Y)) return;
-    Log(0,
+    AppLog(0,
         L"CDisplayCalibrator::MeasureNativeData Error: Blacklevel too high Black = %7.4f, Red = %7.4f, Green = "
         L"%7.4f, Blue = %7.4f! \r\n",
         black, red[1].Y, green[1].Y, blue[1].Y);
@@ -258,27 +253,27 @@ class CalibratorMeasurement {
   void CheckRising(const std::vector<XyYValue>& list) {
     const int k = FirstFallingLuminance(list);
     if (k < 0) return;
-    Log(0,
+    AppLog(0,
         L"CDisplayCalibrator::MeasureNativeData Error: Current measured luminance %d is less than previous "
         L"measured luminance %d !\r\n",
         TruncatedLuminance(list[k + 1].Y), TruncatedLuminance(list[k].Y));
     g_exitCode = EC_INVALID_DATA;
   }
 
-  CDisplayCalibrator& c_;
-  std::string blackLine_;
+  CDisplayCalibrator& m_c;
+  std::string m_blackLine;
 };
 
 int CDisplayCalibrator::TakeReading() {
-  Log(5, L"Entering CDisplayCalibrator::TakeReading.\r\n");
+  AppLog(5, L"Entering CDisplayCalibrator::TakeReading.\r\n");
   int result = 0;
   if (CXSensor* meter = SensorUnder(m_sensorKey)) {
     result = meter->ReadXYZ(m_reading);
-    Log(5, L"CDisplayCalibrator::TakeReading X = %7.4f, Y = %7.4f, Z = %7.4f \r\n", m_reading[0], m_reading[1],
+    AppLog(5, L"CDisplayCalibrator::TakeReading X = %7.4f, Y = %7.4f, Z = %7.4f \r\n", m_reading[0], m_reading[1],
         m_reading[2]);
     if (result != 0) MeterErrorText(result, g_exitCodeString);
   }
-  Log(5, L"Leaving CDisplayCalibrator::TakeReading.\r\n");
+  AppLog(5, L"Leaving CDisplayCalibrator::TakeReading.\r\n");
   return result;
 }
 
@@ -291,12 +286,12 @@ double* CDisplayCalibrator::XYZToxyY(double X, double Y, double Z) {
 }
 
 void CDisplayCalibrator::SetSensorCalType(int calibrationType) {
-  Log(5, L"Entering CDisplayCalibrator::SetSensorCalType.\r\n");
+  AppLog(5, L"Entering CDisplayCalibrator::SetSensorCalType.\r\n");
   if (CXSensor* meter = SensorUnder(m_sensorKey)) {
     meter->SetMode(calibrationType);
-    Log(5, L"CDisplayCalibrator::SetSensorCalType. CalType = %d \r\n", calibrationType);
+    AppLog(5, L"CDisplayCalibrator::SetSensorCalType. CalType = %d \r\n", calibrationType);
   }
-  Log(5, L"Leaving CDisplayCalibrator::SetSensorCalType.\r\n");
+  AppLog(5, L"Leaving CDisplayCalibrator::SetSensorCalType.\r\n");
 }
 
 // A failed line shows the box and is reported through the exit code; the run goes on. The
@@ -318,12 +313,12 @@ int CDisplayCalibrator::WriteDataToFile(std::stringstream& line) {
 }
 
 int CDisplayCalibrator::MeasureNativeData() {
-  Log(5, L"Entering CDisplayCalibrator::MeasureNativeData.\r\n");
+  AppLog(5, L"Entering CDisplayCalibrator::MeasureNativeData.\r\n");
   int result = 0;
   {
     AppLockGuard lock;
     result = CalibratorMeasurement(*this).Run();
   }
-  Log(5, L"Leaving CDisplayCalibrator::MeasureNativeData.\r\n");
+  AppLog(5, L"Leaving CDisplayCalibrator::MeasureNativeData.\r\n");
   return result;
 }

@@ -14,19 +14,19 @@ SIZE BitmapSize(HBITMAP bitmap) {
 class SelectedBitmap {
  public:
   SelectedBitmap(HDC like, HBITMAP bitmap)
-      : dc_(CreateCompatibleDC(like)), old_(dc_ ? SelectObject(dc_, bitmap) : nullptr) {}
+      : m_dc(CreateCompatibleDC(like)), m_old(m_dc ? SelectObject(m_dc, bitmap) : nullptr) {}
   ~SelectedBitmap() {
-    if (dc_ == nullptr) return;
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
+    if (m_dc == nullptr) return;
+    SelectObject(m_dc, m_old);
+    DeleteDC(m_dc);
   }
   SelectedBitmap(const SelectedBitmap&) = delete;
   SelectedBitmap& operator=(const SelectedBitmap&) = delete;
-  HDC dc() const { return dc_; }
+  HDC dc() const { return m_dc; }
 
  private:
-  HDC dc_;
-  HGDIOBJ old_;
+  HDC m_dc;
+  HGDIOBJ m_old;
 };
 
 // Puts `source` (of `size`) into the `width` x `height` area at (x, y) of `target`: stretched

@@ -18,11 +18,6 @@
 
 namespace {
 
-template <typename... Args>
-void Log(int level, const wchar_t* format, Args... args) {
-  if (CAppLog* log = GetAppLog()) log->Print(level, format, args...);
-}
-
 DlgRect ToDlgRect(const RECT& r) {
   return {static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom)};
 }
@@ -139,7 +134,7 @@ void CjxDlg::OnStartCollect() {
   m_measureStarted = true;
   m_measureThread = CreateThread(nullptr, 0, MeasureThreadProc, this, 0, nullptr);
   if (m_measureThread == nullptr) {
-    Log(0, L"CjxDlg::OnStart(): the measurement thread could not be started.\r\n");
+    AppLog(0, L"CjxDlg::OnStart(): the measurement thread could not be started.\r\n");
     m_measureFinished = true;
     PostMessage(WM_CLOSE);
   }
@@ -235,7 +230,7 @@ void CjxDlg::OnCancel() { EndUnlessMeasuring(IDCANCEL); }
 
 void CjxDlg::EndUnlessMeasuring(INT_PTR result) {
   if (MeasurementRunning()) {
-    Log(5, L"CjxDlg::EndUnlessMeasuring(): the measurement is running; the dialog stays open.\r\n");
+    AppLog(5, L"CjxDlg::EndUnlessMeasuring(): the measurement is running; the dialog stays open.\r\n");
     return;
   }
   WaitForMeasureThread();

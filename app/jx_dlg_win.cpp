@@ -14,10 +14,6 @@
 
 namespace {
 
-void Log(int level, const wchar_t* text) {
-  if (CAppLog* log = GetAppLog()) log->Print(level, L"%ls", text);
-}
-
 constexpr int kDefaultCalibrationType = 5;
 
 }  // namespace
@@ -41,14 +37,14 @@ void CjxDlg::DoDataExchange() {
 }
 
 DWORD CjxDlg::GetRegistryValue(const std::wstring& name) {
-  Log(5, L"Entering CjxDlg::GetRegistryValue.\r\n");
+  AppLogText(5, L"Entering CjxDlg::GetRegistryValue.\r\n");
   return ReadOrCreateAppValue(DefaultAppKey(), name);
 }
 
 BOOL CjxDlg::OnInitDialog() {
   CDialogEx::OnInitDialog();
   m_calibrationType = kDefaultCalibrationType;
-  Log(5, L"Entering CjxDlg::OnInitDialog.\r\n");
+  AppLogText(5, L"Entering CjxDlg::OnInitDialog.\r\n");
   AddAboutItemToSystemMenu();
   InitIcons();
   g_mainWnd = GetSafeHwnd();
@@ -96,9 +92,7 @@ BOOL CjxDlg::RunEnumMode() {
     g_exitCode = EC_NO_METER;
   }
   CTestSystem::AddRegistryValue(L"ExitCode");
-  if (CAppLog* log = GetAppLog()) {
-    log->Print(5, L"CjxDlg::OnInitDialog(): ENUMERATE Meter %d, ExitCode %d \r\n", g_meterType, g_exitCode);
-  }
+  AppLog(5, L"CjxDlg::OnInitDialog(): ENUMERATE Meter %d, ExitCode %d \r\n", g_meterType, g_exitCode);
   PostMessage(WM_CLOSE);
   return found ? TRUE : FALSE;
 }

@@ -15,7 +15,7 @@ constexpr int kMeterNotFoundCode = 5;
 
 bool RefuseMeasurementWithoutMeter(const std::string& key) {
   if (g_sensors.find(key) != g_sensors.end()) return false;
-  if (CAppLog* log = GetAppLog()) log->Print(0, L"CjxDlg::MeasureThreadProc(): no meter to read; nothing measured.\r\n");
+  AppLog(0, L"CjxDlg::MeasureThreadProc(): no meter to read; nothing measured.\r\n");
   g_exitCode = EC_READING_FAILED;
   MeterErrorText(kMeterNotFoundCode, g_exitCodeString);
   CTestSystem::AddRegistryValue(L"ExitCodeString");

@@ -7,31 +7,27 @@ const wchar_t kMeasurementMutexName[] = L"Local\\HalvernOpticsJxMeasurement";
 
 namespace {
 
-void Log(const wchar_t* text) {
-  if (CAppLog* log = GetAppLog()) log->Print(0, L"%ls", text);
-}
-
 }  // namespace
 
 bool ModeNeedsMeasurementGuard(int mode) { return mode != kModeEnum; }
 
 CMeasurementGuard::~CMeasurementGuard() {
-  if (held_) ReleaseMutex(mutex_);
-  if (mutex_ != nullptr) CloseHandle(mutex_);
+  if (m_held) ReleaseMutex(m_mutex);
+  if (m_mutex != nullptr) CloseHandle(m_mutex);
 }
 
 bool CMeasurementGuard::TryAcquire() {
-  if (held_) return true;
-  if (mutex_ == nullptr) mutex_ = CreateMutexW(nullptr, FALSE, kMeasurementMutexName);
-  if (mutex_ == nullptr) {
-    Log(L"CMeasurementGuard::TryAcquire. The measurement mutex cannot be made; nothing is "
+  if (m_held) return true;
+  if (m_mutex == nullptr) m_mutex = CreateMutexW(nullptr, FALSE, kMeasurementMutexName);
+  if (m_mutex == nullptr) {
+    AppLogText(0, L"CMeasurementGuard::TryAcquire. The measurement mutex cannot be made; nothing is "
         L"run.\r\n");
     return false;
   }
-  const DWORD wait = WaitForSingleObject(mutex_, 0);
-  held_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
-  if (!held_)
-    Log(L"CMeasurementGuard::TryAcquire. Another measurement of this session runs; nothing is "
+  const DWORD wait = WaitForSingleObject(m_mutex, 0);
+  m_held = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+  if (!m_held)
+    AppLogText(0, L"CMeasurementGuard::TryAcquire. Another measurement of this session runs; nothing is "
         L"run.\r\n");
-  return held_;
+  return m_held;
 }

@@ -25,6 +25,6 @@ class CMeasurementGuard {
   bool TryAcquire();
 
  private:
-  HANDLE mutex_ = nullptr;
-  bool held_ = false;
+  HANDLE m_mutex = nullptr;
+  bool m_held = false;
 };

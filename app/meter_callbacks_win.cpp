@@ -26,7 +26,7 @@ int MeterLogLevel(uint32_t type) {
 
 int LM_SDK_CALL MeterLogCallback(const char* text, uint32_t type) {
   if (text == nullptr) return 1;
-  if (CAppLog* log = GetAppLog()) log->Print(MeterLogLevel(type), L"%ls", WidenBytes(text).c_str());
+  AppLog(MeterLogLevel(type), L"%ls", WidenBytes(text).c_str());
   return 1;
 }
 

@@ -19,7 +19,7 @@ HVODecryptInterface_Instance_t LoadInstanceEntry() {
   HMODULE module = LoadLibraryFromFolder(folder, HVO_DECRYPT_LIBRARY_NAME_W);
   FARPROC entry = module != nullptr ? GetProcAddress(module, HVO_DECRYPT_INSTANCE_EXPORT) : nullptr;
   if (entry == nullptr) {
-    if (CAppLog* log = GetAppLog()) log->Print(0, L"[MeterDecryptCallback] %ls\r\n", LoadFault(folder, module));
+    AppLog(0, L"[MeterDecryptCallback] %ls\r\n", LoadFault(folder, module));
     return nullptr;
   }
   return reinterpret_cast<HVODecryptInterface_Instance_t>(reinterpret_cast<void*>(entry));

@@ -25,7 +25,7 @@ int LM_SDK_CALL MissingGetError() { return g_missingError; }
 int LM_SDK_CALL MissingDestroy(LmMeterHandle*) { return 0; }
 
 void LogMeterSdkFault(const std::string& text) {
-  if (CAppLog* log = GetAppLog()) log->Print(0, L"[MeterSdk] %ls\r\n", WidenBytes(text).c_str());
+  AppLog(0, L"[MeterSdk] %ls\r\n", WidenBytes(text).c_str());
 }
 
 template <typename Entry>

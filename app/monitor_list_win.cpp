@@ -10,10 +10,6 @@
 
 namespace {
 
-void Log(const wchar_t* text) {
-  if (CAppLog* log = GetAppLog()) log->Print(0, L"%s", text);
-}
-
 // A name field of a Windows record, which need not be terminated.
 template <size_t N>
 std::wstring FieldText(const wchar_t (&field)[N]) {
@@ -59,7 +55,7 @@ CMonitorList::CMonitorList() {
   queries.enumDisplayMonitors(&MonitorEnumProc, reinterpret_cast<LPARAM>(this));
   for (DWORD index = 0;; ++index) {
     if (index == kMaxDevices) {
-      Log(L"CMonitorList: more display adapters than can be listed; the rest is left out.\r\n");
+      AppLogText(0, L"CMonitorList: more display adapters than can be listed; the rest is left out.\r\n");
       break;
     }
     DISPLAY_DEVICEW adapter = ClearedDevice();
@@ -72,10 +68,10 @@ CMonitorList::CMonitorList() {
 int CMonitorList::AddMonitor(HMONITOR monitor) {
   MONITORINFOEXW info = ClearedInfo();
   if (!MonitorListQueriesSeam().Current().getMonitorInfo(monitor, &info)) {
-    Log(L"CMonitorList: no information for a monitor of the desktop.\r\n");
+    AppLogText(0, L"CMonitorList: no information for a monitor of the desktop.\r\n");
     return 1;
   }
-  byHandle_.emplace(monitor, info);
+  m_byHandle.emplace(monitor, info);
   return 1;
 }
 
@@ -84,7 +80,7 @@ void CMonitorList::AddAdapterMonitors(const DISPLAY_DEVICEW& adapter) {
   std::vector<DISPLAY_DEVICEW> kept;
   for (DWORD index = 0;; ++index) {
     if (index == kMaxDevices) {
-      Log(L"CMonitorList: more monitors on one adapter than can be listed.\r\n");
+      AppLogText(0, L"CMonitorList: more monitors on one adapter than can be listed.\r\n");
       break;
     }
     DISPLAY_DEVICEW device = ClearedDevice();
@@ -107,17 +103,17 @@ void CMonitorList::AddEntry(const DISPLAY_DEVICEW& device) {
     entry.monitor = nullptr;
     entry.info = ClearedInfo();
   }
-  entries_.push_back(entry);
+  m_entries.push_back(entry);
 }
 
 bool CMonitorList::FindMonitor(const DISPLAY_DEVICEW& device, const DEVMODEW& settings,
                                HMONITOR* monitor, MONITORINFOEXW* info) const {
   std::vector<std::wstring> names;
-  names.reserve(byHandle_.size());
-  for (const auto& record : byHandle_) names.push_back(FieldText(record.second.szDevice));
+  names.reserve(m_byHandle.size());
+  for (const auto& record : m_byHandle) names.push_back(FieldText(record.second.szDevice));
   const int match = MatchMonitorRecord(FieldText(device.DeviceName), names);
   if (match >= 0) {
-    auto record = byHandle_.begin();
+    auto record = m_byHandle.begin();
     std::advance(record, match);
     *monitor = record->first;
     *info = record->second;

@@ -24,8 +24,8 @@ class CMonitorList {
   // Returns 1: go on enumerating.
   int AddMonitor(HMONITOR monitor);
 
-  const std::vector<MonitorEntry>& Entries() const { return entries_; }
-  const std::map<HMONITOR, MONITORINFOEXW>& MonitorsByHandle() const { return byHandle_; }
+  const std::vector<MonitorEntry>& Entries() const { return m_entries; }
+  const std::map<HMONITOR, MONITORINFOEXW>& MonitorsByHandle() const { return m_byHandle; }
 
  private:
   void AddAdapterMonitors(const DISPLAY_DEVICEW& adapter);
@@ -35,8 +35,8 @@ class CMonitorList {
   bool FindMonitor(const DISPLAY_DEVICEW& device, const DEVMODEW& settings, HMONITOR* monitor,
                    MONITORINFOEXW* info) const;
 
-  std::vector<MonitorEntry> entries_;
-  std::map<HMONITOR, MONITORINFOEXW> byHandle_;
+  std::vector<MonitorEntry> m_entries;
+  std::map<HMONITOR, MONITORINFOEXW> m_byHandle;
 };
 
 // The EnumDisplayMonitors callback: `data` is the CMonitorList.

@@ -36,13 +36,13 @@ void CMyCommandLineInfo::ParseParam(const wchar_t* param, bool flag, bool last) 
   const int mode = ModeFromKeyword(param);
   if (mode != kModeNone) {
     m_mode = mode;
-  } else if (paramIndex_ == 0) {
+  } else if (m_paramIndex == 0) {
     m_mode = kModeNone;
-  } else if (paramIndex_ == 1) {
+  } else if (m_paramIndex == 1) {
     m_targetPnpId = param;
-  } else if (paramIndex_ == 2) {
+  } else if (m_paramIndex == 2) {
     m_calibrationType = CalibrationTypeOf(RawParam().empty() ? std::wstring(param) : RawParam());
   }
-  ++paramIndex_;
+  ++m_paramIndex;
   CCommandLineInfo::ParseParam(param, flag, last);
 }

@@ -10,7 +10,7 @@ enum JxMode { kModeNone = -1, kModeEnum = 0, kModeCollect = 1, kModeTestWindow =
 class CMyCommandLineInfo : public CCommandLineInfo {
  public:
   // `paramIndex` counts the arguments seen (the process-wide g_paramIndex in the tool).
-  explicit CMyCommandLineInfo(int& paramIndex) : paramIndex_(paramIndex) {}
+  explicit CMyCommandLineInfo(int& paramIndex) : m_paramIndex(paramIndex) {}
 
   // A keyword ("enum", "collect", "testwindow", any case, "-" or "/" allowed) sets the mode at
   // any position. Otherwise by position: the first argument leaves the mode unset, the second
@@ -23,7 +23,7 @@ class CMyCommandLineInfo : public CCommandLineInfo {
   int m_calibrationType = -1;
 
  private:
-  int& paramIndex_;
+  int& m_paramIndex;
 };
 
 // The mode a keyword names, or kModeNone.

@@ -6,10 +6,10 @@ namespace {
 
 class ByteWriter {
  public:
-  explicit ByteWriter(NativeRecordBytes& bytes) : bytes_(bytes) {}
+  explicit ByteWriter(NativeRecordBytes& bytes) : m_bytes(bytes) {}
 
   void Uint32(uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) bytes_[pos_++] = static_cast<uint8_t>(value >> shift);
+    for (int shift = 0; shift < 32; shift += 8) m_bytes[m_pos++] = static_cast<uint8_t>(value >> shift);
   }
   void Float(float value) {
     uint32_t bits = 0;
@@ -25,14 +25,14 @@ class ByteWriter {
     for (const NativeXyY& v : series) Triple(v);
   }
   void Bytes(const void* data, size_t size) {
-    std::memcpy(bytes_.data() + pos_, data, size);
-    pos_ += size;
+    std::memcpy(m_bytes.data() + m_pos, data, size);
+    m_pos += size;
   }
-  size_t Position() const { return pos_; }
+  size_t Position() const { return m_pos; }
 
  private:
-  NativeRecordBytes& bytes_;
-  size_t pos_ = 0;
+  NativeRecordBytes& m_bytes;
+  size_t m_pos = 0;
 };
 
 }  // namespace

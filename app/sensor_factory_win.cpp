@@ -21,7 +21,7 @@ bool g_factoryDestroyed = false;
 bool g_exitHandlerSkipped = false;
 
 void LogFactoryError(const wchar_t* text) {
-  if (CAppLog* log = GetAppLog()) log->Print(0, L"[CXSensorFactory::CXSensorFactory] %ls\r\n", text);
+  AppLog(0, L"[CXSensorFactory::CXSensorFactory] %ls\r\n", text);
 }
 
 // `text` in the system (ANSI) code page, in which the SDK opens its files: false when a
@@ -53,10 +53,8 @@ std::string LoaderPathFor(const std::wstring& folder, bool folderIsCurrent) {
   std::string path;
   if (!folder.empty() && ToLoaderCodePage(folder + L"\\" LM_SDK_LOADER_FILE_NAME_W, &path)) return path;
   if (folder.empty() || !folderIsCurrent) return std::string();
-  if (CAppLog* log = GetAppLog()) {
-    log->Print(5, L"[CXSensorFactory::CXSensorFactory] the executable's folder has no form in the system code "
-                  L"page; the SDK gets " LM_SDK_LOADER_FILE_NAME_W L" in the current directory\r\n");
-  }
+  AppLog(5, L"[CXSensorFactory::CXSensorFactory] the executable's folder has no form in the system code "
+            L"page; the SDK gets " LM_SDK_LOADER_FILE_NAME_W L" in the current directory\r\n");
   return LM_SDK_LOADER_FILE_NAME;
 }
 
@@ -77,7 +75,7 @@ CXSensorFactory::CXSensorFactory() {
 
 CXSensorFactory::~CXSensorFactory() = default;
 
-void CXSensorFactory::ParsePortList(const char* listText) { portList_ = ParseSensorPortList(listText, kLmPortListBytes); }
+void CXSensorFactory::ParsePortList(const char* listText) { m_portList = ParseSensorPortList(listText, kLmPortListBytes); }
 
 bool MakeSensor(int type, const std::string& serial, std::string* key, std::shared_ptr<CXSensor>* sensor) {
   switch (type) {
@@ -99,10 +97,10 @@ int CXSensorFactory::FindSensors(int type, int listFlags, int reserved, int /*ig
     sdk.getError();
     return 0;
   }
-  const auto port = portList_.find(type);
+  const auto port = m_portList.find(type);
   std::string key;
   std::shared_ptr<CXSensor> sensor;
-  if (port == portList_.end() || !MakeSensor(type, port->second, &key, &sensor)) return 0;
+  if (port == m_portList.end() || !MakeSensor(type, port->second, &key, &sensor)) return 0;
   g_sensors.emplace(key, sensor);
   return 0;
 }

@@ -33,10 +33,10 @@ class CXSensorFactory {
   // Rebuilds the port list from the SDK's list text (a buffer of kLmPortListBytes).
   void ParsePortList(const char* listText);
 
-  const std::map<int, std::string>& PortList() const { return portList_; }
+  const std::map<int, std::string>& PortList() const { return m_portList; }
 
  private:
-  std::map<int, std::string> portList_;
+  std::map<int, std::string> m_portList;
 };
 
 // The USB key and a new meter object for `type` with `serial`; false for an unsupported type.

@@ -23,11 +23,11 @@ class CXSensor {
   virtual int GetState();
   virtual int GetMeterType();
 
-  const std::string& SerialNumber() const { return serialNumber_; }
-  const std::string& ModelPrefix() const { return modelPrefix_; }
-  int Mode() const { return mode_; }
-  LmMeterHandle Handle() const { return handle_; }
-  const double* LastReading() const { return lastReading_; }
+  const std::string& SerialNumber() const { return m_serialNumber; }
+  const std::string& ModelPrefix() const { return m_modelPrefix; }
+  int Mode() const { return m_mode; }
+  LmMeterHandle Handle() const { return m_handle; }
+  const double* LastReading() const { return m_lastReading; }
 
  protected:
   // The bodies the concrete meters share.
@@ -37,11 +37,11 @@ class CXSensor {
   void SetMeterMode(int calibrationType);
 
  private:
-  int state_ = 0;
-  std::string modelPrefix_;
-  std::string serialNumber_;
-  double lastReading_[3] = {0, 0, 0};
-  int mode_ = 0;
-  LmMeterHandle handle_ = 0;
-  int meterType_ = 0;
+  int m_state = 0;
+  std::string m_modelPrefix;
+  std::string m_serialNumber;
+  double m_lastReading[3] = {0, 0, 0};
+  int m_mode = 0;
+  LmMeterHandle m_handle = 0;
+  int m_meterType = 0;
 };

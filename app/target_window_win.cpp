@@ -16,16 +16,16 @@ TargetRect FromRect(const RECT& rect) {
 
 int CTargetWindow::Create(const RECT& parentClient, HWND parent) {
   const TargetRect client = FromRect(parentClient);
-  if (created_ != 0) {
-    percent_ = ComparePlacements(placement_, client, percent_);
+  if (m_created != 0) {
+    m_percent = ComparePlacements(m_placement, client, m_percent);
   } else {
     MakeWindow(client, parent);
   }
-  if (!percent_.Unchanged()) {
+  if (!m_percent.Unchanged()) {
     const TargetRect target = TargetPlacementIn(client);
     SetWindowPos(HWND_TOPMOST, target.left, target.top, TargetWidthIn(client),
                  TargetHeightIn(client), SWP_SHOWWINDOW);
-    placement_ = target;
+    m_placement = target;
     Invalidate(true);
   }
   return GetSafeHwnd() != nullptr ? 1 : 0;
@@ -41,7 +41,7 @@ void CTargetWindow::MakeWindow(const TargetRect& parentClient, HWND parent) {
     CreateEx(WS_EX_TOPMOST, windowClass.c_str(), L"", WS_CHILD | WS_VISIBLE | WS_BORDER, rect,
              parent, 0);
   }
-  created_ = 1;
+  m_created = 1;
 }
 
 void CTargetWindow::OnPaint() {

@@ -30,20 +30,20 @@ class CTargetWindow : public CWnd {
   void PaintNow();
   static constexpr UINT kPaintNowMessage = WM_USER + 1;
 
-  const RECT& MonitorRect() const { return monitorRect_; }
-  void SetMonitorRect(const RECT& rect) { monitorRect_ = rect; }
+  const RECT& MonitorRect() const { return m_monitorRect; }
+  void SetMonitorRect(const RECT& rect) { m_monitorRect = rect; }
   // Written by the measurement thread, read when painting.
-  COLORREF Color() const { return color_.load(); }
-  void SetColor(COLORREF color) { color_.store(color); }
-  const std::wstring& Name() const { return name_; }
-  void SetName(const std::wstring& name) { name_ = name; }
-  int DisplayId() const { return displayId_; }
-  void SetDisplayId(int id) { displayId_ = id; }
+  COLORREF Color() const { return m_color.load(); }
+  void SetColor(COLORREF color) { m_color.store(color); }
+  const std::wstring& Name() const { return m_name; }
+  void SetName(const std::wstring& name) { m_name = name; }
+  int DisplayId() const { return m_displayId; }
+  void SetDisplayId(int id) { m_displayId = id; }
 
-  bool IsCreated() const { return created_ != 0; }
-  const TargetRect& Placement() const { return placement_; }
-  double WidthPercent() const { return percent_.width; }
-  double HeightPercent() const { return percent_.height; }
+  bool IsCreated() const { return m_created != 0; }
+  const TargetRect& Placement() const { return m_placement; }
+  double WidthPercent() const { return m_percent.width; }
+  double HeightPercent() const { return m_percent.height; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -51,13 +51,13 @@ class CTargetWindow : public CWnd {
  private:
   void MakeWindow(const TargetRect& parentClient, HWND parent);
 
-  RECT monitorRect_ = {0, 0, 0, 0};
-  std::atomic<COLORREF> color_{0};
-  int created_ = 0;
-  TargetRect placement_;
-  TargetPercent percent_;
-  std::wstring name_;
-  int displayId_ = 0;
+  RECT m_monitorRect = {0, 0, 0, 0};
+  std::atomic<COLORREF> m_color{0};
+  int m_created = 0;
+  TargetRect m_placement;
+  TargetPercent m_percent;
+  std::wstring m_name;
+  int m_displayId = 0;
 };
 
 // The window of display `displayId` among `windows`, found by its name (the display's wide PnP

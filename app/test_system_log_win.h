@@ -4,5 +4,5 @@
 #include "app/app_log_win.h"
 
 inline void TestSystemLog(int level, const wchar_t* text) {
-  if (CAppLog* log = GetAppLog()) log->Print(level, L"%ls", text);
+  AppLogText(level, text);
 }

@@ -12,10 +12,10 @@ class ZPDisplayBuffer {
   // A zero-filled buffer of `size` bytes.
   explicit ZPDisplayBuffer(int size);
 
-  uint8_t* Bytes() { return bytes_.data(); }
-  char* Chars() { return reinterpret_cast<char*>(bytes_.data()); }
-  const char* Text() const { return reinterpret_cast<const char*>(bytes_.data()); }
-  int Size() const { return static_cast<int>(bytes_.size()); }
+  uint8_t* Bytes() { return m_bytes.data(); }
+  char* Chars() { return reinterpret_cast<char*>(m_bytes.data()); }
+  const char* Text() const { return reinterpret_cast<const char*>(m_bytes.data()); }
+  int Size() const { return static_cast<int>(m_bytes.size()); }
 
   // Copies `length` bytes of the caller's data to the start of the buffer. False (and nothing
   // copied) when the length is negative or larger than the buffer, or the data is missing.
@@ -30,5 +30,5 @@ class ZPDisplayBuffer {
   size_t TextLength() const;
 
  private:
-  std::vector<uint8_t> bytes_;
+  std::vector<uint8_t> m_bytes;
 };

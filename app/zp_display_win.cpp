@@ -10,10 +10,7 @@
 namespace {
 
 void LogRefusal(const char* operation, const wchar_t* what, int value, int limit) {
-  CAppLog* log = GetAppLog();
-  if (log == nullptr) return;
-  log->Print(0, L"ZPDisplay::%s: %s %d (limit %d); refused.\r\n", WidenBytes(operation).c_str(),
-             what, value, limit);
+  AppLog(0, L"ZPDisplay::%s: %s %d (limit %d); refused.\r\n", WidenBytes(operation).c_str(), what, value, limit);
 }
 
 // Copies the display's answer out of `buffer`; 0 and a log line when the reported length is
@@ -35,7 +32,7 @@ int CopyAnswer(const char* operation, const ZPDisplayBuffer& buffer, void* to, i
 
 }  // namespace
 
-ZPDisplay::ZPDisplay(HVOSDK::IDisplay* display) : display_(display) {}
+ZPDisplay::ZPDisplay(HVOSDK::IDisplay* display) : m_display(display) {}
 
 ZPDisplay::~ZPDisplay() = default;
 
@@ -43,7 +40,7 @@ int ZPDisplay::GetDriverInfo(uint8_t* buffer, int* size) {
   if (buffer == nullptr || size == nullptr) return 0;
   ZPDisplayBuffer info(kDriverInfoBufferSize);
   int reported = kDriverInfoBufferSize;
-  display_->GetDriverInfo(info.Bytes(), &reported);
+  m_display->GetDriverInfo(info.Bytes(), &reported);
   if (!CopyAnswer("GetDriverInfo", info, buffer, reported, *size, size)) return 0;
   int32_t first = 0;
   std::memcpy(&first, info.Bytes(), sizeof(first));
@@ -51,30 +48,30 @@ int ZPDisplay::GetDriverInfo(uint8_t* buffer, int* size) {
 }
 
 int ZPDisplay::GetDisplayNumber() {
-  displayNumber_ = display_->GetDisplayNumber();
-  return displayNumber_;
+  m_displayNumber = m_display->GetDisplayNumber();
+  return m_displayNumber;
 }
 
 int ZPDisplay::GetCacheIndex() {
-  cacheIndex_ = display_->GetCacheIndex();
-  return cacheIndex_;
+  m_cacheIndex = m_display->GetCacheIndex();
+  return m_cacheIndex;
 }
 
 int ZPDisplay::GetDriverName(char* buffer, int* length) {
   if (buffer == nullptr || length == nullptr) return 0;
   ZPDisplayBuffer name(kDriverNameBufferSize);
   int reported = 0;
-  const int result = display_->GetDriverName(name.Chars(), &reported);
+  const int result = m_display->GetDriverName(name.Chars(), &reported);
   if (!CopyAnswer("GetDriverName", name, buffer, reported, *length, length)) return 0;
   return result;
 }
 
-int ZPDisplay::IsDdcCiSupported() { return display_->IsDdcCiSupported(); }
+int ZPDisplay::IsDdcCiSupported() { return m_display->IsDdcCiSupported(); }
 
 int ZPDisplay::ReadIdText(int (HVOSDK::IDisplay::*read)(char*), char* buffer) {
   if (buffer == nullptr) return 0;
   ZPDisplayBuffer text(kIdTextSize);
-  const int result = (display_->*read)(text.Chars());
+  const int result = (m_display->*read)(text.Chars());
   text.CopyOut(buffer, kIdTextSize, kIdTextSize);
   return result;
 }
@@ -102,7 +99,7 @@ int ZPDisplay::GetDeviceName(char* buffer, int* length) {
   if (buffer == nullptr || length == nullptr) return 0;
   ZPDisplayBuffer name(kDeviceNameBufferSize);
   int reported = kDeviceNameBufferSize;
-  const int result = display_->GetDeviceName(name.Chars(), &reported);
+  const int result = m_display->GetDeviceName(name.Chars(), &reported);
   if (!CopyAnswer("GetDeviceName", name, buffer, reported, *length, length)) return 0;
   return result;
 }
@@ -111,13 +108,13 @@ int ZPDisplay::GetCapString(char* buffer, int* length) {
   if (buffer == nullptr || length == nullptr) return 0;
   ZPDisplayBuffer text(kCapStringBufferSize);
   int reported = kCapStringBufferSize;
-  const int result = display_->GetCapString(text.Chars(), &reported);
+  const int result = m_display->GetCapString(text.Chars(), &reported);
   if (!CopyAnswer("GetCapString", text, buffer, reported, *length, nullptr)) return 0;
   return result;
 }
 
 int ZPDisplay::LoadCapStringFromRegistry(HKEY key, const char* valueName, int unused) {
-  return display_->LoadCapStringFromRegistry(key, valueName, unused);
+  return m_display->LoadCapStringFromRegistry(key, valueName, unused);
 }
 
 int ZPDisplay::SetCapsToCache(const char* text, int length) {
@@ -126,19 +123,19 @@ int ZPDisplay::SetCapsToCache(const char* text, int length) {
     LogRefusal("SetCapsToCache", L"the caller's length is", length, copy.Size());
     return 0;
   }
-  return display_->SetCapsToCache(copy.Chars(), length);
+  return m_display->SetCapsToCache(copy.Chars(), length);
 }
 
 int ZPDisplay::SaveCapStringToRegistry(const char* keyPath, int* pathBufferSize,
                                        const char* valueName, int* unused) {
   int pathSize = pathBufferSize != nullptr ? *pathBufferSize : 0;
   const int further = unused != nullptr ? *unused : 0;
-  return display_->SaveCapStringToRegistry(keyPath, &pathSize, valueName, further);
+  return m_display->SaveCapStringToRegistry(keyPath, &pathSize, valueName, further);
 }
 
-int ZPDisplay::GetCapStringSize() { return display_->GetCapStringSize(); }
-int ZPDisplay::CapsIsCapSupported(int vcpCode) { return display_->CapsIsCapSupported(vcpCode); }
-int ZPDisplay::ParseCapString() { return display_->ParseCapString(); }
+int ZPDisplay::GetCapStringSize() { return m_display->GetCapStringSize(); }
+int ZPDisplay::CapsIsCapSupported(int vcpCode) { return m_display->CapsIsCapSupported(vcpCode); }
+int ZPDisplay::ParseCapString() { return m_display->ParseCapString(); }
 
 int ZPDisplay::GetVCPValueList(int*, int*, int*) { return 0; }
 int ZPDisplay::GetDiscreteVCP(int, int*, int*, int*) { return 0; }
@@ -147,16 +144,16 @@ int ZPDisplay::GetDiscreteVCPCount() { return 0; }
 int ZPDisplay::GetContinuousVCPCount() { return 0; }
 
 int ZPDisplay::SendCommand(uint8_t* buffer, int* length) {
-  return display_->SendCommand(buffer, length);
+  return m_display->SendCommand(buffer, length);
 }
 int ZPDisplay::SendCommandNoCrc(uint8_t* buffer, int* length) {
-  return display_->SendCommandNoCrc(buffer, length);
+  return m_display->SendCommandNoCrc(buffer, length);
 }
 int ZPDisplay::SendCommandRaw(uint8_t* buffer, int* length) {
-  return display_->SendCommandRaw(buffer, length);
+  return m_display->SendCommandRaw(buffer, length);
 }
 int ZPDisplay::WriteHWI2C(uint8_t* buffer, int* length) {
-  return display_->WriteHWI2C(buffer, length);
+  return m_display->WriteHWI2C(buffer, length);
 }
 
 int ZPDisplay::Exchange(const char* operation, ReadOperation read, int size, uint8_t* buffer,
@@ -169,7 +166,7 @@ int ZPDisplay::Exchange(const char* operation, ReadOperation read, int size, uin
   }
   const int asked = *length;
   int reported = asked;
-  const int result = (display_->*read)(exchange.Bytes(), &reported);
+  const int result = (m_display->*read)(exchange.Bytes(), &reported);
   if (!CopyAnswer(operation, exchange, buffer, reported, asked, length)) return 0;
   return result;
 }
@@ -183,24 +180,24 @@ int ZPDisplay::GetData(uint8_t* buffer, int* length) {
 }
 
 int ZPDisplay::SendVCPRequest(uint8_t* buffer, int* length) {
-  return display_->SendVCPRequest(buffer, length);
+  return m_display->SendVCPRequest(buffer, length);
 }
 
 int ZPDisplay::SetVCP(int vcpCode, int value, uint8_t* buffer, int* length) {
-  return display_->SetVCP(vcpCode, value, buffer, length);
+  return m_display->SetVCP(vcpCode, value, buffer, length);
 }
 
 int ZPDisplay::GetVCPReply(uint8_t* buffer, int* length) {
   return Exchange("GetVCPReply", &HVOSDK::IDisplay::GetVCPReply, kReplyBufferSize, buffer, length);
 }
 
-int ZPDisplay::recv(uint8_t* buffer, int* length) { return display_->recv(buffer, length); }
-int ZPDisplay::send(uint8_t* buffer, int* length) { return display_->send(buffer, length); }
-int ZPDisplay::GetPortNo() { return display_->GetPortNo(); }
+int ZPDisplay::recv(uint8_t* buffer, int* length) { return m_display->recv(buffer, length); }
+int ZPDisplay::send(uint8_t* buffer, int* length) { return m_display->send(buffer, length); }
+int ZPDisplay::GetPortNo() { return m_display->GetPortNo(); }
 
 int ZPDisplay::GetVCPRange(int vcpCode, int* type, int* maximum, int* current) {
   int values[3] = {0, 0, 0};
-  const int result = display_->GetVCPRange(vcpCode, &values[0], &values[1], &values[2]);
+  const int result = m_display->GetVCPRange(vcpCode, &values[0], &values[1], &values[2]);
   if (type != nullptr) *type = values[0];
   if (maximum != nullptr) *maximum = values[1];
   if (current != nullptr) *current = values[2];
@@ -212,20 +209,20 @@ int ZPDisplay::ReadReply(uint8_t* buffer, int* length) {
 }
 
 int ZPDisplay::WriteCommand(uint8_t* buffer, int* length) {
-  return display_->SendCommand(buffer, length);
+  return m_display->SendCommand(buffer, length);
 }
 
-int ZPDisplay::Reserved3() { return display_->Reserved3(); }
-int ZPDisplay::Reserved4(int value) { return display_->Reserved4(value); }
+int ZPDisplay::Reserved3() { return m_display->Reserved3(); }
+int ZPDisplay::Reserved4(int value) { return m_display->Reserved4(value); }
 
-int ZPDisplay::GetOptionEnabled() { return display_->GetOptionEnabled(); }
-int ZPDisplay::SetOptionEnabled(int enabled) { return display_->SetOptionEnabled(enabled); }
-int ZPDisplay::QueryDriverDisplayOption() { return display_->QueryDriverDisplayOption(); }
-int ZPDisplay::QueryDriverOption() { return display_->QueryDriverOption(); }
-uint8_t ZPDisplay::QueryDriverOptionByte() { return display_->QueryDriverOptionByte(); }
+int ZPDisplay::GetOptionEnabled() { return m_display->GetOptionEnabled(); }
+int ZPDisplay::SetOptionEnabled(int enabled) { return m_display->SetOptionEnabled(enabled); }
+int ZPDisplay::QueryDriverDisplayOption() { return m_display->QueryDriverDisplayOption(); }
+int ZPDisplay::QueryDriverOption() { return m_display->QueryDriverOption(); }
+uint8_t ZPDisplay::QueryDriverOptionByte() { return m_display->QueryDriverOptionByte(); }
 
 int ZPDisplay::SetViewClone(uint8_t* buffer, int length) {
-  return display_->SetViewClone(buffer, length);
+  return m_display->SetViewClone(buffer, length);
 }
 
 int ZPDisplay::ReadReplyLong(uint8_t* buffer, int* length) {
@@ -233,8 +230,8 @@ int ZPDisplay::ReadReplyLong(uint8_t* buffer, int* length) {
                   length);
 }
 
-int ZPDisplay::IsColorMathReady() { return display_->IsColorMathReady(); }
-int ZPDisplay::SetColorMathReady(int ready) { return display_->SetColorMathReady(ready); }
+int ZPDisplay::IsColorMathReady() { return m_display->IsColorMathReady(); }
+int ZPDisplay::SetColorMathReady(int ready) { return m_display->SetColorMathReady(ready); }
 
 int ZPDisplay::Reserved5(uint8_t* buffer, int* length) {
   return Exchange("Reserved5", &HVOSDK::IDisplay::Reserved5, kReserved5BufferSize, buffer, length);
@@ -246,15 +243,15 @@ int ZPDisplay::GetDisplayGamut(uint8_t* buffer, int* length) {
 }
 
 int ZPDisplay::SetDisplayGamut(uint8_t* buffer, int length) {
-  return display_->SetDisplayGamut(buffer, length);
+  return m_display->SetDisplayGamut(buffer, length);
 }
 
 int ZPDisplay::NotSupported1(int, int) { return 0; }
 
-int ZPDisplay::ForwardInitColorMath(int colorMode) { return display_->InitColorMath(colorMode); }
+int ZPDisplay::ForwardInitColorMath(int colorMode) { return m_display->InitColorMath(colorMode); }
 
 int ZPDisplay::ForwardReinitColorMath(int colorMode) {
-  return display_->ReinitColorMath(colorMode);
+  return m_display->ReinitColorMath(colorMode);
 }
 
 int ZPDisplay::ForwardSetColorSpace(const std::string& name) {
@@ -266,17 +263,17 @@ int ZPDisplay::ForwardSetColorSpace(const std::string& name) {
   }
   ZPDisplayBuffer copy(kColorSpaceNameSize);
   copy.Load(name.data(), static_cast<int>(name.size()));
-  return display_->SetColorSpace(copy.Chars());
+  return m_display->SetColorSpace(copy.Chars());
 }
 
 int ZPDisplay::GetColorProfileIndex(const char* text) {
-  if (display_->IsColorMathReady() == 0) return -1;
-  return display_->GetColorProfileIndex(text);
+  if (m_display->IsColorMathReady() == 0) return -1;
+  return m_display->GetColorProfileIndex(text);
 }
 
 int ZPDisplay::ReadColorSpace(int (HVOSDK::IDisplay::*read)(char*), std::string& out) {
   ZPDisplayBuffer name(kColorSpaceNameSize);
-  const int result = (display_->*read)(name.Chars());
+  const int result = (m_display->*read)(name.Chars());
   out.assign(name.Text(), name.TextLength());
   return result;
 }
@@ -289,7 +286,7 @@ int ZPDisplay::GetPreviousColorSpace(std::string& out) {
   return ReadColorSpace(&HVOSDK::IDisplay::GetPreviousColorSpace, out);
 }
 
-int ZPDisplay::GetCurrentColorSpaceValue() { return display_->GetCurrentColorSpaceValue(); }
+int ZPDisplay::GetCurrentColorSpaceValue() { return m_display->GetCurrentColorSpaceValue(); }
 
 int ZPDisplay::GetColorProfileNames(std::vector<std::string>& out) {
   int count = 0;
@@ -306,7 +303,7 @@ int ZPDisplay::GetColorProfileNames(std::vector<std::string>& out) {
   pointers.reserve(names.size());
   for (ZPDisplayBuffer& name : names) pointers.push_back(name.Chars());
   int bufferSize = kColorSpaceNameSize;
-  const int result = display_->GetColorProfileNames(pointers.data(), &bufferSize);
+  const int result = m_display->GetColorProfileNames(pointers.data(), &bufferSize);
   if (result != 0) {
     for (const ZPDisplayBuffer& name : names) {
       out.emplace_back(name.Text(), name.TextLength());
@@ -317,13 +314,13 @@ int ZPDisplay::GetColorProfileNames(std::vector<std::string>& out) {
 
 int ZPDisplay::GetColorProfileCount(int* count) {
   int local = 0;
-  const int result = display_->GetColorProfileCount(&local);
+  const int result = m_display->GetColorProfileCount(&local);
   if (count != nullptr) *count = local;
   return result;
 }
 
 int ZPDisplay::DebugPrint(const char* text, int length) {
-  return display_->DebugPrint(text, length);
+  return m_display->DebugPrint(text, length);
 }
 
-int ZPDisplay::ResetColor() { return display_->ResetColor(); }
+int ZPDisplay::ResetColor() { return m_display->ResetColor(); }

@@ -47,7 +47,7 @@ class ZPDisplay {
   ZPDisplay(const ZPDisplay&) = delete;
   ZPDisplay& operator=(const ZPDisplay&) = delete;
 
-  HVOSDK::IDisplay* Display() const { return display_; }
+  HVOSDK::IDisplay* Display() const { return m_display; }
 
   // Identity.
   // Returns the first 32-bit word of the driver information rather than the call's result.
@@ -151,8 +151,8 @@ class ZPDisplay {
   int ReadColorSpace(int (HVOSDK::IDisplay::*read)(char*), std::string& out);
   int ReadIdText(int (HVOSDK::IDisplay::*read)(char*), char* buffer);
 
-  HVOSDK::IDisplay* display_ = nullptr;
-  std::vector<std::string> names_;  // filled by no operation
-  int displayNumber_ = 0;
-  int cacheIndex_ = 0;
+  HVOSDK::IDisplay* m_display = nullptr;
+  std::vector<std::string> m_names;  // filled by no operation
+  int m_displayNumber = 0;
+  int m_cacheIndex = 0;
 };

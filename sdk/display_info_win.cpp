@@ -148,7 +148,7 @@ int32_t GetCachedDisplayInfo(CDisplay* display, uint32_t code, int, void* buffer
   if (index > layout::kLastSlot) return kBadIndex;
   Query q{display, index, CacheSlot(index), {}, static_cast<char*>(buffer), size};
   if (q.slot == nullptr) {
-    if (g_sdkLog != nullptr) g_sdkLog->Print(0, "GetCachedDisplayInfo: no cache slot %d\n", index);
+    SDK_LOG(0, "GetCachedDisplayInfo: no cache slot %d\n", index);
     return kBadIndex;
   }
   std::memcpy(q.edid.data(), q.slot + layout::kEdid, layout::kEdidSize);

@@ -56,6 +56,16 @@ class CSdkLog {
 };
 
 // The two SDK log objects, created by the display system's initialisation. Null before that:
-// callers check before they log.
+// callers log through the macros below, which check.
 extern CSdkLog* g_ddcLog;
 extern CSdkLog* g_sdkLog;
+
+// A message on the DDC/CI or the SDK log, when that log exists (printf-style arguments).
+#define DDC_LOG(level, ...)                                       \
+  do {                                                            \
+    if (g_ddcLog != nullptr) g_ddcLog->Print(level, __VA_ARGS__); \
+  } while (0)
+#define SDK_LOG(level, ...)                                       \
+  do {                                                            \
+    if (g_sdkLog != nullptr) g_sdkLog->Print(level, __VA_ARGS__); \
+  } while (0)

@@ -10,10 +10,6 @@
 
 namespace {
 
-void Log(int level, const char* text) {
-  if (g_sdkLog != nullptr) g_sdkLog->Print(level, "%s", text);
-}
-
 bool SlotEdid(int index, EdidBlock* edid) {
   const uint8_t* slot = CacheSlot(index);
   if (slot == nullptr) return false;
@@ -30,23 +26,23 @@ void CopyOut(const std::string& text, char* out) {
 }  // namespace
 
 bool CCaching::parseManufactureFromEDID(int index, char* out) {
-  Log(5, "CCaching::parseManufactureFromEDID, enter function\n");
+  SDK_LOG(5, "CCaching::parseManufactureFromEDID, enter function\n");
   EdidBlock edid{};
   if (out == nullptr || !SlotEdid(index, &edid)) {
-    Log(0, "CCaching::parseManufactureFromEDID, no cache slot or no output\n");
+    SDK_LOG(0, "CCaching::parseManufactureFromEDID, no cache slot or no output\n");
     return false;
   }
   SdkPrint("[parseManufactureFromEDID] Working on id %s\n", EdidManufacturerCode(edid).c_str());
   CopyOut(EdidManufacturerName(edid), out);
-  Log(0, "CCaching::parseManufactureFromEDID, finished parsing, leave function\n");
+  SDK_LOG(0, "CCaching::parseManufactureFromEDID, finished parsing, leave function\n");
   return true;
 }
 
 bool CCaching::parsePnPIDFromEDID(int index, char* out) {
-  Log(5, "CCaching::parsePnPIDFromEDID, enter function\n");
+  SDK_LOG(5, "CCaching::parsePnPIDFromEDID, enter function\n");
   EdidBlock edid{};
   if (out == nullptr || !SlotEdid(index, &edid)) {
-    Log(0, "CCaching::parsePnPIDFromEDID, no cache slot or no output\n");
+    SDK_LOG(0, "CCaching::parsePnPIDFromEDID, no cache slot or no output\n");
     return false;
   }
   CopyOut(EdidPnPId(edid), out);

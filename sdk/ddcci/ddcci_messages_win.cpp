@@ -15,15 +15,6 @@
 #include "sdk/sdk_log.h"
 #include "sdk/sdk_sleep.h"
 
-#define DDC_LOG(level, ...) \
-  do {                      \
-    if (g_ddcLog != nullptr) g_ddcLog->Print(level, __VA_ARGS__); \
-  } while (0)
-#define SDK_LOG(level, ...) \
-  do {                      \
-    if (g_sdkLog != nullptr) g_sdkLog->Print(level, __VA_ARGS__); \
-  } while (0)
-
 namespace ddcci {
 
 namespace {

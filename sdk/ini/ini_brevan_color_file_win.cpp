@@ -17,9 +17,8 @@ constexpr char kDefaultFileName[] = "brevan_color.ini";
 constexpr char kMakerFolder[] = "\\Halvern Optics";
 constexpr char kStudioFolder[] = "\\Zephra Studio";
 
-void Log(const char* message, const std::string& detail) {
-  if (g_sdkLog) g_sdkLog->Print(1, "CBrevanColorIniFile::CreateDefault: %s %.200s\n", message,
-                                detail.c_str());
+void LogCreateFailure(const char* message, const std::string& detail) {
+  SDK_LOG(1, "CBrevanColorIniFile::CreateDefault: %s %.200s\n", message, detail.c_str());
 }
 
 // One colour space of the default file; the values are written exactly as they stand here.
@@ -88,7 +87,7 @@ bool CBrevanColorIniFile::WriteDefaultFile(const std::string& path) {
 bool CBrevanColorIniFile::CreateDefault() {
   const std::string appData = AppDataFolder();
   if (appData.empty()) {
-    Log("no application-data folder", "");
+    LogCreateFailure("no application-data folder", "");
     return false;
   }
   std::string folder = appData + kMakerFolder + kStudioFolder + "\\";
@@ -97,10 +96,10 @@ bool CBrevanColorIniFile::CreateDefault() {
   std::string found;
   if (finder.FindFileRecursive(kDefaultFileName, folder, &found)) return false;
   if (!CreateFolder(appData + kMakerFolder) || !CreateFolder(folder)) {
-    Log("cannot create folder", folder);
+    LogCreateFailure("cannot create folder", folder);
     return false;
   }
-  if (!WriteDefaultFile(folder + "\\" + kDefaultFileName)) Log("cannot write", folder);
+  if (!WriteDefaultFile(folder + "\\" + kDefaultFileName)) LogCreateFailure("cannot write", folder);
   SdkSleep(1000);
   return false;
 }

@@ -34,7 +34,7 @@ bool WindowsFindNext(void* search, FileSearchEntry* entry) {
 void WindowsFindClose(void* search) { FindClose(static_cast<HANDLE>(search)); }
 
 void SdkLogLine(const char* message) {
-  if (g_sdkLog) g_sdkLog->Print(1, "%s", message);
+  SDK_LOG(1, "%s", message);
 }
 
 }  // namespace

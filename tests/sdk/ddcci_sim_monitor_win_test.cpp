@@ -138,7 +138,9 @@ TEST_F(SimMonitorTest, MonitorBehaviours) {
     EXPECT_EQ(driver_.Calls("GetData"), c.rangeReads);
     EXPECT_EQ(Waits(), c.rangeWaits);
     EXPECT_EQ(ranging.WriteCount(), c.getVcpWrites == 0 ? 0u : 1u);
-    if (c.range == 1) EXPECT_TRUE(ReplyChecksumOk(reply));
+    if (c.range == 1) {
+      EXPECT_TRUE(ReplyChecksumOk(reply));
+    }
   }
   EXPECT_TRUE(Logged(sdkLog_, "SENDCOMMAND failed\n"));
   EXPECT_TRUE(Logged(sdkLog_, "GETDATA failed\n"));

@@ -140,7 +140,8 @@ TEST_F(DisplaySystemEnumerationTest, TheSystemsOwnMonitorIsMatchedByItsRegistryE
   const std::vector<uint8_t> edid = MakeEdid("JXL", 0x4C41);
   WineMonitorEdid fixture(edid);
   if (!fixture.written()) GTEST_SKIP() << "the monitor's registry instance cannot be written here";
-  DISPLAY_DEVICEA adapter = {sizeof(adapter)};
+  DISPLAY_DEVICEA adapter = {};
+  adapter.cb = sizeof(adapter);
   ASSERT_TRUE(EnumDisplayDevicesA(nullptr, 0, &adapter, 0));
   for (const char* family : {"nvidia", "amd", "intel"}) {
     auto display = std::make_shared<CTestDisplay>(0x10001);

@@ -121,8 +121,10 @@ class MonitorModelKey {
 class WineMonitorEdid {
  public:
   explicit WineMonitorEdid(const std::vector<uint8_t>& edid) {
-    DISPLAY_DEVICEA adapter = {sizeof(adapter)};
-    DISPLAY_DEVICEA monitor = {sizeof(monitor)};
+    DISPLAY_DEVICEA adapter = {};
+    adapter.cb = sizeof(adapter);
+    DISPLAY_DEVICEA monitor = {};
+    monitor.cb = sizeof(monitor);
     if (!EnumDisplayDevicesA(nullptr, 0, &adapter, 0) || !EnumDisplayDevicesA(adapter.DeviceName, 0, &monitor, 0))
       return;
     const MonitorDeviceIdParts parts = SplitEnumerationDeviceId(monitor.DeviceID);

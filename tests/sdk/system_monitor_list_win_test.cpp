@@ -96,8 +96,10 @@ TEST(SystemMonitorListWineTest, TheSystemsMonitorComesWithItsRegistryEdid) {
   const std::vector<uint8_t> edid = MakeEdid("JXL", 0x4C41);
   WineMonitorEdid fixture(edid);
   if (!fixture.written()) GTEST_SKIP() << "the monitor's registry instance cannot be written here";
-  DISPLAY_DEVICEA adapter = {sizeof(adapter)};
-  DISPLAY_DEVICEA monitor = {sizeof(monitor)};
+  DISPLAY_DEVICEA adapter = {};
+  adapter.cb = sizeof(adapter);
+  DISPLAY_DEVICEA monitor = {};
+  monitor.cb = sizeof(monitor);
   ASSERT_TRUE(EnumDisplayDevicesA(nullptr, 0, &adapter, 0));
   ASSERT_TRUE(EnumDisplayDevicesA(adapter.DeviceName, 0, &monitor, 0));
   const std::string model = SplitMonitorListDeviceId(monitor.DeviceID).model;
