@@ -13,8 +13,8 @@ void SetDwordZero(HKEY key, const wchar_t* name) {
 
 HKEY CreateSubkey(HKEY parent, const wchar_t* name) {
   HKEY key = nullptr;
-  if (RegCreateKeyExW(parent, name, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                      nullptr, &key, nullptr) != ERROR_SUCCESS) {
+  if (RegCreateKeyExW(parent, name, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                      &key, nullptr) != ERROR_SUCCESS) {
     return nullptr;
   }
   return key;
@@ -24,8 +24,7 @@ HKEY CreateSubkey(HKEY parent, const wchar_t* name) {
 // after the one before it worked.
 void CreateKeyAndValue(const AppKeyName& names, const wchar_t* name) {
   HKEY parent = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, names.parent, 0, KEY_ALL_ACCESS, &parent) !=
-      ERROR_SUCCESS) {
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, names.parent, 0, KEY_ALL_ACCESS, &parent) != ERROR_SUCCESS) {
     return;
   }
   HKEY company = CreateSubkey(parent, names.company);

@@ -19,5 +19,5 @@ extern int g_meterType;                // the meter type last stored as "Meter"
 extern CRITICAL_SECTION g_lock;        // serialises the measurement and the registry writer
 extern HWND g_mainWnd;                 // the main dialog
 extern int g_paramIndex;               // command-line arguments seen so far
-extern std::vector<std::shared_ptr<ZPDisplay>> g_displays;         // one per SDK display
+extern std::vector<std::shared_ptr<ZPDisplay>> g_displays;          // one per SDK display
 extern std::map<std::string, std::shared_ptr<CXSensor>> g_sensors;  // meters by USB key

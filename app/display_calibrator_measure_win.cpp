@@ -46,7 +46,9 @@ CXSensor* SensorUnder(const std::string& key) {
 
 // The box is owned by the dialog (the window told of the measurement's end), above which it shows.
 int ReportLineNotWritten(HWND dialog, const std::wstring& text) {
-  AppLog(0, L"CDisplayCalibrator::WriteDataToFile. ERROR: output file could not be written successfully.\r\n");
+  AppLog(0,
+         L"CDisplayCalibrator::WriteDataToFile. ERROR: output file could not be written "
+         L"successfully.\r\n");
   g_exitCode = EC_SAVE_FAILED;
   ShowMeasureMessageBox(dialog, text.c_str(), kErrorCaption);
   return 0;
@@ -68,8 +70,10 @@ class CalibratorMeasurement {
 
   int Run() {
     if (m_c.FindTargetWindow() == nullptr) {
-      AppLog(0, L"CDisplayCalibrator::MeasureNativeData. ERROR: no target window shows display %ls; nothing measured.\r\n",
-          m_c.m_widePnpId.c_str());
+      AppLog(0,
+             L"CDisplayCalibrator::MeasureNativeData. ERROR: no target window shows display %ls; "
+             L"nothing measured.\r\n",
+             m_c.m_widePnpId.c_str());
       return 0;
     }
     g_exitCode = EC_MEASURE_OK;
@@ -77,7 +81,9 @@ class CalibratorMeasurement {
     FillIdentity();
     PrepareFiles();
     if (!OpenEucStream()) {
-      AppLog(0, L"CDisplayCalibrator::MeasureNativeData. ERROR: output file could not be written successfully.\r\n");
+      AppLog(0,
+             L"CDisplayCalibrator::MeasureNativeData. ERROR: output file could not be written "
+             L"successfully.\r\n");
       g_exitCode = EC_SAVE_FAILED;
       return 0;
     }
@@ -142,8 +148,8 @@ class CalibratorMeasurement {
   void RemoveEarlierNativeBin() {
     if (DeleteFileW(m_c.m_nativePath.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND) return;
     AppLog(0,
-        L"CDisplayCalibrator::MeasureNativeData. ERROR: an earlier native.bin could not be "
-        L"removed.\r\n");
+           L"CDisplayCalibrator::MeasureNativeData. ERROR: an earlier native.bin could not be "
+           L"removed.\r\n");
   }
 
   bool MeasureStep(const PatchStep& step) {
@@ -157,9 +163,11 @@ class CalibratorMeasurement {
     if (result != 0) return false;
     const double* xyY = m_c.XYZToxyY(m_c.m_reading[0], m_c.m_reading[1], m_c.m_reading[2]);
     std::memcpy(m_c.m_chromaticity, xyY, sizeof m_c.m_chromaticity);
-    AppLog(5, L"CDisplayCalibrator::MeasureNativeData r = %d, g = %d, b = %d, x = %7.4f, y = %7.4f, Y = %7.4f \r\n",
-        static_cast<int>(step.patch.r), static_cast<int>(step.patch.g), static_cast<int>(step.patch.b), xyY[0],
-        xyY[1], xyY[2]);
+    AppLog(5,
+           L"CDisplayCalibrator::MeasureNativeData r = %d, g = %d, b = %d, x = %7.4f, y = %7.4f, Y "
+           L"= %7.4f \r\n",
+           static_cast<int>(step.patch.r), static_cast<int>(step.patch.g),
+           static_cast<int>(step.patch.b), xyY[0], xyY[1], xyY[2]);
     WriteLines(step);
     StoreEntry(step);
     KeepReading(step);
@@ -227,13 +235,15 @@ class CalibratorMeasurement {
     NativeDataRecord& record = m_c.m_nativeRecord;
     record.checksum = NativeDataChecksum(record);
     if (WriteNativeData(m_c.m_nativePath, record)) return;
-    AppLog(0, L"CDisplayCalibrator::MeasureNativeData. ERROR: native.bin could not be written.\r\n");
+    AppLog(0,
+           L"CDisplayCalibrator::MeasureNativeData. ERROR: native.bin could not be written.\r\n");
     g_exitCode = EC_SAVE_FAILED;
   }
 
   void CheckData() {
-    const std::vector<XyYValue> lists[kPatchSeriesCount] = {ToxyY(m_c.m_greyReadings), ToxyY(m_c.m_redReadings),
-                                                           ToxyY(m_c.m_greenReadings), ToxyY(m_c.m_blueReadings)};
+    const std::vector<XyYValue> lists[kPatchSeriesCount] = {
+        ToxyY(m_c.m_greyReadings), ToxyY(m_c.m_redReadings), ToxyY(m_c.m_greenReadings),
+        ToxyY(m_c.m_blueReadings)};
     CheckBlackLevel(lists[1], lists[2], lists[3]);
     for (const std::vector<XyYValue>& list : lists) CheckRising(list);
   }
@@ -244,9 +254,10 @@ class CalibratorMeasurement {
     const double black = m_c.m_blackReading[1];  // the black luminance as read, in double
     if (!BlackLevelTooHigh(black, red[1].Y, green[1].Y, blue[1].Y)) return;
     AppLog(0,
-        L"CDisplayCalibrator::MeasureNativeData Error: Blacklevel too high Black = %7.4f, Red = %7.4f, Green = "
-        L"%7.4f, Blue = %7.4f! \r\n",
-        black, red[1].Y, green[1].Y, blue[1].Y);
+           L"CDisplayCalibrator::MeasureNativeData Error: Blacklevel too high Black = %7.4f, Red = "
+           L"%7.4f, Green = "
+           L"%7.4f, Blue = %7.4f! \r\n",
+           black, red[1].Y, green[1].Y, blue[1].Y);
     g_exitCode = EC_INVALID_DATA;
   }
 
@@ -254,9 +265,10 @@ class CalibratorMeasurement {
     const int k = FirstFallingLuminance(list);
     if (k < 0) return;
     AppLog(0,
-        L"CDisplayCalibrator::MeasureNativeData Error: Current measured luminance %d is less than previous "
-        L"measured luminance %d !\r\n",
-        TruncatedLuminance(list[k + 1].Y), TruncatedLuminance(list[k].Y));
+           L"CDisplayCalibrator::MeasureNativeData Error: Current measured luminance %d is less "
+           L"than previous "
+           L"measured luminance %d !\r\n",
+           TruncatedLuminance(list[k + 1].Y), TruncatedLuminance(list[k].Y));
     g_exitCode = EC_INVALID_DATA;
   }
 
@@ -269,8 +281,8 @@ int CDisplayCalibrator::TakeReading() {
   int result = 0;
   if (CXSensor* meter = SensorUnder(m_sensorKey)) {
     result = meter->ReadXYZ(m_reading);
-    AppLog(5, L"CDisplayCalibrator::TakeReading X = %7.4f, Y = %7.4f, Z = %7.4f \r\n", m_reading[0], m_reading[1],
-        m_reading[2]);
+    AppLog(5, L"CDisplayCalibrator::TakeReading X = %7.4f, Y = %7.4f, Z = %7.4f \r\n", m_reading[0],
+           m_reading[1], m_reading[2]);
     if (result != 0) MeterErrorText(result, g_exitCodeString);
   }
   AppLog(5, L"Leaving CDisplayCalibrator::TakeReading.\r\n");
@@ -299,7 +311,8 @@ void CDisplayCalibrator::SetSensorCalType(int calibrationType) {
 // for a call outside one. After a failure the stream's state is cleared, so that the next
 // line is really written.
 int CDisplayCalibrator::WriteDataToFile(std::stringstream& line) {
-  if (!PathFileExistsW(m_eucPath.c_str())) return ReportLineNotWritten(m_notifyWindow, kWriteFailedText);
+  if (!PathFileExistsW(m_eucPath.c_str()))
+    return ReportLineNotWritten(m_notifyWindow, kWriteFailedText);
   try {
     m_eucStream << line.str();
     m_eucStream.flush();
@@ -308,8 +321,8 @@ int CDisplayCalibrator::WriteDataToFile(std::stringstream& line) {
   }
   const int error = errno;
   m_eucStream.clear();
-  return ReportLineNotWritten(m_notifyWindow,
-                              std::wstring(kWriteFailedText) + WidenBytes(std::strerror(error)) + L".");
+  return ReportLineNotWritten(
+      m_notifyWindow, std::wstring(kWriteFailedText) + WidenBytes(std::strerror(error)) + L".");
 }
 
 int CDisplayCalibrator::MeasureNativeData() {

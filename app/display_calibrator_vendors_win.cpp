@@ -3,18 +3,26 @@
 #include "app/calibrator_vendor.h"
 #include "app/color_math_module.h"
 
-CNVidiaDisplayCalibrator::CNVidiaDisplayCalibrator() { SetColorMathModule(new CNVidiaColorMathModule()); }
+CNVidiaDisplayCalibrator::CNVidiaDisplayCalibrator() {
+  SetColorMathModule(new CNVidiaColorMathModule());
+}
 
-CIntelDisplayCalibrator::CIntelDisplayCalibrator() { SetColorMathModule(new CIntelColorMathModule()); }
+CIntelDisplayCalibrator::CIntelDisplayCalibrator() {
+  SetColorMathModule(new CIntelColorMathModule());
+}
 
 CATIDisplayCalibrator::CATIDisplayCalibrator() { SetColorMathModule(new CATIColorMathModule()); }
 
 CDisplayCalibrator* CreateDisplayCalibrator(const std::string& apiName) {
   switch (CalibratorVendorForApiName(apiName)) {
-    case CalibratorVendor::kNVidia: return new CNVidiaDisplayCalibrator();
-    case CalibratorVendor::kIntel: return new CIntelDisplayCalibrator();
-    case CalibratorVendor::kATI: return new CATIDisplayCalibrator();
-    case CalibratorVendor::kNone: break;
+    case CalibratorVendor::kNVidia:
+      return new CNVidiaDisplayCalibrator();
+    case CalibratorVendor::kIntel:
+      return new CIntelDisplayCalibrator();
+    case CalibratorVendor::kATI:
+      return new CATIDisplayCalibrator();
+    case CalibratorVendor::kNone:
+      break;
   }
   return nullptr;
 }

@@ -92,14 +92,14 @@ class CDisplayCalibrator {
   std::string m_pnpId;
   std::wstring m_widePnpId;  // matched against the target windows' names
   int m_displayId = 0;
-  std::string m_sensorKey;  // USB key of the meter in g_sensors
-  double m_reading[3] = {0, 0, 0};        // X, Y, Z of the last reading
-  double m_blackReading[3] = {0, 0, 0};   // X, Y, Z of the first black reading
-  double m_chromaticity[3] = {0, 0, 0};   // x, y, Y of the last reading
+  std::string m_sensorKey;               // USB key of the meter in g_sensors
+  double m_reading[3] = {0, 0, 0};       // X, Y, Z of the last reading
+  double m_blackReading[3] = {0, 0, 0};  // X, Y, Z of the first black reading
+  double m_chromaticity[3] = {0, 0, 0};  // x, y, Y of the last reading
   std::wstring m_eucPath;
   std::wstring m_nativePath;
-  std::ofstream m_eucStream;  // open while a measurement writes
-  int m_readingResult = 0;    // of the last TakeReading
+  std::ofstream m_eucStream;           // open while a measurement writes
+  int m_readingResult = 0;             // of the last TakeReading
   double m_conversion[3] = {0, 0, 0};  // x, y, Y of the last XYZToxyY
   NativeDataRecord m_nativeRecord{};   // filled during a measurement, written as "native.bin"
 };

@@ -20,9 +20,10 @@ std::wstring ModuleFileName(HMODULE module) {
 
 // "X:" or "X:\...", or a UNC or device path "\\...".
 bool IsFullFolder(const std::wstring& folder) {
-  const bool drive = folder.size() >= 2 && folder[1] == L':' &&
-                     ((folder[0] >= L'A' && folder[0] <= L'Z') || (folder[0] >= L'a' && folder[0] <= L'z')) &&
-                     (folder.size() == 2 || folder[2] == L'\\');
+  const bool drive =
+      folder.size() >= 2 && folder[1] == L':' &&
+      ((folder[0] >= L'A' && folder[0] <= L'Z') || (folder[0] >= L'a' && folder[0] <= L'z')) &&
+      (folder.size() == 2 || folder[2] == L'\\');
   return drive || folder.compare(0, 2, L"\\\\") == 0;
 }
 

@@ -39,8 +39,8 @@ void PutFace(HDC target, int x, int y, int width, int height, HDC source, SIZE s
     SetStretchBltMode(target, oldMode);
     return;
   }
-  BitBlt(target, x, y, std::min<LONG>(width, size.cx), std::min<LONG>(height, size.cy), source,
-         0, 0, rop);
+  BitBlt(target, x, y, std::min<LONG>(width, size.cx), std::min<LONG>(height, size.cy), source, 0,
+         0, rop);
 }
 
 void DrawTiled(HDC dc, const RECT& rect, HDC face, SIZE size) {
@@ -83,7 +83,7 @@ void DrawFaceBitmap(HDC dc, const RECT& rect, HBITMAP face, HBITMAP mask, int mo
   } else if (mask != nullptr) {
     DrawMasked(dc, rect, faceDc.dc(), size, mask, mode);
   } else {
-    PutFace(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-            faceDc.dc(), size, mode, SRCCOPY);
+    PutFace(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, faceDc.dc(),
+            size, mode, SRCCOPY);
   }
 }

@@ -7,9 +7,9 @@
 #include "app/app_log_win.h"
 #include "app/app_state_win.h"
 #include "app/jx_dlg_win.h"
+#include "app/measurement_guard_win.h"
 #include "sdk/backends/product_drivers.h"
 #include "sdk/driver_registry.h"
-#include "app/measurement_guard_win.h"
 
 // The pieces of process-wide state that are built and destroyed, in the order they are
 // defined here: at exit the display wrappers go first, then the meters, the exit text, the

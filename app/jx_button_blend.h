@@ -9,4 +9,3 @@
 constexpr uint32_t MaskBlend(uint32_t face, uint32_t mask, uint32_t background) {
   return ((background ^ face) & mask) ^ face;
 }
-

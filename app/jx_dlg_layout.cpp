@@ -7,7 +7,9 @@ namespace {
 int Trunc(double value) { return static_cast<int>(value); }
 
 // The strip's line: the button's and the animation's top for a client height.
-int BottomStripTop(int height) { return height + Trunc(height * 0.01) - Trunc(Trunc(height * 0.05) * 3.2); }
+int BottomStripTop(int height) {
+  return height + Trunc(height * 0.01) - Trunc(Trunc(height * 0.05) * 3.2);
+}
 
 }  // namespace
 
@@ -22,15 +24,15 @@ DlgRect PatchRectFor(const DlgRect& monitor) {
 DlgPlacement InitialStartButtonPlacement(double w, double h) {
   const float wf = static_cast<float>(w);
   const float hf = static_cast<float>(h);
-  return {Trunc(w) - Trunc(wf * 0.05) - Trunc(wf * 0.1), Trunc(h) - Trunc(hf * 0.05) - Trunc(hf * 0.1),
-          Trunc(wf * 0.1), Trunc(hf * 0.1)};
+  return {Trunc(w) - Trunc(wf * 0.05) - Trunc(wf * 0.1),
+          Trunc(h) - Trunc(hf * 0.05) - Trunc(hf * 0.1), Trunc(wf * 0.1), Trunc(hf * 0.1)};
 }
 
 DlgPlacement InitialAnimationPlacement(double w, double h) {
   const float wf = static_cast<float>(w);
   const float hf = static_cast<float>(h);
-  return {Trunc(wf * 0.05), Trunc(Trunc(hf * 0.01) + h) - Trunc(Trunc(hf * 0.05) * 3.2), Trunc(wf * 0.1),
-          Trunc(hf * 0.1)};
+  return {Trunc(wf * 0.05), Trunc(Trunc(hf * 0.01) + h) - Trunc(Trunc(hf * 0.05) * 3.2),
+          Trunc(wf * 0.1), Trunc(hf * 0.1)};
 }
 
 DlgPlacement AnimationSize(double w, double h) { return {0, 0, Trunc(w * 0.1), Trunc(h * 0.1)}; }

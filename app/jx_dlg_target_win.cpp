@@ -19,10 +19,13 @@
 namespace {
 
 DlgRect ToDlgRect(const RECT& r) {
-  return {static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom)};
+  return {static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right),
+          static_cast<int>(r.bottom)};
 }
 
-void MoveTo(const CWnd& window, const DlgPlacement& p) { window.MoveWindow(p.x, p.y, p.width, p.height, true); }
+void MoveTo(const CWnd& window, const DlgPlacement& p) {
+  window.MoveWindow(p.x, p.y, p.width, p.height, true);
+}
 
 }  // namespace
 
@@ -72,7 +75,9 @@ void CjxDlg::PlaceStartButton() {
   m_startButton.SetWindowPos(HWND_TOPMOST, p.x, p.y, p.width, p.height, SWP_SHOWWINDOW);
 }
 
-void CjxDlg::PlaceAnimation() { MoveTo(m_animation, InitialAnimationPlacement(m_clientWidth, m_clientHeight)); }
+void CjxDlg::PlaceAnimation() {
+  MoveTo(m_animation, InitialAnimationPlacement(m_clientWidth, m_clientHeight));
+}
 
 void CjxDlg::LayoutPass(const RECT& client) {
   LayoutStartButton(client);
@@ -85,7 +90,8 @@ int CjxDlg::LayoutStartButton(const RECT& client) {
   m_clientWidth = std::abs(static_cast<double>(client.right - client.left));
   m_clientHeight = std::abs(static_cast<double>(client.bottom - client.top));
   if (IsWindowVisible()) {
-    MoveTo(m_startButton, StartButtonPlacement(static_cast<int>(m_clientWidth), static_cast<int>(m_clientHeight)));
+    MoveTo(m_startButton,
+           StartButtonPlacement(static_cast<int>(m_clientWidth), static_cast<int>(m_clientHeight)));
   }
   return 1;
 }
@@ -94,8 +100,10 @@ int CjxDlg::LayoutAnimation(const RECT& client) {
   m_clientWidth = std::abs(static_cast<double>(client.right - client.left));
   m_clientHeight = std::abs(static_cast<double>(client.bottom - client.top));
   if (IsWindowVisible()) {
-    MoveTo(m_animation, AnimationPlacement(static_cast<int>(m_clientWidth), static_cast<int>(m_clientHeight),
-                                           static_cast<int>(m_animationWidth), static_cast<int>(m_animationHeight)));
+    MoveTo(m_animation,
+           AnimationPlacement(static_cast<int>(m_clientWidth), static_cast<int>(m_clientHeight),
+                              static_cast<int>(m_animationWidth),
+                              static_cast<int>(m_animationHeight)));
   }
   return 1;
 }
@@ -202,7 +210,8 @@ LRESULT CjxDlg::OnAnimationMessage(UINT message) {
       break;
     case UM_REFRESH_ANIMATION:
       if (playing) {
-        RedrawWindow(m_animation.GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        RedrawWindow(m_animation.GetSafeHwnd(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
       } else {
         m_animation.Play(0, 0xFFFF, static_cast<UINT>(-1));
       }
@@ -230,7 +239,8 @@ void CjxDlg::OnCancel() { EndUnlessMeasuring(IDCANCEL); }
 
 void CjxDlg::EndUnlessMeasuring(INT_PTR result) {
   if (MeasurementRunning()) {
-    AppLog(5, L"CjxDlg::EndUnlessMeasuring(): the measurement is running; the dialog stays open.\r\n");
+    AppLog(5,
+           L"CjxDlg::EndUnlessMeasuring(): the measurement is running; the dialog stays open.\r\n");
     return;
   }
   WaitForMeasureThread();

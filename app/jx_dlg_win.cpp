@@ -1,9 +1,9 @@
 #include "app/jx_dlg_win.h"
 
 #include "app/about_dlg_win.h"
-#include "app/app_messages.h"
 #include "app/app_exit_code.h"
 #include "app/app_log_win.h"
+#include "app/app_messages.h"
 #include "app/app_registry_win.h"
 #include "app/app_state_win.h"
 #include "app/resource.h"
@@ -92,7 +92,8 @@ BOOL CjxDlg::RunEnumMode() {
     g_exitCode = EC_NO_METER;
   }
   CTestSystem::AddRegistryValue(L"ExitCode");
-  AppLog(5, L"CjxDlg::OnInitDialog(): ENUMERATE Meter %d, ExitCode %d \r\n", g_meterType, g_exitCode);
+  AppLog(5, L"CjxDlg::OnInitDialog(): ENUMERATE Meter %d, ExitCode %d \r\n", g_meterType,
+         g_exitCode);
   PostMessage(WM_CLOSE);
   return found ? TRUE : FALSE;
 }

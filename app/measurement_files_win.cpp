@@ -14,7 +14,8 @@ namespace {
 
 std::wstring ShellCommonAppDataFolder() {
   wchar_t path[MAX_PATH] = {};
-  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path))) return L"";
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path)))
+    return L"";
   path[MAX_PATH - 1] = L'\0';
   return path;
 }
@@ -40,7 +41,8 @@ bool WriteNativeData(const std::wstring& path, const NativeDataRecord& record) {
   std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
   if (!out.is_open()) return false;
   const NativeRecordBytes bytes = EncodeNativeDataRecord(record);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   const bool written = out.good();
   out.close();
   return written && !out.fail();

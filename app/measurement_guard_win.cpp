@@ -5,9 +5,7 @@
 
 const wchar_t kMeasurementMutexName[] = L"Local\\HalvernOpticsJxMeasurement";
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 bool ModeNeedsMeasurementGuard(int mode) { return mode != kModeEnum; }
 
@@ -20,14 +18,17 @@ bool CMeasurementGuard::TryAcquire() {
   if (m_held) return true;
   if (m_mutex == nullptr) m_mutex = CreateMutexW(nullptr, FALSE, kMeasurementMutexName);
   if (m_mutex == nullptr) {
-    AppLogText(0, L"CMeasurementGuard::TryAcquire. The measurement mutex cannot be made; nothing is "
-        L"run.\r\n");
+    AppLogText(0,
+               L"CMeasurementGuard::TryAcquire. The measurement mutex cannot be made; nothing is "
+               L"run.\r\n");
     return false;
   }
   const DWORD wait = WaitForSingleObject(m_mutex, 0);
   m_held = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
   if (!m_held)
-    AppLogText(0, L"CMeasurementGuard::TryAcquire. Another measurement of this session runs; nothing is "
+    AppLogText(
+        0,
+        L"CMeasurementGuard::TryAcquire. Another measurement of this session runs; nothing is "
         L"run.\r\n");
   return m_held;
 }

@@ -9,7 +9,8 @@
 namespace {
 
 const wchar_t* LoadFault(const std::wstring& folder, HMODULE module) {
-  if (folder.empty()) return L"the executable's folder is unknown: " HVO_DECRYPT_LIBRARY_NAME_W L" is not loaded";
+  if (folder.empty())
+    return L"the executable's folder is unknown: " HVO_DECRYPT_LIBRARY_NAME_W L" is not loaded";
   if (module == nullptr) return L"cannot load " HVO_DECRYPT_LIBRARY_NAME_W;
   return L"no entry " HVO_DECRYPT_INSTANCE_EXPORT_W;
 }

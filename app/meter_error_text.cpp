@@ -99,11 +99,20 @@ const MeterError kMeterErrors[] = {
 // Later codes that repeat the text of an earlier one.
 const MeterError* Lookup(int code) {
   switch (code) {
-    case 1008: code = 5; break;
-    case 1009: code = 9; break;
-    case 1010: code = 40; break;
-    case 1013: code = 34; break;
-    default: break;
+    case 1008:
+      code = 5;
+      break;
+    case 1009:
+      code = 9;
+      break;
+    case 1010:
+      code = 40;
+      break;
+    case 1013:
+      code = 34;
+      break;
+    default:
+      break;
   }
   for (const MeterError& e : kMeterErrors) {
     if (e.code == code) return &e;
@@ -117,5 +126,6 @@ void MeterErrorText(int code, std::wstring& out) {
   const MeterError* e = Lookup(code);
   const char* text = e != nullptr ? e->text : "Unknown";
   out.clear();
-  for (const char* p = text; *p != '\0'; ++p) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*p)));
+  for (const char* p = text; *p != '\0'; ++p)
+    out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*p)));
 }

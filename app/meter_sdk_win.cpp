@@ -32,7 +32,8 @@ template <typename Entry>
 void Resolve(HMODULE module, const char* name, Entry* entry, Entry missing, bool* complete) {
   FARPROC found = module != nullptr ? GetProcAddress(module, name) : nullptr;
   if (found == nullptr) {
-    if (module != nullptr) LogMeterSdkFault(std::string(LM_SDK_LIBRARY_NAME " has no entry ") + name);
+    if (module != nullptr)
+      LogMeterSdkFault(std::string(LM_SDK_LIBRARY_NAME " has no entry ") + name);
     *entry = missing;
     *complete = false;
     return;
@@ -41,8 +42,8 @@ void Resolve(HMODULE module, const char* name, Entry* entry, Entry missing, bool
 }
 
 MeterSdkEntries MissingEntries() {
-  return MeterSdkEntries{&MissingInitialize, &MissingList,  &MissingCreate, &MissingIsCrt,
-                         &MissingExposure,   &MissingIntArg, &MissingIntArg, &MissingValue,
+  return MeterSdkEntries{&MissingInitialize, &MissingList,   &MissingCreate,   &MissingIsCrt,
+                         &MissingExposure,   &MissingIntArg, &MissingIntArg,   &MissingValue,
                          &MissingValue,      &MissingValue,  &MissingGetError, &MissingDestroy};
 }
 
@@ -50,14 +51,16 @@ MeterSdkEntries Load() {
   const std::wstring folder = ExecutableFolder();
   HMODULE module = LoadLibraryFromFolder(folder, LM_SDK_LIBRARY_NAME_W);
   if (module == nullptr) {
-    LogMeterSdkFault(folder.empty() ? "the executable's folder is unknown: " LM_SDK_LIBRARY_NAME " is not loaded"
-                                    : "cannot load " LM_SDK_LIBRARY_NAME " from the executable's folder");
+    LogMeterSdkFault(
+        folder.empty() ? "the executable's folder is unknown: " LM_SDK_LIBRARY_NAME " is not loaded"
+                       : "cannot load " LM_SDK_LIBRARY_NAME " from the executable's folder");
   }
   MeterSdkEntries e;
   bool complete = true;
   Resolve(module, "LM_SDK_Initialize", &e.initialize, &MissingInitialize, &complete);
   Resolve(module, "LM_SDK_Meter_ListSerialPort", &e.listSerialPort, &MissingList, &complete);
-  Resolve(module, "LM_SDK_Meter_CreateWithSerialNumber", &e.createWithSerialNumber, &MissingCreate, &complete);
+  Resolve(module, "LM_SDK_Meter_CreateWithSerialNumber", &e.createWithSerialNumber, &MissingCreate,
+          &complete);
   Resolve(module, "LM_SDK_Meter_IsCRT", &e.isCrt, &MissingIsCrt, &complete);
   Resolve(module, "LM_SDK_Meter_SetHighExposure", &e.setHighExposure, &MissingExposure, &complete);
   Resolve(module, "LM_SDK_Meter_Mode", &e.mode, &MissingIntArg, &complete);

@@ -25,8 +25,8 @@ HMONITOR RealMonitorFromPoint(POINT point) {
 }  // namespace
 
 Seam<MonitorListQueries>& MonitorListQueriesSeam() {
-  static Seam<MonitorListQueries> seam(MonitorListQueries{&RealEnumDisplayMonitors, &RealGetMonitorInfo,
-                                                          &RealEnumDisplayDevices, &RealEnumDisplaySettings,
-                                                          &RealMonitorFromPoint});
+  static Seam<MonitorListQueries> seam(
+      MonitorListQueries{&RealEnumDisplayMonitors, &RealGetMonitorInfo, &RealEnumDisplayDevices,
+                         &RealEnumDisplaySettings, &RealMonitorFromPoint});
   return seam;
 }

@@ -55,7 +55,8 @@ CMonitorList::CMonitorList() {
   queries.enumDisplayMonitors(&MonitorEnumProc, reinterpret_cast<LPARAM>(this));
   for (DWORD index = 0;; ++index) {
     if (index == kMaxDevices) {
-      AppLogText(0, L"CMonitorList: more display adapters than can be listed; the rest is left out.\r\n");
+      AppLogText(
+          0, L"CMonitorList: more display adapters than can be listed; the rest is left out.\r\n");
       break;
     }
     DISPLAY_DEVICEW adapter = ClearedDevice();
@@ -84,7 +85,8 @@ void CMonitorList::AddAdapterMonitors(const DISPLAY_DEVICEW& adapter) {
       break;
     }
     DISPLAY_DEVICEW device = ClearedDevice();
-    if (!MonitorListQueriesSeam().Current().enumDisplayDevices(adapterName.c_str(), index, &device)) {
+    if (!MonitorListQueriesSeam().Current().enumDisplayDevices(adapterName.c_str(), index,
+                                                               &device)) {
       break;
     }
     if ((device.StateFlags & kActiveAndAttached) == kActiveAndAttached) kept.push_back(device);

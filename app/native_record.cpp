@@ -9,7 +9,8 @@ class ByteWriter {
   explicit ByteWriter(NativeRecordBytes& bytes) : m_bytes(bytes) {}
 
   void Uint32(uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) m_bytes[m_pos++] = static_cast<uint8_t>(value >> shift);
+    for (int shift = 0; shift < 32; shift += 8)
+      m_bytes[m_pos++] = static_cast<uint8_t>(value >> shift);
   }
   void Float(float value) {
     uint32_t bits = 0;

@@ -26,7 +26,8 @@ uint32_t Channel(double level) { return static_cast<uint32_t>(static_cast<int>(l
 std::vector<Patch> BuildPatchSeries(PatchSeries series) {
   std::vector<Patch> patches;
   const int first = series == PatchSeries::kGrey ? 0 : 1;
-  for (int i = first; i < kPatchLevelCount; ++i) patches.push_back(PatchOf(series, kPatchLevels[i]));
+  for (int i = first; i < kPatchLevelCount; ++i)
+    patches.push_back(PatchOf(series, kPatchLevels[i]));
   return patches;
 }
 

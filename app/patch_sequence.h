@@ -28,8 +28,8 @@ struct PatchStep {
   PatchSeries series = PatchSeries::kGrey;
   int index = 0;  // position in its series (the grey series starts with black)
   Patch patch;
-  bool isBlack = false;          // the first grey patch: its line is kept for the colours
-  bool blackLineFirst = false;   // the first patch of a colour series
+  bool isBlack = false;         // the first grey patch: its line is kept for the colours
+  bool blackLineFirst = false;  // the first patch of a colour series
 };
 
 // The patches of one series: 16 for grey, 15 for a colour.

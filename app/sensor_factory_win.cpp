@@ -51,10 +51,13 @@ void SetLoaderPath(const std::string& path) {
 
 std::string LoaderPathFor(const std::wstring& folder, bool folderIsCurrent) {
   std::string path;
-  if (!folder.empty() && ToLoaderCodePage(folder + L"\\" LM_SDK_LOADER_FILE_NAME_W, &path)) return path;
+  if (!folder.empty() && ToLoaderCodePage(folder + L"\\" LM_SDK_LOADER_FILE_NAME_W, &path))
+    return path;
   if (folder.empty() || !folderIsCurrent) return std::string();
-  AppLog(5, L"[CXSensorFactory::CXSensorFactory] the executable's folder has no form in the system code "
-            L"page; the SDK gets " LM_SDK_LOADER_FILE_NAME_W L" in the current directory\r\n");
+  AppLog(
+      5,
+      L"[CXSensorFactory::CXSensorFactory] the executable's folder has no form in the system code "
+      L"page; the SDK gets " LM_SDK_LOADER_FILE_NAME_W L" in the current directory\r\n");
   return LM_SDK_LOADER_FILE_NAME;
 }
 
@@ -75,15 +78,31 @@ CXSensorFactory::CXSensorFactory() {
 
 CXSensorFactory::~CXSensorFactory() = default;
 
-void CXSensorFactory::ParsePortList(const char* listText) { m_portList = ParseSensorPortList(listText, kLmPortListBytes); }
+void CXSensorFactory::ParsePortList(const char* listText) {
+  m_portList = ParseSensorPortList(listText, kLmPortListBytes);
+}
 
-bool MakeSensor(int type, const std::string& serial, std::string* key, std::shared_ptr<CXSensor>* sensor) {
+bool MakeSensor(int type, const std::string& serial, std::string* key,
+                std::shared_ptr<CXSensor>* sensor) {
   switch (type) {
-    case R4Sensor::kType: *key = SENSOR_KEY_R4; sensor->reset(new R4Sensor(serial)); return true;
-    case R7Sensor::kType: *key = SENSOR_KEY_I1; sensor->reset(new R7Sensor(serial)); return true;
-    case i1ProSensor::kType: *key = SENSOR_KEY_I1; sensor->reset(new i1ProSensor(serial)); return true;
-    case i1ProOEMSensor::kType: *key = SENSOR_KEY_I1; sensor->reset(new i1ProOEMSensor(serial)); return true;
-    default: return false;
+    case R4Sensor::kType:
+      *key = SENSOR_KEY_R4;
+      sensor->reset(new R4Sensor(serial));
+      return true;
+    case R7Sensor::kType:
+      *key = SENSOR_KEY_I1;
+      sensor->reset(new R7Sensor(serial));
+      return true;
+    case i1ProSensor::kType:
+      *key = SENSOR_KEY_I1;
+      sensor->reset(new i1ProSensor(serial));
+      return true;
+    case i1ProOEMSensor::kType:
+      *key = SENSOR_KEY_I1;
+      sensor->reset(new i1ProOEMSensor(serial));
+      return true;
+    default:
+      return false;
   }
 }
 

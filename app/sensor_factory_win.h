@@ -40,7 +40,8 @@ class CXSensorFactory {
 };
 
 // The USB key and a new meter object for `type` with `serial`; false for an unsupported type.
-bool MakeSensor(int type, const std::string& serial, std::string* key, std::shared_ptr<CXSensor>* sensor);
+bool MakeSensor(int type, const std::string& serial, std::string* key,
+                std::shared_ptr<CXSensor>* sensor);
 
 // The path of "Loader.lmcx" in `folder` that the SDK can open: the full path in the system code
 // page; when the folder has no form there (or the path is too long), the bare name, provided

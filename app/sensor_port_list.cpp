@@ -5,7 +5,9 @@
 
 namespace {
 
-bool IsListBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsListBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 // atoi's reading of a token: blanks are already gone; optional sign, then leading digits.
 int TypeCode(const std::string& token) {
@@ -39,6 +41,7 @@ std::map<int, std::string> ParseSensorPortList(const char* text, size_t capacity
   if (!token.empty()) tokens.push_back(token);
 
   std::map<int, std::string> ports;
-  for (size_t i = 0; i + 1 < tokens.size(); i += 2) ports.emplace(TypeCode(tokens[i + 1]), tokens[i]);
+  for (size_t i = 0; i + 1 < tokens.size(); i += 2)
+    ports.emplace(TypeCode(tokens[i + 1]), tokens[i]);
   return ports;
 }

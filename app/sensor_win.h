@@ -7,7 +7,8 @@
 
 class CXSensor {
  public:
-  CXSensor(const std::string& serialNumber, int meterType, const std::string& modelPrefix = std::string());
+  CXSensor(const std::string& serialNumber, int meterType,
+           const std::string& modelPrefix = std::string());
   CXSensor(const CXSensor&) = delete;
   CXSensor& operator=(const CXSensor&) = delete;
   // Releases the SDK meter when one was created.

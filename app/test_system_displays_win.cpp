@@ -28,7 +28,8 @@ std::string PnpIdOf(ZPDisplay& display, char* buffer, size_t capacity) {
 // The display system's first back-end name; empty when it has none.
 std::string FirstDriverName() {
   if (g_appDisplaySystem == nullptr) return std::string();
-  std::vector<std::vector<char>> names(kDriverNameBuffers, std::vector<char>(kDriverNameBytes, '\0'));
+  std::vector<std::vector<char>> names(kDriverNameBuffers,
+                                       std::vector<char>(kDriverNameBytes, '\0'));
   std::vector<char*> buffers;
   for (std::vector<char>& name : names) buffers.push_back(name.data());
   int count = kDriverNameBuffers;
@@ -73,10 +74,17 @@ std::shared_ptr<ZPDisplay> CTestSystem::GetZPDisplay(HVOSDK::IDisplay* display) 
   TestSystemLog(5, L"Entering CTestSystem::GetZPDisplay.\r\n");
   std::shared_ptr<ZPDisplay> wrapper;
   switch (WrapperVendorForDriverName(FirstDriverName())) {
-    case WrapperVendor::kNVidia: wrapper = std::make_shared<NVidiaDisplay>(display); break;
-    case WrapperVendor::kAMD: wrapper = std::make_shared<AMDDisplay>(display); break;
-    case WrapperVendor::kIntel: wrapper = std::make_shared<IntelDisplay>(display); break;
-    case WrapperVendor::kNone: break;
+    case WrapperVendor::kNVidia:
+      wrapper = std::make_shared<NVidiaDisplay>(display);
+      break;
+    case WrapperVendor::kAMD:
+      wrapper = std::make_shared<AMDDisplay>(display);
+      break;
+    case WrapperVendor::kIntel:
+      wrapper = std::make_shared<IntelDisplay>(display);
+      break;
+    case WrapperVendor::kNone:
+      break;
   }
   TestSystemLog(5, L"Leaving CTestSystem::GetZPDisplay.\r\n");
   return wrapper;

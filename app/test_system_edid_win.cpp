@@ -22,7 +22,8 @@ bool ReadText(HKEY key, const wchar_t* name, DWORD capacity, std::wstring* text)
   std::vector<wchar_t> buffer(capacity / sizeof(wchar_t) + 1, L'\0');
   DWORD type = 0;
   DWORD size = capacity;
-  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size) != ERROR_SUCCESS) {
+  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size) !=
+      ERROR_SUCCESS) {
     return false;
   }
   if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
@@ -35,7 +36,9 @@ bool ReadText(HKEY key, const wchar_t* name, DWORD capacity, std::wstring* text)
 // when the key does not open. A value that cannot be read leaves the buffer cleared.
 bool ReadInstanceEdid(HKEY instance, BYTE* buffer, unsigned size, bool* read) {
   HKEY parameters = nullptr;
-  if (RegOpenKeyExW(instance, L"Device Parameters", 0, KEY_QUERY_VALUE, &parameters) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExW(instance, L"Device Parameters", 0, KEY_QUERY_VALUE, &parameters) !=
+      ERROR_SUCCESS)
+    return false;
   std::vector<BYTE> edid(kEdidValueBytes, 0);
   DWORD length = kEdidValueBytes;
   const LONG status = RegQueryValueExW(parameters, L"EDID", nullptr, nullptr, edid.data(), &length);
@@ -44,18 +47,20 @@ bool ReadInstanceEdid(HKEY instance, BYTE* buffer, unsigned size, bool* read) {
   if (*read) {
     std::memcpy(buffer, edid.data(), length < size ? length : size);
   } else {
-    TestSystemLog(0, L"CTestSystem::ReadEdidFromRegistry. The monitor's EDID could not be read.\r\n");
+    TestSystemLog(0,
+                  L"CTestSystem::ReadEdidFromRegistry. The monitor's EDID could not be read.\r\n");
   }
   return true;
 }
 
 // The instance subkey `name` when its "Driver" is the driver key: its EDID. False to go on.
-bool MatchInstance(HKEY model, const wchar_t* name, const std::wstring& driverKey, BYTE* buffer, unsigned size,
-                   bool* read) {
+bool MatchInstance(HKEY model, const wchar_t* name, const std::wstring& driverKey, BYTE* buffer,
+                   unsigned size, bool* read) {
   HKEY instance = nullptr;
   if (RegOpenKeyExW(model, name, 0, KEY_QUERY_VALUE, &instance) != ERROR_SUCCESS) return false;
   std::wstring driver;
-  bool matched = ReadText(instance, L"Driver", kDriverValueBytes, &driver) && EqualNoCase(driver, driverKey);
+  bool matched =
+      ReadText(instance, L"Driver", kDriverValueBytes, &driver) && EqualNoCase(driver, driverKey);
   if (matched) matched = ReadInstanceEdid(instance, buffer, size, read);
   RegCloseKey(instance);
   return matched;
@@ -67,23 +72,26 @@ bool CTestSystem::ReadEdidFromRegistry(const std::wstring& deviceId, BYTE* buffe
   return ReadEdidFromRegistryAt(HKEY_LOCAL_MACHINE, kDisplayEnumPath, deviceId, buffer, size);
 }
 
-bool CTestSystem::ReadEdidFromRegistryAt(HKEY root, const std::wstring& enumPath, const std::wstring& deviceId,
-                                         BYTE* buffer, unsigned* size) {
+bool CTestSystem::ReadEdidFromRegistryAt(HKEY root, const std::wstring& enumPath,
+                                         const std::wstring& deviceId, BYTE* buffer,
+                                         unsigned* size) {
   TestSystemLog(5, L"Entering CTestSystem::ReadEdidFromRegistry.\r\n");
   MonitorDevicePath path;
   if (buffer == nullptr || size == nullptr || !SplitMonitorDeviceId(deviceId, &path)) {
-    TestSystemLog(0, L"CTestSystem::ReadEdidFromRegistry. The monitor's device id has no model and driver key.\r\n");
+    TestSystemLog(0,
+                  L"CTestSystem::ReadEdidFromRegistry. The monitor's device id has no model and "
+                  L"driver key.\r\n");
     return false;
   }
   std::memset(buffer, 0, *size);
   HKEY model = nullptr;
-  if (RegOpenKeyExW(root, (enumPath + path.model).c_str(), 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE, &model) !=
-      ERROR_SUCCESS) {
+  if (RegOpenKeyExW(root, (enumPath + path.model).c_str(), 0,
+                    KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE, &model) != ERROR_SUCCESS) {
     return false;
   }
   DWORD subkeys = 0;
-  if (RegQueryInfoKeyW(model, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr) != ERROR_SUCCESS) {
+  if (RegQueryInfoKeyW(model, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr,
+                       nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
     RegCloseKey(model);
     return false;
   }
@@ -91,7 +99,9 @@ bool CTestSystem::ReadEdidFromRegistryAt(HKEY root, const std::wstring& enumPath
   for (DWORD index = subkeys; index-- > 0;) {
     wchar_t name[kSubkeyNameChars] = {};
     DWORD nameChars = kSubkeyNameChars;
-    if (RegEnumKeyExW(model, index, name, &nameChars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) continue;
+    if (RegEnumKeyExW(model, index, name, &nameChars, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS)
+      continue;
     if (MatchInstance(model, name, path.driverKey, buffer, *size, &read)) {
       RegCloseKey(model);
       return read;

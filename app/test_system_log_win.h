@@ -3,6 +3,4 @@
 
 #include "app/app_log_win.h"
 
-inline void TestSystemLog(int level, const wchar_t* text) {
-  AppLogText(level, text);
-}
+inline void TestSystemLog(int level, const wchar_t* text) { AppLogText(level, text); }

@@ -33,7 +33,8 @@ void WriteValue(const AppKeyName& key, const wchar_t* name, DWORD type, const vo
                 DWORD size) {
   HKEY handle = OpenAppKey(key);
   if (handle == nullptr) return;
-  if (RegSetValueExW(handle, name, 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS) {
+  if (RegSetValueExW(handle, name, 0, type, static_cast<const BYTE*>(data), size) !=
+      ERROR_SUCCESS) {
     TestSystemLog(0, L"CTestSystem::AddRegistryValue. A value could not be written.\r\n");
   }
   RegCloseKey(handle);
@@ -69,7 +70,9 @@ void WriteExitCodeString(const AppKeyName& key) {
 
 }  // namespace
 
-int CTestSystem::AddRegistryValue(const std::wstring& name) { return AddRegistryValueTo(DefaultAppKey(), name); }
+int CTestSystem::AddRegistryValue(const std::wstring& name) {
+  return AddRegistryValueTo(DefaultAppKey(), name);
+}
 
 int CTestSystem::AddRegistryValueTo(const AppKeyName& key, const std::wstring& name) {
   TestSystemLog(5, L"Entering CTestSystem::AddRegistryValue.\r\n");

@@ -108,7 +108,8 @@ bool CTestSystem::CreateTargetWindow(const RECT& parentClient, std::wstring pnpI
 bool CTestSystem::MoveTargetWindow(const RECT& parentClient, std::wstring pnpId) {
   CTargetWindow* window = TargetWindowFor(pnpId);
   if (window == nullptr) return false;
-  const TargetMove move = TargetMoveFor(parentClient.right - parentClient.left, parentClient.bottom - parentClient.top);
+  const TargetMove move =
+      TargetMoveFor(parentClient.right - parentClient.left, parentClient.bottom - parentClient.top);
   if (window->GetSafeHwnd() != nullptr)
     MoveWindow(window->GetSafeHwnd(), move.x, move.y, move.width, move.height, TRUE);
   return true;

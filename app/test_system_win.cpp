@@ -17,7 +17,9 @@ namespace {
 constexpr int kPnpIdBufferBytes = 100;
 constexpr int kDriverNameBufferBytes = 50;
 
-std::string TextOf(const char* buffer, size_t capacity) { return std::string(buffer, strnlen(buffer, capacity)); }
+std::string TextOf(const char* buffer, size_t capacity) {
+  return std::string(buffer, strnlen(buffer, capacity));
+}
 
 }  // namespace
 
@@ -83,12 +85,14 @@ void CTestSystem::SetSensorKey(const std::string& key) {
 }
 
 void CTestSystem::SetCalType(int calibrationType) {
-  if (CDisplayCalibrator* calibrator = SelectedCalibrator()) calibrator->SetSensorCalType(calibrationType);
+  if (CDisplayCalibrator* calibrator = SelectedCalibrator())
+    calibrator->SetSensorCalType(calibrationType);
 }
 
 int CTestSystem::RunMeasurement() {
   int result = 0;
-  if (CDisplayCalibrator* calibrator = SelectedCalibrator()) result = calibrator->MeasureNativeData();
+  if (CDisplayCalibrator* calibrator = SelectedCalibrator())
+    result = calibrator->MeasureNativeData();
   if (g_exitCodeString.empty()) g_exitCodeString = ExitCodeText(g_exitCode);
   if (!g_exitCodeString.empty()) AddRegistryValue(L"ExitCodeString");
   return result;

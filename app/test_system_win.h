@@ -65,8 +65,8 @@ class CTestSystem {
   static bool ReadEdidFromRegistry(const std::wstring& deviceId, BYTE* buffer, unsigned* size);
   // The same under `root`\`enumPath` (normally HKEY_LOCAL_MACHINE and
   // "System\CurrentControlSet\Enum\Display\").
-  static bool ReadEdidFromRegistryAt(HKEY root, const std::wstring& enumPath, const std::wstring& deviceId,
-                                     BYTE* buffer, unsigned* size);
+  static bool ReadEdidFromRegistryAt(HKEY root, const std::wstring& enumPath,
+                                     const std::wstring& deviceId, BYTE* buffer, unsigned* size);
   // 0 when no wrapper has that PnP id (case matters).
   static int DisplayIdFromPnpId(const std::string& pnpId);
   static bool PnpIdFromDisplayId(int displayId, std::wstring& out);
@@ -79,10 +79,14 @@ class CTestSystem {
   void ShowWhitePatch();
   int OnMeasureDone();
 
-  const std::map<int, std::shared_ptr<CDisplayCalibrator>>& Calibrators() const { return m_calibrators; }
+  const std::map<int, std::shared_ptr<CDisplayCalibrator>>& Calibrators() const {
+    return m_calibrators;
+  }
   const std::vector<MonitorEntry>& MonitorEntries() const { return m_monitorEntries; }
   const std::map<int, MonitorEntry>& MonitorsByDisplay() const { return m_monitorsByDisplay; }
-  const std::vector<std::shared_ptr<CTargetWindow>>& TargetWindows() const { return m_targetWindows; }
+  const std::vector<std::shared_ptr<CTargetWindow>>& TargetWindows() const {
+    return m_targetWindows;
+  }
   const std::vector<std::string>& PnpIds() const { return m_pnpIds; }
   int SelectedDisplayId() const { return m_selectedDisplayId; }
 

@@ -10,7 +10,8 @@
 namespace {
 
 void LogRefusal(const char* operation, const wchar_t* what, int value, int limit) {
-  AppLog(0, L"ZPDisplay::%s: %s %d (limit %d); refused.\r\n", WidenBytes(operation).c_str(), what, value, limit);
+  AppLog(0, L"ZPDisplay::%s: %s %d (limit %d); refused.\r\n", WidenBytes(operation).c_str(), what,
+         value, limit);
 }
 
 // Copies the display's answer out of `buffer`; 0 and a log line when the reported length is

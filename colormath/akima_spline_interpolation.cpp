@@ -8,8 +8,8 @@
 namespace {
 
 // Slope at x[e] of the parabola through the points a, b and c.
-double ParabolaSlope(const std::vector<double>& x, const std::vector<double>& y, size_t a,
-                     size_t b, size_t c, size_t e) {
+double ParabolaSlope(const std::vector<double>& x, const std::vector<double>& y, size_t a, size_t b,
+                     size_t c, size_t e) {
   const double t1 = x[b] - x[a];
   const double t2 = x[c] - x[a];
   const double pa = (y[c] - y[a] - (t2 / t1) * (y[b] - y[a])) / (t2 * t2 - t2 * t1);

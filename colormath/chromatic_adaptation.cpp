@@ -12,8 +12,8 @@ const ColorMatrix& BradfordMatrix() {
 }
 
 const ColorMatrix& BradfordInverse() {
-  static const ColorMatrix m = {0.9869929f,  -0.1470543f, 0.1599627f, 0.4323053f, 0.5183603f,
-                                0.0492912f,  -0.0085287f, 0.0400428f, 0.9684867f};
+  static const ColorMatrix m = {0.9869929f, -0.1470543f, 0.1599627f, 0.4323053f, 0.5183603f,
+                                0.0492912f, -0.0085287f, 0.0400428f, 0.9684867f};
   return m;
 }
 

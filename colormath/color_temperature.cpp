@@ -26,9 +26,7 @@ const RobertsonLine kLines[kRobertsonLineCount] = {
     {600e-6, 0.33724, 0.36051, -116.45},
 };
 
-bool IsBlack(const double xyz[3]) {
-  return xyz[0] < 1e-20 && xyz[1] < 1e-20 && xyz[2] < 1e-20;
-}
+bool IsBlack(const double xyz[3]) { return xyz[0] < 1e-20 && xyz[1] < 1e-20 && xyz[2] < 1e-20; }
 
 }  // namespace
 

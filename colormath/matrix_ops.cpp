@@ -54,7 +54,8 @@ void MultiplyMatrices(const ColorMatrix& a, const ColorMatrix& b, ColorMatrix& o
   ColorMatrix r;
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
-      r[3 * row + col] = a[3 * row] * b[col] + a[3 * row + 1] * b[3 + col] + a[3 * row + 2] * b[6 + col];
+      r[3 * row + col] =
+          a[3 * row] * b[col] + a[3 * row + 1] * b[3 + col] + a[3 * row + 2] * b[6 + col];
     }
   }
   out = r;

@@ -5,9 +5,8 @@
 #include <cstdlib>
 
 const NativeGamutKey kNativeGamutKeys[kNativeGamutKeyCount] = {
-    {"Rx", "0.6645", &GamutXy::rx}, {"Ry", "0.3196", &GamutXy::ry},
-    {"Gx", "0.2274", &GamutXy::gx}, {"Gy", "0.6690", &GamutXy::gy},
-    {"Bx", "0.1426", &GamutXy::bx}, {"By", "0.0706", &GamutXy::by},
+    {"Rx", "0.6645", &GamutXy::rx}, {"Ry", "0.3196", &GamutXy::ry}, {"Gx", "0.2274", &GamutXy::gx},
+    {"Gy", "0.6690", &GamutXy::gy}, {"Bx", "0.1426", &GamutXy::bx}, {"By", "0.0706", &GamutXy::by},
     {"Wx", "0.3202", &GamutXy::wx}, {"Wy", "0.3313", &GamutXy::wy},
 };
 

@@ -8,8 +8,8 @@
 constexpr int kNativeGamutKeyCount = 8;
 
 struct NativeGamutKey {
-  const char* name;          // "Rx", "Ry", "Gx", "Gy", "Bx", "By", "Wx", "Wy"
-  const char* defaultText;   // stands in for an absent key
+  const char* name;         // "Rx", "Ry", "Gx", "Gy", "Bx", "By", "Wx", "Wy"
+  const char* defaultText;  // stands in for an absent key
   float GamutXy::*position;
 };
 

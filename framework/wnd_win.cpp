@@ -52,10 +52,10 @@ HWND CWnd::UnsubclassWindow() {
 bool CWnd::CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style,
                     const RECT& rect, HWND parent, UINT_PTR idOrMenu) {
   if (hwnd_ != nullptr) return false;
-  HWND hwnd = CreateWindowExW(exStyle, className, title, style, rect.left, rect.top,
-                              rect.right - rect.left, rect.bottom - rect.top, parent,
-                              reinterpret_cast<HMENU>(idOrMenu), GetModuleHandleW(nullptr),
-                              nullptr);
+  HWND hwnd =
+      CreateWindowExW(exStyle, className, title, style, rect.left, rect.top, rect.right - rect.left,
+                      rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(idOrMenu),
+                      GetModuleHandleW(nullptr), nullptr);
   if (hwnd == nullptr) return false;
   if (!SubclassWindow(hwnd)) {
     ::DestroyWindow(hwnd);
@@ -89,8 +89,7 @@ bool CWnd::MoveWindow(int x, int y, int width, int height, bool repaint) const {
   return ::MoveWindow(hwnd_, x, y, width, height, repaint) != FALSE;
 }
 
-bool CWnd::SetWindowPos(HWND insertAfter, int x, int y, int width, int height,
-                        UINT flags) const {
+bool CWnd::SetWindowPos(HWND insertAfter, int x, int y, int width, int height, UINT flags) const {
   return ::SetWindowPos(hwnd_, insertAfter, x, y, width, height, flags) != FALSE;
 }
 
@@ -126,16 +125,15 @@ std::wstring CWnd::GetWindowText() const {
 HMENU CWnd::GetSystemMenu(bool revert) const { return ::GetSystemMenu(hwnd_, revert); }
 
 HICON CWnd::SetIcon(HICON icon, bool big) const {
-  return reinterpret_cast<HICON>(SendMessage(WM_SETICON, big ? ICON_BIG : ICON_SMALL,
-                                             reinterpret_cast<LPARAM>(icon)));
+  return reinterpret_cast<HICON>(
+      SendMessage(WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
 }
 
 LRESULT CWnd::Default() {
   return CallWindowProcW(original_, hwnd_, current_.message, current_.wParam, current_.lParam);
 }
 
-bool CWnd::ReflectToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam,
-                          LRESULT* result) {
+bool CWnd::ReflectToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   CWnd* object = FromHandlePermanent(child);
   if (object == nullptr || object == this) return false;
   return object->OnChildNotify(message, wParam, lParam, result);
@@ -180,8 +178,7 @@ LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
-LRESULT CALLBACK CWnd::StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam,
-                                        LPARAM lParam) {
+LRESULT CALLBACK CWnd::StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   CWnd* self = FromHandlePermanent(hwnd);
   if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
   if (message != WM_NCDESTROY) return self->Dispatch(message, wParam, lParam);

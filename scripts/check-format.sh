@@ -5,19 +5,25 @@ set -u
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 tool=${JX_CLANG_FORMAT:-clang-format-14}
 command -v "$tool" >/dev/null || { echo "check-format: $tool is missing (scripts/setup.sh installs it)" >&2; exit 2; }
-fix=0
-[ "${1:-}" = --fix ] && fix=1
-differ=0
-while IFS= read -r -d '' file; do
-  if [ $fix = 1 ]; then
-    "$tool" --style=file -i "$file"
-  elif ! "$tool" --style=file "$file" | cmp -s - "$file"; then
-    echo "check-format: $file differs from .clang-format"
-    differ=$((differ + 1))
-  fi
-done < <(git ls-files -z -- '*.c' '*.cpp' '*.h')
-if [ $differ -gt 0 ]; then
-  echo "check-format: $differ file(s) differ; scripts/check-format.sh --fix formats them" >&2
+sources() { git ls-files -z -- '*.c' '*.cpp' '*.h'; }
+jobs=$(nproc)
+if [ "${1:-}" = --fix ]; then
+  sources | xargs -0 -r -n 32 -P "$jobs" "$tool" --style=file -i
+  exit $?
+fi
+# clang-format names each place it would change; one line per file is enough. A run that fails
+# without naming a file is the tool's own failure.
+output=$(sources | xargs -0 -r -n 32 -P "$jobs" "$tool" --style=file --dry-run -Werror 2>&1)
+status=$?
+report=$(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' <<<"$output" | sort -u)
+if [ -n "$report" ]; then
+  sed 's/^/check-format: /; s/$/ differs from .clang-format/' <<<"$report"
+  echo "check-format: $(wc -l <<<"$report") file(s) differ; scripts/check-format.sh --fix formats them" >&2
   exit 1
+fi
+if [ $status != 0 ]; then
+  echo "check-format: $tool failed:" >&2
+  head -20 <<<"$output" >&2
+  exit 2
 fi
 exit 0

@@ -1,17 +1,16 @@
-#include "sdk/display_info.h"
-
 #include <cstring>
 #include <string>
 
 #include "sdk/cache/cache_fields.h"
 #include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"
+#include "sdk/cache/edid_revisions.h"
 #include "sdk/display.h"
+#include "sdk/display_info.h"
 #include "sdk/display_info_codes.h"
 #include "sdk/display_info_delivery.h"
 #include "sdk/edid/display_info_mccs.h"
 #include "sdk/edid/edid_decode.h"
-#include "sdk/cache/edid_revisions.h"
 #include "sdk/edid/edid_serial.h"
 #include "sdk/sdk_log.h"
 
@@ -51,7 +50,9 @@ struct Query {
 
 int BufferSize(const Query& q) { return q.size != nullptr ? *q.size : 0; }
 
-int32_t Deliver(const Query& q, const std::string& text) { return DeliverText(text, q.buffer, BufferSize(q)); }
+int32_t Deliver(const Query& q, const std::string& text) {
+  return DeliverText(text, q.buffer, BufferSize(q));
+}
 
 int32_t DeliverField(const Query& q, size_t offset, size_t fieldSize) {
   return Deliver(q, ReadCacheText(q.slot, offset, fieldSize));
@@ -65,7 +66,8 @@ int32_t DeliverSized(const Query& q, const std::string& text) {
 }
 
 int32_t Manufacturer(const Query& q) {
-  const std::string kept = ReadCacheText(q.slot, layout::kManufacturerName, layout::kManufacturerNameSize);
+  const std::string kept =
+      ReadCacheText(q.slot, layout::kManufacturerName, layout::kManufacturerNameSize);
   if (!kept.empty()) return Deliver(q, kept);
   char name[CCaching::kParsedTextSize] = {};
   CCaching::parseManufactureFromEDID(q.index, name);
@@ -103,39 +105,68 @@ int32_t Serial(const Query& q) {
   return Deliver(q, serial.text);
 }
 
-int32_t Chromaticity(const Query& q, EdidColour colour) { return Deliver(q, EdidChromaticityText(q.edid, colour)); }
+int32_t Chromaticity(const Query& q, EdidColour colour) {
+  return Deliver(q, EdidChromaticityText(q.edid, colour));
+}
 
 int32_t Answer(const Query& q, uint32_t code) {
   switch (code) {
-    case kManufacturer: return Manufacturer(q);
-    case kReservedText: return DeliverField(q, layout::kReservedText, layout::kReservedTextSize);
-    case kAdapterDeviceName: return DeliverField(q, layout::kAdapterDeviceName, layout::kAdapterDeviceNameSize);
-    case kReservedText2: return DeliverField(q, layout::kReservedText2, layout::kReservedText2Size);
+    case kManufacturer:
+      return Manufacturer(q);
+    case kReservedText:
+      return DeliverField(q, layout::kReservedText, layout::kReservedTextSize);
+    case kAdapterDeviceName:
+      return DeliverField(q, layout::kAdapterDeviceName, layout::kAdapterDeviceNameSize);
+    case kReservedText2:
+      return DeliverField(q, layout::kReservedText2, layout::kReservedText2Size);
     case kMccsVersion:
-      return MccsField(q, layout::kMccsVersion, layout::kMccsVersionSize, kVcpMccsVersion, &MccsVersionText);
+      return MccsField(q, layout::kMccsVersion, layout::kMccsVersionSize, kVcpMccsVersion,
+                       &MccsVersionText);
     case kController:
-      return MccsField(q, layout::kController, layout::kControllerSize, kVcpController, &DisplayControllerText);
+      return MccsField(q, layout::kController, layout::kControllerSize, kVcpController,
+                       &DisplayControllerText);
     case kFirmware:
-      return MccsField(q, layout::kFirmware, layout::kFirmwareSize, kVcpFirmware, &FirmwareVersionText);
-    case kMonitorName: return MonitorName(q);
-    case kPnpId: return PnpId(q);
-    case kSerialNumber: return Serial(q);
-    case kManufactureDate: return Deliver(q, EdidManufactureDate(q.edid));
-    case kEdidVersion: return Deliver(q, EdidVersionText(q.edid, EdidRevisionOf(q.index)));
-    case kVideoInput: return Deliver(q, EdidVideoInput(q.edid));
+      return MccsField(q, layout::kFirmware, layout::kFirmwareSize, kVcpFirmware,
+                       &FirmwareVersionText);
+    case kMonitorName:
+      return MonitorName(q);
+    case kPnpId:
+      return PnpId(q);
+    case kSerialNumber:
+      return Serial(q);
+    case kManufactureDate:
+      return Deliver(q, EdidManufactureDate(q.edid));
+    case kEdidVersion:
+      return Deliver(q, EdidVersionText(q.edid, EdidRevisionOf(q.index)));
+    case kVideoInput:
+      return Deliver(q, EdidVideoInput(q.edid));
     case kPreferredMode:
       return Deliver(q, EdidPreferredMode(q.edid, EdidRevision(q.edid, EdidRevisionOf(q.index))));
-    case kScreenSize: return Deliver(q, EdidScreenSize(q.edid));
-    case kGamma: return Deliver(q, EdidGamma(q.edid));
-    case kRedChromaticity: return Chromaticity(q, EdidColour::kRed);
-    case kGreenChromaticity: return Chromaticity(q, EdidColour::kGreen);
-    case kBlueChromaticity: return Chromaticity(q, EdidColour::kBlue);
-    case kWhitePoint: return Chromaticity(q, EdidColour::kWhite);
-    case kDdcCiBlock: case kReservedByte: case kEnumerated: case kPresentNotEnumerated:
-    case kAdapterDescription: case kAdapterDeviceId: case kMonitorDeviceName:
-    case kMonitorDescription: case kCapabilities: case kRawEdid:
+    case kScreenSize:
+      return Deliver(q, EdidScreenSize(q.edid));
+    case kGamma:
+      return Deliver(q, EdidGamma(q.edid));
+    case kRedChromaticity:
+      return Chromaticity(q, EdidColour::kRed);
+    case kGreenChromaticity:
+      return Chromaticity(q, EdidColour::kGreen);
+    case kBlueChromaticity:
+      return Chromaticity(q, EdidColour::kBlue);
+    case kWhitePoint:
+      return Chromaticity(q, EdidColour::kWhite);
+    case kDdcCiBlock:
+    case kReservedByte:
+    case kEnumerated:
+    case kPresentNotEnumerated:
+    case kAdapterDescription:
+    case kAdapterDeviceId:
+    case kMonitorDeviceName:
+    case kMonitorDescription:
+    case kCapabilities:
+    case kRawEdid:
       return kNoValue;
-    default: return kUnknownCode;
+    default:
+      return kUnknownCode;
   }
 }
 

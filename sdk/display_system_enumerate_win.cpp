@@ -19,7 +19,8 @@ namespace {
 std::string PrimaryAdapterDescription() {
   DISPLAY_DEVICEA adapter = {};
   GetPrimaryDisplayDevice(&adapter);
-  return LowerAscii(std::string(adapter.DeviceString, strnlen(adapter.DeviceString, sizeof(adapter.DeviceString))));
+  return LowerAscii(std::string(adapter.DeviceString,
+                                strnlen(adapter.DeviceString, sizeof(adapter.DeviceString))));
 }
 
 }  // namespace
@@ -33,8 +34,9 @@ bool CHVODisplaySystem::EnumerateDisplays(int mode) {
   // Every back-end empties the map when it enumerates, so the first one that fills it ends
   // the search: trying more would lose its displays.
   if (!TryFamilies(FamiliesForAdapter(PrimaryAdapterDescription()), &enumeration)) {
-    TryFamilies(std::vector<std::string>(std::begin(kFallbackFamilies), std::end(kFallbackFamilies)),
-                &enumeration);
+    TryFamilies(
+        std::vector<std::string>(std::begin(kFallbackFamilies), std::end(kFallbackFamilies)),
+        &enumeration);
   }
   if (displays_.empty()) return false;
   PublishDisplays();
@@ -49,7 +51,8 @@ void CHVODisplaySystem::InvalidateCache() {
   WriteCacheInt32(block, cache_layout::kValidFlag, 0);
 }
 
-bool CHVODisplaySystem::TryFamilies(const std::vector<std::string>& families, CEnumeration* enumeration) {
+bool CHVODisplaySystem::TryFamilies(const std::vector<std::string>& families,
+                                    CEnumeration* enumeration) {
   for (const std::string& family : families) {
     if (TryBackEnd(family + BackEndSuffix(mode_), enumeration)) return true;
   }

@@ -1,11 +1,10 @@
-#include "sdk/display_system.h"
-
 #include <cstdio>
 #include <cstring>
 
 #include "sdk/cache/caching.h"
 #include "sdk/capstring.h"
 #include "sdk/display_interface.h"
+#include "sdk/display_system.h"
 #include "sdk/driver.h"
 #include "sdk/driver_registry.h"
 #include "sdk/sdk_keys.h"

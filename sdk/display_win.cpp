@@ -1,9 +1,8 @@
-#include "sdk/display.h"
-
 #include <cstdio>
 #include <cstring>
 
 #include "sdk/ddcci/ddcci_messages.h"
+#include "sdk/display.h"
 #include "sdk/display_info.h"
 #include "sdk/driver.h"
 #include "sdk/gamma_ramp_record.h"
@@ -125,8 +124,8 @@ int CDisplay::GetVCP(int vcpCode) { return ddcci::GetVcp(*this, vcpCode); }
 int CDisplay::UseHWI2C() { return 0; }
 int CDisplay::getRange(int vcpCode, int* type, int* maximum, int* current, uint8_t* request,
                        int* requestLength, uint8_t* reply, int* replyLength) {
-  return ddcci::GetRange(*this, ddcCiFlag_, vcpCode, type, maximum, current, request,
-                         requestLength, reply, replyLength);
+  return ddcci::GetRange(*this, ddcCiFlag_, vcpCode, type, maximum, current, request, requestLength,
+                         reply, replyLength);
 }
 
 int CDisplay::SetOptionEnabled(int enabled) {

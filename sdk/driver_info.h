@@ -21,8 +21,8 @@ static_assert(offsetof(CardInfo, Flags) == 24 && offsetof(CardInfo, CardCount) =
 
 struct DriverInfo {
   static constexpr size_t kNameSize = 32;
-  int32_t version;          // set by the caller; 0 from the display system, 100 from DDC/CI
-  char name[kNameSize];     // the API name, cut to 32 characters, not always terminated
+  int32_t version;       // set by the caller; 0 from the display system, 100 from DDC/CI
+  char name[kNameSize];  // the API name, cut to 32 characters, not always terminated
   int32_t typeId;
   int32_t capabilityFlags;
   uint8_t reserved[56];

@@ -1,11 +1,10 @@
 #include "sdk/driver_registry.h"
-
 #include "sdk/driver_singleton.h"
 #include "sdk/sdk_log.h"
 
-const char* const CDriverRegistry::kNames[kNameCount] = {
-    "intel", "intel_noddcci", "intel_ddcci",  "nvidia",   "nvidia_noddcci",
-    "nvidia_ddcci", "amd",   "amd_noddcci", "amd_ddcci"};
+const char* const CDriverRegistry::kNames[kNameCount] = {"intel",  "intel_noddcci",  "intel_ddcci",
+                                                         "nvidia", "nvidia_noddcci", "nvidia_ddcci",
+                                                         "amd",    "amd_noddcci",    "amd_ddcci"};
 
 namespace {
 

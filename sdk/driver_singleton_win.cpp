@@ -1,6 +1,6 @@
-#include "sdk/driver_singleton.h"
-
 #include <cstdlib>
+
+#include "sdk/driver_singleton.h"
 
 namespace {
 

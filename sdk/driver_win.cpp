@@ -1,6 +1,5 @@
-#include "sdk/driver.h"
-
 #include "sdk/display_system.h"
+#include "sdk/driver.h"
 #include "sdk/driver_registry.h"
 #include "sdk/sdk_log.h"
 

@@ -25,8 +25,8 @@ constexpr int kFirstOrphanSlot = 5;
 constexpr int32_t kMaxCards = 64;
 
 struct WindowsMonitorRecord {
-  char description[300];          // the monitor's "DeviceDesc"
-  char adapterDescription[300];   // the adapter's device string
+  char description[300];         // the monitor's "DeviceDesc"
+  char adapterDescription[300];  // the adapter's device string
   char adapterDeviceId[500];
   char monitorDeviceName[100];    // such as \\.\DISPLAY1\Monitor0
   int32_t recordNumber;           // adapter index + 1

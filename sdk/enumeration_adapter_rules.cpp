@@ -9,7 +9,9 @@ constexpr uint32_t kMultiDriver = 2;
 constexpr uint32_t kIntelPorts = 3;
 constexpr uint32_t kAmdPorts = 16;
 
-bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
+bool Contains(const std::string& text, const char* word) {
+  return text.find(word) != std::string::npos;
+}
 
 uint32_t NvidiaRule(const std::string& monitorString, int32_t osCode, uint32_t flags,
                     AdapterRuleState* state) {

@@ -43,8 +43,8 @@ bool NextDevice(const char* parent, DWORD index, DISPLAY_DEVICEA* device) {
 }
 
 void WriteSlotDeviceName(int slot, const std::string& name) {
-  WriteCacheText(CacheSlot(slot), cache_layout::kAdapterDeviceName, cache_layout::kAdapterDeviceNameSize,
-                 name.c_str());
+  WriteCacheText(CacheSlot(slot), cache_layout::kAdapterDeviceName,
+                 cache_layout::kAdapterDeviceNameSize, name.c_str());
 }
 
 }  // namespace
@@ -61,9 +61,11 @@ int CEnumeration::GetDisplayMonitorInfo(CDriver* /*driver*/) {
   }
   ENUM_LOG("Entering GetDisplayMonitorInfo\n");
   DISPLAY_DEVICEA adapter;
-  for (int i = 0; i + 1 <= kMaxAdapters && NextDevice(nullptr, static_cast<DWORD>(i), &adapter); ++i) {
-    ENUM_LOG("Found graphics adapter at index %d [%s, %s, %s].\n", i, Text(adapter.DeviceName).c_str(),
-             Text(adapter.DeviceString).c_str(), Text(adapter.DeviceID).c_str());
+  for (int i = 0; i + 1 <= kMaxAdapters && NextDevice(nullptr, static_cast<DWORD>(i), &adapter);
+       ++i) {
+    ENUM_LOG("Found graphics adapter at index %d [%s, %s, %s].\n", i,
+             Text(adapter.DeviceName).c_str(), Text(adapter.DeviceString).c_str(),
+             Text(adapter.DeviceID).c_str());
     CollectAdapter(i, &adapter, osCode);
   }
   std::memset(records_, 0, sizeof(records_));
@@ -87,10 +89,11 @@ void CEnumeration::CollectAdapter(int adapterIndex, const void* adapterRecord, i
   rules.portsPerCard = g_portsPerCard;
   DISPLAY_DEVICEA monitor;
   for (DWORD m = 0; NextDevice(adapterName.c_str(), m, &monitor); ++m) {
-    ENUM_LOG("Found monitor at index %d [%s, %s, %s].\n", static_cast<int>(m), Text(monitor.DeviceName).c_str(),
-             Text(monitor.DeviceString).c_str(), Text(monitor.DeviceID).c_str());
-    const uint32_t flags =
-        ApplyAdapterRules(adapterString, Text(monitor.DeviceString), osCode, monitor.StateFlags, &rules);
+    ENUM_LOG("Found monitor at index %d [%s, %s, %s].\n", static_cast<int>(m),
+             Text(monitor.DeviceName).c_str(), Text(monitor.DeviceString).c_str(),
+             Text(monitor.DeviceID).c_str());
+    const uint32_t flags = ApplyAdapterRules(adapterString, Text(monitor.DeviceString), osCode,
+                                             monitor.StateFlags, &rules);
     g_portsPerCard = rules.portsPerCard;
     if ((flags & kAttached) == 0) {
       ENUM_LOG("Monitor isn't attached to a desktop.\n");
@@ -104,7 +107,8 @@ void CEnumeration::CollectAdapter(int adapterIndex, const void* adapterRecord, i
   }
 }
 
-void CEnumeration::CollectMonitor(int adapterIndex, const void* adapterRecord, const void* monitorRecord) {
+void CEnumeration::CollectMonitor(int adapterIndex, const void* adapterRecord,
+                                  const void* monitorRecord) {
   const auto& adapter = *static_cast<const DISPLAY_DEVICEA*>(adapterRecord);
   const auto& monitor = *static_cast<const DISPLAY_DEVICEA*>(monitorRecord);
   WindowsMonitorRecord record = {};

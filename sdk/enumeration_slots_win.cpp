@@ -32,9 +32,10 @@ void PutText(uint8_t* slot, size_t offset, size_t size, const std::string& text)
 void PutCommon(uint8_t* slot, const uint8_t* edid, int portKey, const CardInfo& card) {
   std::memcpy(slot + cache_layout::kEdid, edid, cache_layout::kEdidSize);
   WriteCacheInt32(slot, cache_layout::kPortNo, portKey);
-  const int32_t fields[8] = {card.PciID, card.ChipID,  card.SubID, card.FuncNo,
+  const int32_t fields[8] = {card.PciID,       card.ChipID, card.SubID, card.FuncNo,
                              card.BaseAddress, card.IOBase, card.Flags, card.CardCount};
-  for (int i = 0; i < 8; ++i) WriteCacheInt32(slot, cache_layout::kCardInfoFirst + 4 * i, fields[i]);
+  for (int i = 0; i < 8; ++i)
+    WriteCacheInt32(slot, cache_layout::kCardInfoFirst + 4 * i, fields[i]);
 }
 
 }  // namespace
@@ -102,7 +103,8 @@ bool CEnumeration::CheckSupportedMethod(HVOSDK::IDisplay* display) {
     int type = 0, maximum = 0, current = 0;
     display->GetVCPRange(kVersionCode, &type, &maximum, &current);
     ENUM_LOG("Querying monitor version [pass #%d]. \n", pass);
-    ENUM_LOG("Got monitor version range [current = %d, min = %d, max = %d].\n", current, type, maximum);
+    ENUM_LOG("Got monitor version range [current = %d, min = %d, max = %d].\n", current, type,
+             maximum);
     supported = current > 255 && current < 1024;
     if (!supported) SdkSleep(kVersionRetryMs);
   }

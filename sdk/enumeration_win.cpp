@@ -1,5 +1,3 @@
-#include "sdk/enumeration.h"
-
 #include <windows.h>
 
 #include <cstring>
@@ -10,6 +8,7 @@
 #include "sdk/display.h"
 #include "sdk/display_system.h"
 #include "sdk/driver.h"
+#include "sdk/enumeration.h"
 #include "sdk/enumeration_log.h"
 #include "sdk/os_version.h"
 #include "sdk/system_queries.h"
@@ -47,7 +46,8 @@ CEnumeration::CEnumeration(CHVODisplaySystem* system) : system_(system) {}
 CEnumeration::~CEnumeration() = default;
 
 int32_t CEnumeration::Enumerate(CDriver* driver) {
-  if (CacheValid()) return ReadCacheBounded(CacheBlock(), cache_layout::kDisplayCount, cache_layout::kSlotCount);
+  if (CacheValid())
+    return ReadCacheBounded(CacheBlock(), cache_layout::kDisplayCount, cache_layout::kSlotCount);
   if (GetDisplayMonitorInfo(driver) == 0) return 0;
   int32_t count = enumerateMethod2(driver, 0);
   if (count < MonitorCount()) {
@@ -83,7 +83,8 @@ int32_t CEnumeration::enumerateMethod2(CDriver* driver, int /*unused*/) {
   driver->GetCardInfo(0, &cardInfo_);
   int32_t cardCount = cardInfo_.CardCount;
   if (cardCount > kMaxCards) {
-    SDK_LOG_IF(g_sdkLog, 0, "[CEnumeration::enumerateMethod2] %d cards reported, more than %d: none is probed\n",
+    SDK_LOG_IF(g_sdkLog, 0,
+               "[CEnumeration::enumerateMethod2] %d cards reported, more than %d: none is probed\n",
                cardCount, kMaxCards);
     cardCount = 0;
   }
@@ -97,7 +98,8 @@ int32_t CEnumeration::enumerateMethod2(CDriver* driver, int /*unused*/) {
   int32_t supported = 0;
   firstOrphanSlot_ = 0;
   firstOrphanDisplay_ = nullptr;
-  for (int card = 1; card <= cardCount; ++card) ProbeCard(driver, card, osCode, &supported, &association);
+  for (int card = 1; card <= cardCount; ++card)
+    ProbeCard(driver, card, osCode, &supported, &association);
   edidBuffer_.reset();
   MarkPresentSlots();
   ENUM_LOG("Leaving EnumerateMethod2\n");
@@ -107,7 +109,8 @@ int32_t CEnumeration::enumerateMethod2(CDriver* driver, int /*unused*/) {
   return supported;
 }
 
-void CEnumeration::ProbeCard(CDriver* driver, int card, int32_t osCode, int32_t* supported, int* association) {
+void CEnumeration::ProbeCard(CDriver* driver, int card, int32_t osCode, int32_t* supported,
+                             int* association) {
   ENUM_LOG("Querying card #%d.\n", card);
   cardInfo_ = CardInfo{};
   driver->GetCardInfo(card, &cardInfo_);
@@ -164,7 +167,8 @@ bool CEnumeration::ProbePort(CDriver* driver, int portKey, int32_t osCode, int* 
     }
   }
   if (osCode == WIN_VER_OTHER) ++*association;
-  ENUM_LOG(supported ? "DDC/CI supported for this monitor\n" : "DDC/CI not supported for this monitor\n");
+  ENUM_LOG(supported ? "DDC/CI supported for this monitor\n"
+                     : "DDC/CI not supported for this monitor\n");
   return supported;
 }
 
@@ -176,8 +180,9 @@ int CEnumeration::Associate(HVOSDK::IDisplay* display) {
     if (std::memcmp(edid, records_[r].edid, kEdidRecordSize) != 0) continue;
     if (std::memcmp(edid, emptyEdid_, kEdidRecordSize) == 0) continue;
     display->SetCacheIndex(r);
-    display->SetDeviceName(std::string(records_[r].adapterDeviceName,
-                                       strnlen(records_[r].adapterDeviceName, sizeof(records_[r].adapterDeviceName))));
+    display->SetDeviceName(
+        std::string(records_[r].adapterDeviceName,
+                    strnlen(records_[r].adapterDeviceName, sizeof(records_[r].adapterDeviceName))));
     ENUM_LOG("Association success. Display number for this monitor is %d\n", r);
     return r;
   }
@@ -189,7 +194,8 @@ void CEnumeration::MarkPresentSlots() {
   const int last = monitors < cache_layout::kLastSlot ? monitors : cache_layout::kLastSlot;
   for (int s = 1; s <= last; ++s) {
     uint8_t* slot = CacheSlot(s);
-    if (slot != nullptr && slot[cache_layout::kEnumeratedFlag] == 0) slot[cache_layout::kPresentNotEnumeratedFlag] = 1;
+    if (slot != nullptr && slot[cache_layout::kEnumeratedFlag] == 0)
+      slot[cache_layout::kPresentNotEnumeratedFlag] = 1;
   }
 }
 

@@ -1,6 +1,6 @@
-#include "sdk/gdi_ramp_table.h"
-
 #include <windows.h>
+
+#include "sdk/gdi_ramp_table.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "sdk/log_file.h"
-
 #include <windows.h>
 
 #include <cstdio>
+
+#include "sdk/log_file.h"
 
 namespace {
 
@@ -28,15 +28,15 @@ std::string LogTimePrefix() {
 }
 
 void AppendLogFile(const char* path, const std::string& prefix, const std::string& text) {
-  AppendToHandle(CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                             nullptr),
-                 prefix, text);
+  AppendToHandle(
+      CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
+      prefix, text);
 }
 
 void AppendLogFile(const wchar_t* path, const std::string& prefix, const std::string& text) {
-  AppendToHandle(CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                             nullptr),
-                 prefix, text);
+  AppendToHandle(
+      CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
+      prefix, text);
 }
 
 std::string LogFileText(const char* text) { return text; }

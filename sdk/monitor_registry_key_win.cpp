@@ -1,11 +1,10 @@
-#include "sdk/monitor_registry_key.h"
-
 #include <windows.h>
 
 #include <cstring>
 #include <string>
 
 #include "sdk/enumeration.h"
+#include "sdk/monitor_registry_key.h"
 #include "sdk/os_version.h"
 #include "sdk/sdk_log_if.h"
 
@@ -47,14 +46,16 @@ std::string ReadDriverValue(HKEY key) {
   uint8_t buffer[kValueLimit + 1] = {};
   DWORD size = 0;
   if (!ReadValue(key, "Driver", buffer, &size)) return std::string();
-  return std::string(reinterpret_cast<const char*>(buffer), strnlen(reinterpret_cast<const char*>(buffer), size));
+  return std::string(reinterpret_cast<const char*>(buffer),
+                     strnlen(reinterpret_cast<const char*>(buffer), size));
 }
 
 // The EDID of the matching instance's "Device Parameters".
 void ReadDeviceParameters(const std::string& instancePath, uint8_t* edid) {
   HKEY parameters = nullptr;
   const std::string path = instancePath + "\\Device Parameters";
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE, &parameters) != ERROR_SUCCESS) {
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE, &parameters) !=
+      ERROR_SUCCESS) {
     KEY_LOG("Failed to open 'Device Parameters' key.\n");
     return;
   }
@@ -63,14 +64,15 @@ void ReadDeviceParameters(const std::string& instancePath, uint8_t* edid) {
 }
 
 // True when this instance's "Driver" matched (the search ends there).
-bool QueryInstance(HKEY model, const char* modelPath, DWORD index, const char* driverValue, uint8_t* edid,
-                   char* description) {
+bool QueryInstance(HKEY model, const char* modelPath, DWORD index, const char* driverValue,
+                   uint8_t* edid, char* description) {
   char name[kSubkeyNameSize + 1] = {};
   if (RegEnumKeyA(model, index, name, kSubkeyNameSize) != ERROR_SUCCESS) return false;
   KEY_LOG("Subkey %d is \"%s\".\n", static_cast<int>(index), name);
   const std::string instancePath = std::string(modelPath) + "\\" + name;
   HKEY instance = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, instancePath.c_str(), 0, KEY_QUERY_VALUE, &instance) != ERROR_SUCCESS)
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, instancePath.c_str(), 0, KEY_QUERY_VALUE, &instance) !=
+      ERROR_SUCCESS)
     return false;
   const std::string driver = ReadDriverValue(instance);
   KEY_LOG("Driver value is \"%s\".\n", driver.c_str());
@@ -94,8 +96,8 @@ void QueryMonitorRegistryKey(const char* modelKeyPath, const char* driverValue, 
   if (modelKeyPath == nullptr) return;
   KEY_LOG("Primary monitor key is \"%s\"\n", modelKeyPath);
   HKEY model = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, modelKeyPath, 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE, &model) !=
-      ERROR_SUCCESS) {
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, modelKeyPath, 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE,
+                    &model) != ERROR_SUCCESS) {
     KEY_LOG("Failed to open primary monitor key.\n");
     return;
   }
@@ -107,8 +109,8 @@ void QueryMonitorRegistryKey(const char* modelKeyPath, const char* driverValue, 
     return;
   }
   DWORD subkeys = 0;
-  if (RegQueryInfoKeyA(model, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr) != ERROR_SUCCESS) {
+  if (RegQueryInfoKeyA(model, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr,
+                       nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
     KEY_LOG("Failed to get number of monitor subkeys.\n");
     RegCloseKey(model);
     return;

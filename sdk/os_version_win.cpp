@@ -1,7 +1,6 @@
-#include "sdk/os_version.h"
-
 #include <windows.h>
 
+#include "sdk/os_version.h"
 #include "sdk/sdk_log.h"
 #include "sdk/system_queries.h"
 
@@ -48,7 +47,8 @@ int32_t GetOSVersion() {
   facts.major = record.dwMajorVersion;
   facts.minor = record.dwMinorVersion;
   // The plain record has no service-pack number; it stays 0 then.
-  if (record.dwOSVersionInfoSize == sizeof(OSVERSIONINFOEXA)) facts.servicePackMajor = record.wServicePackMajor;
+  if (record.dwOSVersionInfoSize == sizeof(OSVERSIONINFOEXA))
+    facts.servicePackMajor = record.wServicePackMajor;
   // Only the major-6 codes depend on WOW64; the probe is not made for the others.
   if (facts.platformId != 1 && facts.major == 6) facts.wow64 = IsWow64();
   const OsClassification result = ClassifyOsVersion(facts);

@@ -15,7 +15,7 @@ struct ServicePortInfo {
   char pnpId[32];
   char serial[32];
   uint8_t edid[kPortEdidSize];
-  int32_t portNo;       // 0x10001 for the first panel, 0x10000 higher for each further one
+  int32_t portNo;  // 0x10001 for the first panel, 0x10000 higher for each further one
 };
 static_assert(sizeof(ServicePortInfo) == 208, "ServicePortInfo is 208 bytes");
 static_assert(offsetof(ServicePortInfo, edid) == 76 && offsetof(ServicePortInfo, portNo) == 204,

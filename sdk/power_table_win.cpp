@@ -22,7 +22,8 @@ void ReadTable(const char* path, const char* name, uint8_t (&table)[kPowerTableS
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
   DWORD size = sizeof(table);
-  if (RegQueryValueExA(key, name, nullptr, nullptr, table, &size) != ERROR_SUCCESS) std::memset(table, 0, sizeof(table));
+  if (RegQueryValueExA(key, name, nullptr, nullptr, table, &size) != ERROR_SUCCESS)
+    std::memset(table, 0, sizeof(table));
   RegCloseKey(key);
 }
 

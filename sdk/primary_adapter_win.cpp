@@ -1,8 +1,7 @@
-#include "sdk/primary_adapter.h"
-
 #include <cstring>
 #include <vector>
 
+#include "sdk/primary_adapter.h"
 #include "sdk/registry_enum.h"
 #include "sdk/runtime_strings.h"
 #include "sdk/system_queries.h"
@@ -15,13 +14,16 @@ constexpr DWORD kValueBytes = 255;
 // A system without a failing end to the adapter list is not believed beyond this.
 constexpr DWORD kMaxAdapters = 256;
 
-std::string BoundedText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+std::string BoundedText(const char* field, size_t size) {
+  return std::string(field, strnlen(field, size));
+}
 
 // A string value of at most 255 bytes, cut at its first NUL.
 bool ReadText(HKEY key, const char* name, std::string* text) {
   char buffer[kValueBytes + 1] = {};
   DWORD size = kValueBytes;
-  if (RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS)
+  if (RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size) !=
+      ERROR_SUCCESS)
     return false;
   *text = BoundedText(buffer, size < kValueBytes ? size : kValueBytes);
   return true;
@@ -50,15 +52,18 @@ bool InstanceVersion(HKEY instance, const std::string& adapterId, std::string* v
 }
 
 // Examines every instance of one class; a later match replaces an earlier one.
-bool ClassVersion(HKEY classRoot, const std::string& className, const std::string& adapterId, std::string& version) {
+bool ClassVersion(HKEY classRoot, const std::string& className, const std::string& adapterId,
+                  std::string& version) {
   HKEY classKey = nullptr;
-  if (RegOpenKeyExA(classRoot, className.c_str(), 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE, &classKey) !=
-      ERROR_SUCCESS)
+  if (RegOpenKeyExA(classRoot, className.c_str(), 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE,
+                    &classKey) != ERROR_SUCCESS)
     return false;
   bool found = false;
   for (const std::string& instanceName : Subkeys(classKey)) {
     HKEY instance = nullptr;
-    if (RegOpenKeyExA(classKey, instanceName.c_str(), 0, KEY_QUERY_VALUE, &instance) != ERROR_SUCCESS) continue;
+    if (RegOpenKeyExA(classKey, instanceName.c_str(), 0, KEY_QUERY_VALUE, &instance) !=
+        ERROR_SUCCESS)
+      continue;
     std::string text;
     if (InstanceVersion(instance, adapterId, &text)) {
       version = text;
@@ -92,8 +97,8 @@ bool GetDisplayDriverVersion(std::string& version) {
   StringToUpper(adapterId);
 
   HKEY classRoot = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kClassRoot, 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE, &classRoot) !=
-      ERROR_SUCCESS)
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kClassRoot, 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE,
+                    &classRoot) != ERROR_SUCCESS)
     return false;
   bool found = false;
   for (const std::string& className : Subkeys(classRoot)) {

@@ -11,14 +11,17 @@ namespace {
 constexpr const char kZephraPath[] = "Software\\Halvern Optics\\Zephra";
 
 // Hive 1 lives in HKLM; every other code reads (first) and writes in HKCU.
-HKEY RootFor(int32_t hive) { return hive == kRuntimeHiveMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
+HKEY RootFor(int32_t hive) {
+  return hive == kRuntimeHiveMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+}
 
 // Opens g_runtimeKeyPath under root and reads the value into buffer.
 bool QueryValue(HKEY root, REGSAM access, const char* name, char* buffer, uint32_t size) {
   HKEY key = nullptr;
   if (RegOpenKeyExA(root, g_runtimeKeyPath, 0, access, &key) != ERROR_SUCCESS) return false;
   DWORD length = size;
-  const LONG status = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &length);
+  const LONG status =
+      RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &length);
   RegCloseKey(key);
   return status == ERROR_SUCCESS;
 }
@@ -35,15 +38,18 @@ void CopyDefault(const RuntimeStringRow& row, char* buffer, uint32_t size) {
 int ReadRow(int rowIndex, const char* callerPath, REGSAM extraAccess, char* buffer, uint32_t size) {
   const RuntimeStringRow& row = g_runtimeStrings[rowIndex];
   SelectRuntimeKeyPath(rowIndex, callerPath);
-  if (QueryValue(RootFor(row.hiveCode), KEY_QUERY_VALUE | extraAccess, row.valueName, buffer, size)) return 1;
+  if (QueryValue(RootFor(row.hiveCode), KEY_QUERY_VALUE | extraAccess, row.valueName, buffer, size))
+    return 1;
   if (row.hiveCode == kRuntimeHiveUserThenMachine) {
     HKEY machine = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, g_runtimeKeyPath, 0, KEY_READ | extraAccess, &machine) != ERROR_SUCCESS) {
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, g_runtimeKeyPath, 0, KEY_READ | extraAccess, &machine) !=
+        ERROR_SUCCESS) {
       CopyDefault(row, buffer, size);
       return 1;
     }
     RegCloseKey(machine);
-    if (QueryValue(HKEY_LOCAL_MACHINE, KEY_READ | extraAccess, row.valueName, buffer, size)) return 1;
+    if (QueryValue(HKEY_LOCAL_MACHINE, KEY_READ | extraAccess, row.valueName, buffer, size))
+      return 1;
   }
   CopyDefault(row, buffer, size);
   return 0;
@@ -51,9 +57,11 @@ int ReadRow(int rowIndex, const char* callerPath, REGSAM extraAccess, char* buff
 
 // Opens g_runtimeKeyPath for writing, creating it when it is missing.
 LONG OpenForWrite(HKEY root, REGSAM extraAccess, HKEY* key) {
-  if (RegOpenKeyExA(root, g_runtimeKeyPath, 0, KEY_WRITE | extraAccess, key) == ERROR_SUCCESS) return ERROR_SUCCESS;
+  if (RegOpenKeyExA(root, g_runtimeKeyPath, 0, KEY_WRITE | extraAccess, key) == ERROR_SUCCESS)
+    return ERROR_SUCCESS;
   if (extraAccess == 0) return RegCreateKeyA(root, g_runtimeKeyPath, key);
-  return RegCreateKeyExA(root, g_runtimeKeyPath, 0, nullptr, 0, KEY_WRITE | extraAccess, nullptr, key, nullptr);
+  return RegCreateKeyExA(root, g_runtimeKeyPath, 0, nullptr, 0, KEY_WRITE | extraAccess, nullptr,
+                         key, nullptr);
 }
 
 }  // namespace
@@ -82,8 +90,9 @@ int32_t SetRuntimeString(int32_t key, const char* text) {
   HKEY handle = nullptr;
   const LONG opened = OpenForWrite(RootFor(row.hiveCode), 0, &handle);
   if (opened != ERROR_SUCCESS) return opened;
-  const LONG status = RegSetValueExA(handle, row.valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                                     static_cast<DWORD>(std::strlen(text) + 1));
+  const LONG status =
+      RegSetValueExA(handle, row.valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                     static_cast<DWORD>(std::strlen(text) + 1));
   RegCloseKey(handle);
   return status;
 }
@@ -98,8 +107,8 @@ int32_t SetReEnumCapString(uint32_t value, const char* path) {
   const LONG opened = OpenForWrite(RootFor(row.hiveCode), KEY_WOW64_32KEY, &handle);
   if (opened != ERROR_SUCCESS) return opened;
   const DWORD data = value;
-  const LONG status = RegSetValueExA(handle, row.valueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
-                                     sizeof(data));
+  const LONG status = RegSetValueExA(handle, row.valueName, 0, REG_DWORD,
+                                     reinterpret_cast<const BYTE*>(&data), sizeof(data));
   RegCloseKey(handle);
   return status;
 }

@@ -4,8 +4,8 @@
 
 #include <deque>
 #include <memory>
-#include <string>
 #include <mutex>
+#include <string>
 
 #include "sdk/log_sink.h"
 #include "sdk/seam.h"

@@ -4,9 +4,8 @@
 
 #include "sdk/sdk_log.h"
 
-#define SDK_LOG_IF(log, level, ...)              \
-  do {                                           \
-    CSdkLog* sdk_log_if_target_ = (log);         \
-    if (sdk_log_if_target_ != nullptr)           \
-      sdk_log_if_target_->Print(level, __VA_ARGS__); \
+#define SDK_LOG_IF(log, level, ...)                                                   \
+  do {                                                                                \
+    CSdkLog* sdk_log_if_target_ = (log);                                              \
+    if (sdk_log_if_target_ != nullptr) sdk_log_if_target_->Print(level, __VA_ARGS__); \
   } while (0)

@@ -1,10 +1,10 @@
-#include "sdk/sdk_log.h"
-
 #include <windows.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+
+#include "sdk/sdk_log.h"
 
 CSdkLog* g_ddcLog = nullptr;
 CSdkLog* g_sdkLog = nullptr;

@@ -1,6 +1,6 @@
-#include "sdk/sdk_sleep.h"
-
 #include <windows.h>
+
+#include "sdk/sdk_sleep.h"
 
 namespace {
 

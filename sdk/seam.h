@@ -33,7 +33,9 @@ class Seam {
   friend class ScopedReplacement<T>;
 
   // Puts `instance` (which must outlive its use) in place; returns the one it replaces.
-  const T* Install(const T* instance) { return current_.exchange(instance, std::memory_order_acq_rel); }
+  const T* Install(const T* instance) {
+    return current_.exchange(instance, std::memory_order_acq_rel);
+  }
 
   const T real_;
   std::atomic<const T*> current_{&real_};

@@ -1,10 +1,9 @@
-#include "sdk/system_monitor_list.h"
-
 #include <cstring>
 
 #include "sdk/monitor_device_id.h"
 #include "sdk/monitor_registry_key.h"
 #include "sdk/sdk_log_if.h"
+#include "sdk/system_monitor_list.h"
 #include "sdk/system_queries.h"
 
 namespace {
@@ -100,7 +99,8 @@ void CSystemMonitorList::AddActiveMonitor(const DISPLAY_DEVICEA& monitor) {
 }
 
 // The first monitor (in handle order) whose adapter name is the monitor name's adapter part.
-bool CSystemMonitorList::FindHandle(const std::string& monitorName, MonitorHandleEntry* entry) const {
+bool CSystemMonitorList::FindHandle(const std::string& monitorName,
+                                    MonitorHandleEntry* entry) const {
   const std::string adapter = AdapterPart(monitorName);
   if (adapter.empty()) return false;
   for (const auto& item : monitorsByHandle) {

@@ -13,8 +13,8 @@ using IsWow64ProcessFunction = BOOL(WINAPI*)(HANDLE process, PBOOL wow64);
 
 struct SystemQueries {
   // Adapters (device null) and the monitors of one adapter (device = its name).
-  BOOL(WINAPI* enumDisplayDevicesA)(LPCSTR device, DWORD index, PDISPLAY_DEVICEA record,
-                                    DWORD flags);
+  BOOL(WINAPI* enumDisplayDevicesA)
+  (LPCSTR device, DWORD index, PDISPLAY_DEVICEA record, DWORD flags);
   BOOL(WINAPI* getVersionExA)(LPOSVERSIONINFOA record);
   // Looks up IsWow64Process in KERNEL32; null when the system has no such entry.
   IsWow64ProcessFunction (*findIsWow64Process)();

@@ -11,7 +11,9 @@ constexpr int kDescriptorOffsets[] = {54, 72, 90, 108};
 constexpr int kSerialChars = 13;
 constexpr const char* kServicePanels[] = {"QXR26F2", "QXR26F3", "QXR26F4", "QXR26F5"};
 
-bool IsSerialDescriptor(const uint8_t* d) { return d[0] == 0 && d[1] == 0 && d[4] == 0 && d[3] == 0xFF; }
+bool IsSerialDescriptor(const uint8_t* d) {
+  return d[0] == 0 && d[1] == 0 && d[4] == 0 && d[3] == 0xFF;
+}
 
 // -1 for a character that is no digit.
 int HexDigit(char c) {
@@ -23,7 +25,9 @@ int HexDigit(char c) {
 
 bool EqualsIgnoringCase(const char* a, const char* b) {
   for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) return false;
+    if (std::toupper(static_cast<unsigned char>(*a)) !=
+        std::toupper(static_cast<unsigned char>(*b)))
+      return false;
   }
   return *a == *b;
 }

@@ -37,15 +37,15 @@ static_assert(kEdidVersion3 == 0x00030110, "NV_EDID version 3 word");
 // NV_I2C_INFO, version 1: the leading fields of version 3.
 struct I2cInfoV1 {
   uint32_t version;
-  uint32_t displayMask;      // one output bit
-  uint8_t isDdcPort;         // 1: the output's DDC channel
-  uint8_t deviceAddress;     // 8-bit address form (0x6E write, 0x6F read)
+  uint32_t displayMask;   // one output bit
+  uint8_t isDdcPort;      // 1: the output's DDC channel
+  uint8_t deviceAddress;  // 8-bit address form (0x6E write, 0x6F read)
   uint8_t reserved[2];
   uint8_t* registerAddress;  // bytes sent after the address, before the data
   uint32_t registerAddressSize;
   uint8_t* data;
   uint32_t dataSize;
-  uint32_t speed;            // 0xFFFF: the driver's default speed
+  uint32_t speed;  // 0xFFFF: the driver's default speed
 };
 
 struct I2cInfoV3 {
@@ -59,7 +59,7 @@ struct I2cInfoV3 {
   uint8_t* data;
   uint32_t dataSize;
   uint32_t speed;
-  uint32_t speedCode;        // the driver's speed selector
+  uint32_t speedCode;  // the driver's speed selector
   uint32_t portId;
   uint32_t isPortIdSet;
 };
@@ -75,7 +75,8 @@ static_assert(sizeof(I2cInfoV1) == 32 && sizeof(I2cInfoV3) == 44, "NV_I2C_INFO s
 static_assert(offsetof(I2cInfoV3, registerAddress) == 12 && offsetof(I2cInfoV3, data) == 20 &&
                   offsetof(I2cInfoV3, speed) == 28 && offsetof(I2cInfoV3, speedCode) == 32,
               "NV_I2C_INFO field offsets");
-static_assert(kI2cVersion1 == 0x00010020 && kI2cVersion3 == 0x0003002C, "NV_I2C_INFO version words");
+static_assert(kI2cVersion1 == 0x00010020 && kI2cVersion3 == 0x0003002C,
+              "NV_I2C_INFO version words");
 #endif
 
 constexpr uint32_t kDefaultI2cSpeed = 0xFFFF;

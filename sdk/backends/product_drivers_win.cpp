@@ -1,6 +1,5 @@
-#include "sdk/backends/product_drivers.h"
-
 #include "sdk/backends/nvidia/nv_driver.h"
+#include "sdk/backends/product_drivers.h"
 #include "sdk/driver_registry.h"
 
 void RegisterProductDrivers(CDriverRegistry& registry) { RegisterNvidiaDrivers(registry); }

@@ -35,7 +35,8 @@ std::string ReadCacheText(const uint8_t* base, size_t offset, size_t fieldSize) 
   return std::string(reinterpret_cast<const char*>(field), FieldTextLength(field, fieldSize));
 }
 
-size_t ReadCacheText(const uint8_t* base, size_t offset, size_t fieldSize, char* out, size_t outSize) {
+size_t ReadCacheText(const uint8_t* base, size_t offset, size_t fieldSize, char* out,
+                     size_t outSize) {
   if (out == nullptr || outSize == 0) return 0;
   out[0] = '\0';
   if (base == nullptr) return 0;

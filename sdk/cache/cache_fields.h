@@ -16,7 +16,8 @@ int32_t ReadCacheBounded(const uint8_t* base, size_t offset, int32_t limit);
 // The text of a field of `fieldSize` bytes, up to its first NUL or the field's end.
 std::string ReadCacheText(const uint8_t* base, size_t offset, size_t fieldSize);
 // The same into a caller's buffer, always terminated; returns the number of characters copied.
-size_t ReadCacheText(const uint8_t* base, size_t offset, size_t fieldSize, char* out, size_t outSize);
+size_t ReadCacheText(const uint8_t* base, size_t offset, size_t fieldSize, char* out,
+                     size_t outSize);
 
 // Stores `text` into a field, cut to fieldSize - 1 characters; the rest of the field is zeroed.
 void WriteCacheText(uint8_t* base, size_t offset, size_t fieldSize, const char* text);

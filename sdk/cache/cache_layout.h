@@ -50,8 +50,8 @@ constexpr size_t kCapAssetEep = 1946, kCapAssetEepSize = 10;
 constexpr size_t kCapMswhql = 1956, kCapMswhqlSize = 12;
 constexpr size_t kCapRead = 1968;
 constexpr size_t kCapParsed = 1969;
-constexpr size_t kCapLength = 1972;        // int32: stored text length plus 1
-constexpr size_t kCapParseAttempts = 1976;  // int32
+constexpr size_t kCapLength = 1972;           // int32: stored text length plus 1
+constexpr size_t kCapParseAttempts = 1976;    // int32
 constexpr size_t kCapRereadRequested = 1980;  // int32
 constexpr size_t kCapText = 1984, kCapTextSize = 1024;
 constexpr size_t kVcpRecordSize = 136;

@@ -1,9 +1,8 @@
-#include "sdk/cache/caching.h"
-
 #include <cstring>
 
 #include "sdk/cache/cache_fields.h"
 #include "sdk/cache/cache_layout.h"
+#include "sdk/cache/caching.h"
 #include "sdk/os_version.h"
 #include "sdk/sdk_keys.h"
 #include "sdk/sdk_log_if.h"
@@ -48,7 +47,8 @@ void CCaching::CreateMapping() {
   if (global) {
     SDK_LOG_IF(g_ddcLog, 0, "if m_MapObjectName is:%s\n", name_);
     SDK_LOG_IF(g_ddcLog, 0, "if m_MapObject is:%x\n", handle);
-    SDK_LOG_IF(g_ddcLog, 0, "if CreateFileMapping GetLastError() is:%d\n", static_cast<int>(mappingError));
+    SDK_LOG_IF(g_ddcLog, 0, "if CreateFileMapping GetLastError() is:%d\n",
+               static_cast<int>(mappingError));
   } else {
     SDK_LOG_IF(g_ddcLog, 0, "else m_MapObjectName is:%s\n", name_);
     SDK_LOG_IF(g_ddcLog, 0, "else m_MapObject is:%x\n", handle);
@@ -56,7 +56,8 @@ void CCaching::CreateMapping() {
   if (mapping_ != nullptr) {
     view_ = static_cast<uint8_t*>(MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, 0));
   }
-  SDK_LOG_IF(g_ddcLog, 0, "if MapViewOfFile GetLastError() is:%d\n", static_cast<int>(GetLastError()));
+  SDK_LOG_IF(g_ddcLog, 0, "if MapViewOfFile GetLastError() is:%d\n",
+             static_cast<int>(GetLastError()));
 }
 
 bool CCaching::ClearCache() {

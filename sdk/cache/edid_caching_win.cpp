@@ -18,7 +18,8 @@ bool SlotEdid(int index, EdidBlock* edid) {
 }
 
 void CopyOut(const std::string& text, char* out) {
-  const size_t copied = text.size() < CCaching::kParsedTextSize - 1 ? text.size() : CCaching::kParsedTextSize - 1;
+  const size_t copied =
+      text.size() < CCaching::kParsedTextSize - 1 ? text.size() : CCaching::kParsedTextSize - 1;
   std::memcpy(out, text.data(), copied);
   out[copied] = '\0';
 }

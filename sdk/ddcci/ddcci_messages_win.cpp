@@ -1,5 +1,3 @@
-#include "sdk/ddcci/ddcci_messages.h"
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,6 +5,7 @@
 #include "sdk/cache/cache_fields.h"
 #include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"
+#include "sdk/ddcci/ddcci_messages.h"
 #include "sdk/ddcci/rules/ddcci_payload.h"
 #include "sdk/display.h"
 #include "sdk/display_info_codes.h"
@@ -59,7 +58,8 @@ bool StoresPowerValuesLocally(CDisplay& display, std::string* pnpId) {
   buffer[kPnpIdBufferSize - 1] = '\0';
   *pnpId = buffer;
   if (pnpId->compare(0, 3, "QXR") != 0) return false;
-  return !(display.CapsIsCapSupported(kPowerEntryCode) && display.CapsIsCapSupported(kPowerPointerCode));
+  return !(display.CapsIsCapSupported(kPowerEntryCode) &&
+           display.CapsIsCapSupported(kPowerPointerCode));
 }
 
 int SendSetVcp(CDisplay& display, uint8_t* buffer, int* length) {
@@ -106,7 +106,8 @@ std::vector<uint8_t> TransferRecord(const uint8_t* data, int length) {
 
 int GetVcp(CDisplay& display, int code) {
   if (!VcpCodeFits(code)) {
-    SDK_LOG(0, "[CDisplay::GetVCP] VCP code 0x%x refused: codes are 0 to 0xFF\n", static_cast<unsigned>(code));
+    SDK_LOG(0, "[CDisplay::GetVCP] VCP code 0x%x refused: codes are 0 to 0xFF\n",
+            static_cast<unsigned>(code));
     return 0;
   }
   uint8_t buffer[256];
@@ -141,7 +142,9 @@ int GetVcp(CDisplay& display, int code) {
 int SetVcp(CDisplay& display, int code, int value, uint8_t* buffer, int* length) {
   if (display.GetDriver() == nullptr || buffer == nullptr || length == nullptr) return 0;
   if (!VcpCodeFits(code) || !VcpValueFits(value)) {
-    SDK_LOG(0, "[CDisplay::SetVCP] VCP code 0x%x value 0x%x refused: codes are 0 to 0xFF, values 0 to 0xFFFF\n",
+    SDK_LOG(0,
+            "[CDisplay::SetVCP] VCP code 0x%x value 0x%x refused: codes are 0 to 0xFF, values 0 to "
+            "0xFFFF\n",
             static_cast<unsigned>(code), static_cast<unsigned>(value));
     return 0;
   }
@@ -162,8 +165,8 @@ int GetRange(CDisplay& display, int displayFlag, int code, int* type, int* maxim
   if (display.GetDriver() == nullptr) return 0;
   SDK_LOG(5, "Function getRange, Command 0x%x\n", code);
   if (type == nullptr || maximum == nullptr || current == nullptr || !VcpCodeFits(code) ||
-      request == nullptr || requestLength == nullptr || reply == nullptr || replyLength == nullptr ||
-      *replyLength < kGetVcpReplySize) {
+      request == nullptr || requestLength == nullptr || reply == nullptr ||
+      replyLength == nullptr || *replyLength < kGetVcpReplySize) {
     SDK_LOG(0, "Leaving getRange with Err Bad args\n");
     return 0;
   }
@@ -201,18 +204,20 @@ int GetVcpRange(CDisplay& display, int code, int* type, int* maximum, int* curre
   uint8_t request[kGetVcpRangeBufferSize] = {};
   uint8_t reply[kGetVcpRangeBufferSize] = {};
   int requestLength = 10, replyLength = 12;
-  const int result = display.getRange(code, type, maximum, current, request, &requestLength, reply,
-                                      &replyLength);
+  const int result =
+      display.getRange(code, type, maximum, current, request, &requestLength, reply, &replyLength);
   return result & 0xFF;
 }
 
 int SendVcpRequest(CDisplay& display, uint8_t* buffer, int* length) {
-  if (display.GetDriver() == nullptr || buffer == nullptr || length == nullptr || *length < 0) return 0;
+  if (display.GetDriver() == nullptr || buffer == nullptr || length == nullptr || *length < 0)
+    return 0;
   if (!SlotOf(display).enumerated) return 0;
   Wait(2 * display.DdcRetryStepMs());
   const SlotState slot = SlotOf(display);
   if (!slot.ddcCi) return 0;
-  DDC_LOG(0, "Sending Command: %d, Port: 0x%x\n", static_cast<int>(kSendingCommandTag), slot.portNo);
+  DDC_LOG(0, "Sending Command: %d, Port: 0x%x\n", static_cast<int>(kSendingCommandTag),
+          slot.portNo);
   DdcDump(buffer, *length);
   return display.SendCommand(buffer, length) ? 1 : 0;
 }
@@ -258,7 +263,8 @@ int Receive(CDisplay& display, uint8_t* buffer, int* length) {
   for (int attempt = 0; attempt < kReceiveAttempts; ++attempt) {
     std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<size_t>(wanted));
     if (driver->GetData(&display, &bytes)) {
-      const size_t copied = bytes.size() < static_cast<size_t>(wanted) ? bytes.size() : size_t(wanted);
+      const size_t copied =
+          bytes.size() < static_cast<size_t>(wanted) ? bytes.size() : size_t(wanted);
       std::memcpy(buffer, bytes.data(), copied);
       *length = static_cast<int>(copied);
       DdcDump(buffer, *length);

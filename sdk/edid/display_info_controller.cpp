@@ -2,9 +2,9 @@
 
 namespace {
 constexpr const char* kMakers[] = {
-    "Conexant", "Genesis",       "Macronix",  "MRT",     "Mstar",  "Myson",
-    "Philips",  "PixelWorks",    "RealTek",   "Sage",    "Silicon Image",
-    "SmartASIC", "STMicro",      "Topro",     "Trumpion", "Welltrend",
+    "Conexant", "Genesis",    "Macronix", "MRT",       "Mstar",         "Myson",
+    "Philips",  "PixelWorks", "RealTek",  "Sage",      "Silicon Image", "SmartASIC",
+    "STMicro",  "Topro",      "Trumpion", "Welltrend",
 };
 constexpr uint32_t kMakerCount = sizeof(kMakers) / sizeof(kMakers[0]);
 static_assert(kMakerCount == 16, "sixteen known makers");

@@ -18,7 +18,9 @@ constexpr double kMillimetresPerInch = 25.4;
 
 uint16_t PnPWord(const EdidBlock& edid) { return static_cast<uint16_t>((edid[8] << 8) | edid[9]); }
 
-char PnPLetter(uint16_t word, int shift) { return static_cast<char>(((word >> shift) & 0x1F) + 0x40); }
+char PnPLetter(uint16_t word, int shift) {
+  return static_cast<char>(((word >> shift) & 0x1F) + 0x40);
+}
 
 uint32_t Nibbles(uint8_t byte, int shift) { return (byte >> shift) & 0x0F; }
 
@@ -38,10 +40,14 @@ struct ChromaticityBits {
 
 ChromaticityBits BitsOf(EdidColour colour) {
   switch (colour) {
-    case EdidColour::kRed: return {27, 25, 6};
-    case EdidColour::kGreen: return {29, 25, 2};
-    case EdidColour::kBlue: return {31, 26, 6};
-    case EdidColour::kWhite: break;
+    case EdidColour::kRed:
+      return {27, 25, 6};
+    case EdidColour::kGreen:
+      return {29, 25, 2};
+    case EdidColour::kBlue:
+      return {31, 26, 6};
+    case EdidColour::kWhite:
+      break;
   }
   return {33, 26, 2};
 }
@@ -94,7 +100,8 @@ bool EdidMonitorName(const EdidBlock& edid, std::string* name) {
 
 std::string EdidManufactureDate(const EdidBlock& edid) {
   char text[32];
-  const char* format = EdidCodeIs(EdidPnPLetters(edid), "GSM") ? "Month %02u, %04u" : "Week %02u, %04u";
+  const char* format =
+      EdidCodeIs(EdidPnPLetters(edid), "GSM") ? "Month %02u, %04u" : "Week %02u, %04u";
   std::snprintf(text, sizeof text, format, static_cast<unsigned>(edid[16]),
                 static_cast<unsigned>(edid[17] + kYearBase));
   return text;
@@ -150,7 +157,8 @@ void EdidChromaticity(const EdidBlock& edid, EdidColour colour, double* x, doubl
   const ChromaticityBits bits = BitsOf(colour);
   const uint8_t low = edid[bits.lowByte];
   const uint32_t rawX = (uint32_t(edid[bits.highX]) << 2) | ((low >> bits.lowShiftX) & 0x03);
-  const uint32_t rawY = (uint32_t(edid[bits.highX + 1]) << 2) | ((low >> (bits.lowShiftX - 2)) & 0x03);
+  const uint32_t rawY =
+      (uint32_t(edid[bits.highX + 1]) << 2) | ((low >> (bits.lowShiftX - 2)) & 0x03);
   *x = rawX / 1024.0;
   *y = rawY / 1024.0;
 }

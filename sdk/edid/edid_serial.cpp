@@ -73,7 +73,8 @@ std::string BinarySerial(const EdidBlock& edid, const std::string& letters) {
   if (EdidCodeIs(letters, "GSM")) return LgSerial(edid);
   char text[32];
   if (EdidCodeIs(letters, "BNQ")) {
-    std::snprintf(text, sizeof text, "%04d%04d", (edid[15] << 8) | edid[14], (edid[13] << 8) | edid[12]);
+    std::snprintf(text, sizeof text, "%04d%04d", (edid[15] << 8) | edid[14],
+                  (edid[13] << 8) | edid[12]);
   } else {
     std::snprintf(text, sizeof text, "%02X%02X%02X%02X", edid[12], edid[13], edid[14], edid[15]);
   }

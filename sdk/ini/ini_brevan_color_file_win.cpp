@@ -1,10 +1,9 @@
-#include "sdk/ini/ini_brevan_color_file.h"
-
 #include <windows.h>
 #include <shlobj.h>
 
 #include <cstdio>
 
+#include "sdk/ini/ini_brevan_color_file.h"
 #include "sdk/ini/ini_file_finder.h"
 #include "sdk/sdk_log.h"
 #include "sdk/sdk_sleep.h"
@@ -27,30 +26,36 @@ struct DefaultColorSpace {
   const char* values[12];
 };
 
-const char* const kValueKeys[12] = {"Rx_", "Ry_", "Gx_", "Gy_", "Bx_", "By_", "Wx_", "Wy_",
+const char* const kValueKeys[12] = {"Rx_",       "Ry_",       "Gx_",       "Gy_",
+                                    "Bx_",       "By_",       "Wx_",       "Wy_",
                                     "Coeff_A0_", "Coeff_A1_", "Coeff_A2_", "Coeff_A3_"};
 
 const DefaultColorSpace kDefaultColorSpaces[] = {
-    {"Full", {"0.6860", "0.3000", "0.2060", "0.7150", "0.1450", "0.0450", "0.3130", "0.3290",
-              "0.018", "0.45", "0.099", "2.20"}},
-    {"sRGB", {"0.6400", "0.3300", "0.3000", "0.6000", "0.1500", "0.0600", "0.3130", "0.3290",
-              "0.018", "0.45", "0.099", "2.20"}},
-    {"Adobe", {"0.6400", "0.3300", "0.2100", "0.7100", "0.1500", "0.0600", "0.3127", "0.3290",
-               "0.018", "0.45", "0.099", "2.20"}},
-    {"Rec.709", {"0.6400", "0.3300", "0.3000", "0.6000", "0.1500", "0.0600", "0.3127", "0.3290",
-                 "0.018", "0.45", "0.099", "2.20"}},
-    {"DCI-P3", {"0.6800", "0.3200", "0.2650", "0.6900", "0.1500", "0.0600", "0.3140", "0.3510",
-                "0.018", "0.45", "0.099", "1.80"}},
-    {"Rec.601", {"0.6400", "0.3300", "0.3000", "0.6000", "0.1500", "0.0600", "0.3127", "0.3290",
-                 "0.018", "0.45", "0.099", "2.20"}},
+    {"Full",
+     {"0.6860", "0.3000", "0.2060", "0.7150", "0.1450", "0.0450", "0.3130", "0.3290", "0.018",
+      "0.45", "0.099", "2.20"}},
+    {"sRGB",
+     {"0.6400", "0.3300", "0.3000", "0.6000", "0.1500", "0.0600", "0.3130", "0.3290", "0.018",
+      "0.45", "0.099", "2.20"}},
+    {"Adobe",
+     {"0.6400", "0.3300", "0.2100", "0.7100", "0.1500", "0.0600", "0.3127", "0.3290", "0.018",
+      "0.45", "0.099", "2.20"}},
+    {"Rec.709",
+     {"0.6400", "0.3300", "0.3000", "0.6000", "0.1500", "0.0600", "0.3127", "0.3290", "0.018",
+      "0.45", "0.099", "2.20"}},
+    {"DCI-P3",
+     {"0.6800", "0.3200", "0.2650", "0.6900", "0.1500", "0.0600", "0.3140", "0.3510", "0.018",
+      "0.45", "0.099", "1.80"}},
+    {"Rec.601",
+     {"0.6400", "0.3300", "0.3000", "0.6000", "0.1500", "0.0600", "0.3127", "0.3290", "0.018",
+      "0.45", "0.099", "2.20"}},
 };
 
 }  // namespace
 
 CBrevanColorIniFile::CBrevanColorIniFile(const std::string& path) : CIniFile(path) {}
 
-CBrevanColorIniFile::CBrevanColorIniFile(const std::string& path,
-                                         const std::string& appDataFolder)
+CBrevanColorIniFile::CBrevanColorIniFile(const std::string& path, const std::string& appDataFolder)
     : CIniFile(path), appDataFolder_(appDataFolder) {}
 
 std::vector<std::string> CBrevanColorIniFile::DefaultContent() {

@@ -1,6 +1,5 @@
-#include "sdk/ini/ini_file_factory.h"
-
 #include "sdk/ini/ini_brevan_color_file.h"
+#include "sdk/ini/ini_file_factory.h"
 #include "sdk/ini/ini_gm_file.h"
 #include "sdk/ini/ini_zeph_file.h"
 

@@ -33,9 +33,7 @@ bool WindowsFindNext(void* search, FileSearchEntry* entry) {
 
 void WindowsFindClose(void* search) { FindClose(static_cast<HANDLE>(search)); }
 
-void SdkLogLine(const char* message) {
-  SDK_LOG(1, "%s", message);
-}
+void SdkLogLine(const char* message) { SDK_LOG(1, "%s", message); }
 
 }  // namespace
 

@@ -1,11 +1,10 @@
-#include "sdk/ini/ini_file.h"
-
 #include <windows.h>
 #include <sys/stat.h>
 
 #include <cstring>
 #include <memory>
 
+#include "sdk/ini/ini_file.h"
 #include "sdk/ini/ini_profile_list.h"
 #include "sdk/ini/ini_text.h"
 #include "sdk/sdk_log.h"
@@ -64,8 +63,8 @@ void CIniFile::ReadSectionLines(const std::string& section, int bufferSize,
                                 std::vector<std::string>* lines) {
   if (lines == nullptr || bufferSize <= 0) return;
   auto buffer = std::make_unique<char[]>(bufferSize);
-  DWORD length = GetPrivateProfileSectionA(section.c_str(), buffer.get(), bufferSize,
-                                           path_.c_str());
+  DWORD length =
+      GetPrivateProfileSectionA(section.c_str(), buffer.get(), bufferSize, path_.c_str());
   for (std::string& line : SplitProfileList(buffer.get(), length, bufferSize))
     lines->push_back(std::move(line));
 }
@@ -87,8 +86,8 @@ bool CIniFile::WriteBool(std::string section, std::string key, bool value) {
 }
 
 bool CIniFile::WriteString(std::string section, std::string key, std::string value) {
-  return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
-                                    path_.c_str()) != FALSE;
+  return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path_.c_str()) !=
+         FALSE;
 }
 
 bool CIniFile::WriteSection(std::string section, const std::vector<std::string>& lines) {
@@ -104,8 +103,8 @@ bool CIniFile::WriteSection(std::string section, const std::vector<std::string>&
 
 const char* CIniFile::GetStringBuffer(std::string section, std::string key, std::string& value) {
   std::memset(scratch_, 0, sizeof(scratch_));
-  GetPrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), scratch_,
-                           sizeof(scratch_), path_.c_str());
+  GetPrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), scratch_, sizeof(scratch_),
+                           path_.c_str());
   scratch_[sizeof(scratch_) - 1] = '\0';
   value = scratch_;
   return scratch_;

@@ -25,6 +25,7 @@ Rot47Decrypt g_instance;
 
 }  // namespace
 
-extern "C" __declspec(dllexport) HVODecryptInterface* HVO_DECRYPT_CALL HVODecryptInterface_Instance() {
+extern "C" __declspec(dllexport) HVODecryptInterface* HVO_DECRYPT_CALL
+    HVODecryptInterface_Instance() {
   return &g_instance;
 }

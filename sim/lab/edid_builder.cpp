@@ -18,8 +18,10 @@ void PutChromaticities(const EdidFields& f, uint8_t* b) {
   const uint16_t v[8] = {TenBits(f.red[0]),   TenBits(f.red[1]),  TenBits(f.green[0]),
                          TenBits(f.green[1]), TenBits(f.blue[0]), TenBits(f.blue[1]),
                          TenBits(f.white[0]), TenBits(f.white[1])};
-  b[25] = static_cast<uint8_t>(((v[0] & 3) << 6) | ((v[1] & 3) << 4) | ((v[2] & 3) << 2) | (v[3] & 3));
-  b[26] = static_cast<uint8_t>(((v[4] & 3) << 6) | ((v[5] & 3) << 4) | ((v[6] & 3) << 2) | (v[7] & 3));
+  b[25] =
+      static_cast<uint8_t>(((v[0] & 3) << 6) | ((v[1] & 3) << 4) | ((v[2] & 3) << 2) | (v[3] & 3));
+  b[26] =
+      static_cast<uint8_t>(((v[4] & 3) << 6) | ((v[5] & 3) << 4) | ((v[6] & 3) << 2) | (v[7] & 3));
   for (size_t i = 0; i < 8; ++i) b[27 + i] = static_cast<uint8_t>(v[i] >> 2);
 }
 
@@ -41,8 +43,8 @@ void PutTextDescriptor(uint8_t* d, uint8_t tag, const std::string& text) {
 
 // Range limits 50-75 Hz, 30-83 kHz, 170 MHz: a harmless filler descriptor.
 void PutRangeLimits(uint8_t* d) {
-  const uint8_t limits[18] = {0, 0, 0, 0xFD, 0, 50, 75, 30, 83, 17, 0,
-                              0x0A, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
+  const uint8_t limits[18] = {0,  0, 0,    0xFD, 0,    50,   75,   30,   83,
+                              17, 0, 0x0A, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
   for (size_t i = 0; i < 18; ++i) d[i] = limits[i];
 }
 

@@ -15,7 +15,8 @@ constexpr size_t kMaxEdidBytes = kLabEdidBlockSize * 256;
 
 void ReadXy(LabJson& j, const char* key, double* xy) {
   j.Doubles(key, 2, 0.0, 1.0, xy);
-  if (j.Has(key) && (xy[1] <= 0.0 || xy[0] + xy[1] > 1.0)) j.Fail(key, "not a chromaticity (y > 0, x + y <= 1)");
+  if (j.Has(key) && (xy[1] <= 0.0 || xy[0] + xy[1] > 1.0))
+    j.Fail(key, "not a chromaticity (y > 0, x + y <= 1)");
 }
 
 EdidFields ReadEdidFields(LabJson j) {
@@ -38,8 +39,9 @@ EdidFields ReadEdidFields(LabJson j) {
   j.Bool("bad_checksum", &f.badChecksum);
   j.Finish();
   std::string error;
-  if (!CheckEdidFields(f, &error)) throw LabFieldError(j.path() + "." + error.substr(0, error.find(':')),
-                                                       error.substr(error.find(':') + 2));
+  if (!CheckEdidFields(f, &error))
+    throw LabFieldError(j.path() + "." + error.substr(0, error.find(':')),
+                        error.substr(error.find(':') + 2));
   return f;
 }
 
@@ -100,9 +102,12 @@ void ReadFaults(LabJson j, LabDdcFaults* f) {
   j.Bool("result_code_1", &f->resultCodeOne);
   std::string checksum = "never";
   j.String("bad_checksum", 6, &checksum);
-  if (checksum == "once") f->badChecksumOnce = true;
-  else if (checksum == "always") f->badChecksumAlways = true;
-  else if (checksum != "never") j.Fail("bad_checksum", "expected \"never\", \"once\" or \"always\"");
+  if (checksum == "once")
+    f->badChecksumOnce = true;
+  else if (checksum == "always")
+    f->badChecksumAlways = true;
+  else if (checksum != "never")
+    j.Fail("bad_checksum", "expected \"never\", \"once\" or \"always\"");
   j.Bool("corrupt_length", &f->corruptLength);
   j.Bool("endless_capabilities", &f->endlessCapabilities);
   j.Finish();
@@ -138,7 +143,8 @@ void ReadPanel(LabJson j, LabPanel* p) {
   }
   j.Double("black_luminance", 0.0, 10000.0, &p->blackLuminance);
   j.Double("white_luminance", 0.0, 10000.0, &p->whiteLuminance);
-  if (!(p->whiteLuminance > p->blackLuminance)) j.Fail("white_luminance", "must lie above black_luminance");
+  if (!(p->whiteLuminance > p->blackLuminance))
+    j.Fail("white_luminance", "must lie above black_luminance");
   for (LabJson& o : j.Objects("overrides")) {
     LabPanelOverride v;
     double rgb[3] = {0, 0, 0};
@@ -167,8 +173,8 @@ void ReadEdidBytes(LabJson& j, LabMonitor* m) {
   if (!j.Has("edid_bytes")) return;
   j.HexBytes("edid_bytes", kMaxEdidBytes, &m->edid);
   if (m->edid.size() % kLabEdidBlockSize != 0) {
-    j.Fail("edid_bytes", "expected whole blocks of " + std::to_string(kLabEdidBlockSize) + " bytes, got " +
-                             std::to_string(m->edid.size()));
+    j.Fail("edid_bytes", "expected whole blocks of " + std::to_string(kLabEdidBlockSize) +
+                             " bytes, got " + std::to_string(m->edid.size()));
   }
 }
 
@@ -259,7 +265,8 @@ void ReadLab(const nlohmann::json& root, LabFile* lab) {
   for (LabJson& p : j.Objects("service_panels")) {
     lab->servicePanels.push_back(ReadServicePanel(p, monitors));
     for (size_t i = 0; i + 1 < lab->servicePanels.size(); ++i) {
-      if (lab->servicePanels[i].port == lab->servicePanels.back().port) p.Fail("port", "port listed twice");
+      if (lab->servicePanels[i].port == lab->servicePanels.back().port)
+        p.Fail("port", "port listed twice");
     }
   }
   j.Finish();
@@ -313,7 +320,8 @@ bool LoadLabFile(const std::string& path, LabFile* lab, std::string* error) {
     return true;
   }
   const std::string& t = lab->trace;
-  const bool absolute = !t.empty() && (t[0] == '/' || t[0] == '\\' || (t.size() > 1 && t[1] == ':'));
+  const bool absolute =
+      !t.empty() && (t[0] == '/' || t[0] == '\\' || (t.size() > 1 && t[1] == ':'));
   if (!t.empty() && !absolute) {
     const size_t slash = path.find_last_of("/\\");
     if (slash != std::string::npos) lab->trace = path.substr(0, slash + 1) + t;

@@ -13,22 +13,23 @@
 
 struct LabVcpEntry {
   uint8_t code = 0;
-  uint8_t type = 0;  // MCCS VCP type byte as the Get VCP reply carries it (0 set parameter, 1 momentary)
+  uint8_t type =
+      0;  // MCCS VCP type byte as the Get VCP reply carries it (0 set parameter, 1 momentary)
   uint16_t maximum = 0;
   uint16_t current = 0;
 };
 
 // How the monitor misbehaves on DDC/CI. All off by default.
 struct LabDdcFaults {
-  bool noAnswer = false;          // neither writes nor reads are acknowledged
-  uint32_t answerFromAttempt = 1; // requests before this one (1-based) are taken but get no reply:
-                                  // the reads after them are not acknowledged
-  bool wrongCode = false;         // Get VCP replies echo a different VCP code
-  bool resultCodeOne = false;     // Get VCP replies carry result code 1 (unsupported)
-  bool badChecksumOnce = false;   // the first reply has a wrong checksum
-  bool badChecksumAlways = false; // every reply has a wrong checksum
-  bool corruptLength = false;     // the length byte claims one byte more than sent
-  bool endlessCapabilities = false; // the capability string never ends with an empty segment
+  bool noAnswer = false;           // neither writes nor reads are acknowledged
+  uint32_t answerFromAttempt = 1;  // requests before this one (1-based) are taken but get no reply:
+                                   // the reads after them are not acknowledged
+  bool wrongCode = false;          // Get VCP replies echo a different VCP code
+  bool resultCodeOne = false;      // Get VCP replies carry result code 1 (unsupported)
+  bool badChecksumOnce = false;    // the first reply has a wrong checksum
+  bool badChecksumAlways = false;  // every reply has a wrong checksum
+  bool corruptLength = false;      // the length byte claims one byte more than sent
+  bool endlessCapabilities = false;  // the capability string never ends with an empty segment
 };
 
 struct LabPanelOverride {
@@ -88,9 +89,9 @@ struct LabMeter {
 };
 
 struct LabServicePanel {
-  uint32_t port = 0;   // service port number, 1-based
+  uint32_t port = 0;     // service port number, 1-based
   uint32_t monitor = 0;  // index into LabFile::Monitors()
-  std::string table;   // text of the port's table 0xA0 (the panel's serial text)
+  std::string table;     // text of the port's table 0xA0 (the panel's serial text)
 };
 
 struct LabFile {

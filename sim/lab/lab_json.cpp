@@ -6,22 +6,30 @@
 namespace {
 
 bool ParseHexDigit(char c, uint8_t* v) {
-  if (c >= '0' && c <= '9') *v = static_cast<uint8_t>(c - '0');
-  else if (c >= 'a' && c <= 'f') *v = static_cast<uint8_t>(c - 'a' + 10);
-  else if (c >= 'A' && c <= 'F') *v = static_cast<uint8_t>(c - 'A' + 10);
-  else return false;
+  if (c >= '0' && c <= '9')
+    *v = static_cast<uint8_t>(c - '0');
+  else if (c >= 'a' && c <= 'f')
+    *v = static_cast<uint8_t>(c - 'a' + 10);
+  else if (c >= 'A' && c <= 'F')
+    *v = static_cast<uint8_t>(c - 'A' + 10);
+  else
+    return false;
   return true;
 }
 
 }  // namespace
 
-LabJson::LabJson(const nlohmann::json& value, std::string path) : value_(&value), path_(std::move(path)) {
-  if (!value.is_object()) throw LabFieldError(path_.empty() ? "(lab)" : path_, "expected an object");
+LabJson::LabJson(const nlohmann::json& value, std::string path)
+    : value_(&value), path_(std::move(path)) {
+  if (!value.is_object())
+    throw LabFieldError(path_.empty() ? "(lab)" : path_, "expected an object");
 }
 
 std::string LabJson::Path(const char* key) const { return path_.empty() ? key : path_ + "." + key; }
 
-void LabJson::Fail(const char* key, const std::string& what) const { throw LabFieldError(Path(key), what); }
+void LabJson::Fail(const char* key, const std::string& what) const {
+  throw LabFieldError(Path(key), what);
+}
 
 bool LabJson::Has(const char* key) const { return value_->contains(key); }
 
@@ -40,7 +48,8 @@ void LabJson::Uint(const char* key, uint64_t maximum, uint64_t* out) {
     n = v->get<uint64_t>();
   } else if (v->is_string()) {
     const std::string s = v->get<std::string>();
-    if (s.size() < 3 || s.size() > 18 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X')) Fail(key, range);
+    if (s.size() < 3 || s.size() > 18 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X'))
+      Fail(key, range);
     for (size_t i = 2; i < s.size(); ++i) {
       uint8_t d = 0;
       if (!ParseHexDigit(s[i], &d)) Fail(key, range);
@@ -71,7 +80,8 @@ void LabJson::Int32(const char* key, int32_t* out) {
 void LabJson::Double(const char* key, double low, double high, double* out) {
   const nlohmann::json* v = Find(key);
   if (v == nullptr) return;
-  const std::string range = "expected a number " + std::to_string(low) + ".." + std::to_string(high);
+  const std::string range =
+      "expected a number " + std::to_string(low) + ".." + std::to_string(high);
   if (!v->is_number()) Fail(key, range);
   const double d = v->get<double>();
   if (!(d >= low && d <= high)) Fail(key, range);
@@ -97,8 +107,8 @@ void LabJson::String(const char* key, size_t maxLength, std::string* out) {
 void LabJson::Doubles(const char* key, size_t count, double low, double high, double* out) {
   const nlohmann::json* v = Find(key);
   if (v == nullptr) return;
-  const std::string what = "expected " + std::to_string(count) + " numbers " + std::to_string(low) + ".." +
-                           std::to_string(high);
+  const std::string what = "expected " + std::to_string(count) + " numbers " + std::to_string(low) +
+                           ".." + std::to_string(high);
   if (!v->is_array() || v->size() != count) Fail(key, what);
   for (size_t i = 0; i < count; ++i) {
     const nlohmann::json& e = (*v)[i];
@@ -122,7 +132,8 @@ void LabJson::HexBytes(const char* key, size_t maxBytes, std::vector<uint8_t>* o
       continue;
     }
     uint8_t hi = 0, lo = 0;
-    if (i + 1 >= s.size() || !ParseHexDigit(s[i], &hi) || !ParseHexDigit(s[i + 1], &lo)) Fail(key, what);
+    if (i + 1 >= s.size() || !ParseHexDigit(s[i], &hi) || !ParseHexDigit(s[i + 1], &lo))
+      Fail(key, what);
     bytes.push_back(static_cast<uint8_t>((hi << 4) | lo));
     if (bytes.size() > maxBytes) Fail(key, what);
     i += 2;

@@ -66,7 +66,8 @@ Xyz PanelModel::Model(uint8_t r, uint8_t g, uint8_t b) const {
   const double span = panel_.whiteLuminance - black;
   double out[3];
   for (int i = 0; i < 3; ++i) {
-    const double v = matrix_[i * 3] * lin[0] + matrix_[i * 3 + 1] * lin[1] + matrix_[i * 3 + 2] * lin[2];
+    const double v =
+        matrix_[i * 3] * lin[0] + matrix_[i * 3 + 1] * lin[1] + matrix_[i * 3 + 2] * lin[2];
     out[i] = black * white[i] + span * v;
   }
   return Xyz{out[0], out[1], out[2]};

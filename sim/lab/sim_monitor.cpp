@@ -135,7 +135,8 @@ void SimMonitor::SetReply(const std::vector<uint8_t>& payload) {
   for (uint8_t b : payload) reply_.push_back(b);
   uint8_t sum = kVirtualHost;
   for (uint8_t b : reply_) sum ^= b;
-  const bool bad = monitor_.faults.badChecksumAlways || (monitor_.faults.badChecksumOnce && replies_ == 1);
+  const bool bad =
+      monitor_.faults.badChecksumAlways || (monitor_.faults.badChecksumOnce && replies_ == 1);
   reply_.push_back(bad ? static_cast<uint8_t>(sum ^ 0xFF) : sum);
 }
 
@@ -144,8 +145,10 @@ size_t SimMonitor::HostRead(uint8_t* out, size_t n) {
   if (!monitor_.ddcci || monitor_.faults.noAnswer || silent_ || out == nullptr) return 0;
   std::vector<uint8_t> reply;
   reply.swap(reply_);
-  if (reply.empty()) reply = {kMonitorWrite, 0x80, static_cast<uint8_t>(kVirtualHost ^ kMonitorWrite ^ 0x80)};
+  if (reply.empty())
+    reply = {kMonitorWrite, 0x80, static_cast<uint8_t>(kVirtualHost ^ kMonitorWrite ^ 0x80)};
   std::fill(out, out + n, 0);
-  std::copy(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(std::min(n, reply.size())), out);
+  std::copy(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(std::min(n, reply.size())),
+            out);
   return n;
 }

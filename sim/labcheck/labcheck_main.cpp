@@ -1,6 +1,7 @@
 // labcheck: answers questions about a lab and checks a "collect" run's files against it.
 //   labcheck check LABFILE                    the lab file is valid: its GPUs, monitors and meters
-//   labcheck pnp LABFILE                      the PnP id of the monitor the lab's meter is aimed at;
+//   labcheck pnp LABFILE                      the PnP id of the monitor the lab's meter is aimed
+//   at;
 //                                             without a meter, of the lab's first monitor
 //   labcheck integration LABFILE              the lab meter's integration delay per reading, in ms
 //   labcheck expect LABFILE                   the 64 "euc.dat" lines the panel model gives
@@ -52,13 +53,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (mode == "check" && argc == 3) {
-    std::printf("labcheck: %s: %zu GPU(s), %zu monitor(s), %zu meter(s)\n", argv[2], lab.gpus.size(),
-                lab.Monitors().size(), lab.meters.size());
+    std::printf("labcheck: %s: %zu GPU(s), %zu monitor(s), %zu meter(s)\n", argv[2],
+                lab.gpus.size(), lab.Monitors().size(), lab.meters.size());
     return 0;
   }
   const LabMonitor* monitor = MeteredMonitor(lab);
   if (monitor == nullptr && mode == "pnp" && argc == 3 && !lab.Monitors().empty()) {
-    std::fprintf(stderr, "labcheck: %s: no meter names a monitor; the first monitor is the target\n", argv[2]);
+    std::fprintf(stderr,
+                 "labcheck: %s: no meter names a monitor; the first monitor is the target\n",
+                 argv[2]);
     std::printf("%s\n", IdentityFromEdid(lab.Monitors().front()->edid).pnpId.c_str());
     return 0;
   }
@@ -102,7 +105,8 @@ int main(int argc, char** argv) {
       const std::vector<uint8_t> bytes(content.begin(), content.end());
       ok = CheckNativeBin(bytes, expected, identity, &report);
     }
-    std::printf("labcheck: %s: %s%s\n", mode == "euc" ? "euc.dat" : "native.bin", ok ? "" : "FAIL: ", report.c_str());
+    std::printf("labcheck: %s: %s%s\n", mode == "euc" ? "euc.dat" : "native.bin",
+                ok ? "" : "FAIL: ", report.c_str());
     return ok ? 0 : 1;
   }
   return Usage();

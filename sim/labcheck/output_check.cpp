@@ -40,8 +40,8 @@ std::string Number(double v) {
 std::string Describe(const EucLine& line) { return FormatEucLine(line); }
 
 float FloatAt(const std::vector<uint8_t>& bytes, size_t offset) {
-  uint32_t bits = uint32_t{bytes[offset]} | uint32_t{bytes[offset + 1]} << 8 | uint32_t{bytes[offset + 2]} << 16 |
-                  uint32_t{bytes[offset + 3]} << 24;
+  uint32_t bits = uint32_t{bytes[offset]} | uint32_t{bytes[offset + 1]} << 8 |
+                  uint32_t{bytes[offset + 2]} << 16 | uint32_t{bytes[offset + 3]} << 24;
   float value;
   std::memcpy(&value, &bits, sizeof value);
   return value;
@@ -53,12 +53,14 @@ bool SameFloat(float got, double want) {
   const float nearest = static_cast<float>(want);
   if (got == nearest) return true;
   return std::fabs(static_cast<double>(got) - static_cast<double>(nearest)) <=
-         2.0 * std::fabs(static_cast<double>(std::nextafter(nearest, 0.0f)) - static_cast<double>(nearest));
+         2.0 * std::fabs(static_cast<double>(std::nextafter(nearest, 0.0f)) -
+                         static_cast<double>(nearest));
 }
 
 std::string FixedField(const std::vector<uint8_t>& bytes, size_t offset, size_t size) {
   std::string text;
-  for (size_t i = 0; i < size && bytes[offset + i] != 0; ++i) text.push_back(static_cast<char>(bytes[offset + i]));
+  for (size_t i = 0; i < size && bytes[offset + i] != 0; ++i)
+    text.push_back(static_cast<char>(bytes[offset + i]));
   return text;
 }
 
@@ -106,7 +108,8 @@ MonitorIdentity IdentityFromEdid(const std::vector<uint8_t>& edid) {
   MonitorIdentity id;
   if (edid.size() < 128) return id;
   const unsigned word = unsigned{edid[8]} << 8 | edid[9];
-  for (int shift : {10, 5, 0}) id.pnpId.push_back(static_cast<char>(((word >> shift) & 0x1F) + '@'));
+  for (int shift : {10, 5, 0})
+    id.pnpId.push_back(static_cast<char>(((word >> shift) & 0x1F) + '@'));
   char code[8];
   std::snprintf(code, sizeof code, "%02X%02X", edid[11], edid[10]);
   id.pnpId += code;
@@ -123,15 +126,16 @@ std::vector<EucLine> ExpectedEucLines(const PanelModel& panel) {
   std::vector<EucLine> lines;
   const EucLine black = LineOf(panel, NativePatch(0), true);
   for (int i = 0; i < kPatchCount; ++i) {
-    if (i == 0 || i == 16 || i == 31 || i == 46) lines.push_back(black);  // each series opens with black
+    if (i == 0 || i == 16 || i == 31 || i == 46)
+      lines.push_back(black);  // each series opens with black
     if (i > 0) lines.push_back(LineOf(panel, NativePatch(i), false));
   }
   return lines;
 }
 
 std::string FormatEucLine(const EucLine& line) {
-  return Number(line.r) + "," + Number(line.g) + "," + Number(line.b) + "," + Number(line.x) + "," + Number(line.y) +
-         "," + Number(line.Y);
+  return Number(line.r) + "," + Number(line.g) + "," + Number(line.b) + "," + Number(line.x) + "," +
+         Number(line.y) + "," + Number(line.Y);
 }
 
 bool SameReading(double got, double want) {
@@ -139,11 +143,13 @@ bool SameReading(double got, double want) {
   return std::fabs(got - want) <= 1e-5 * std::fabs(want) + 1e-12;
 }
 
-bool CheckEucDat(const std::string& text, const std::vector<EucLine>& expected, int lines, std::string* report) {
+bool CheckEucDat(const std::string& text, const std::vector<EucLine>& expected, int lines,
+                 std::string* report) {
   std::vector<std::string> got;
   if (!SplitCrLf(text, &got, report)) return false;
   if (static_cast<int>(got.size()) != lines) {
-    *report = "euc.dat has " + std::to_string(got.size()) + " lines, expected " + std::to_string(lines);
+    *report =
+        "euc.dat has " + std::to_string(got.size()) + " lines, expected " + std::to_string(lines);
     return false;
   }
   if (lines > static_cast<int>(expected.size())) {
@@ -153,15 +159,17 @@ bool CheckEucDat(const std::string& text, const std::vector<EucLine>& expected, 
   for (int i = 0; i < lines; ++i) {
     EucLine line;
     if (!ParseLine(got[i], &line)) {
-      *report = "line " + std::to_string(i + 1) + " is not six comma-separated numbers: \"" + got[i] + "\"";
+      *report = "line " + std::to_string(i + 1) + " is not six comma-separated numbers: \"" +
+                got[i] + "\"";
       return false;
     }
     const EucLine& want = expected[i];
-    const bool same = line.r == want.r && line.g == want.g && line.b == want.b && SameReading(line.x, want.x) &&
-                      SameReading(line.y, want.y) && SameReading(line.Y, want.Y);
+    const bool same = line.r == want.r && line.g == want.g && line.b == want.b &&
+                      SameReading(line.x, want.x) && SameReading(line.y, want.y) &&
+                      SameReading(line.Y, want.Y);
     if (!same) {
-      *report = "line " + std::to_string(i + 1) + " is \"" + got[i] + "\", the panel model gives \"" +
-                Describe(want) + "\"";
+      *report = "line " + std::to_string(i + 1) + " is \"" + got[i] +
+                "\", the panel model gives \"" + Describe(want) + "\"";
       return false;
     }
   }
@@ -198,8 +206,8 @@ bool CheckNativeBin(const std::vector<uint8_t>& bytes, const std::vector<EucLine
     for (int k = 0; k < 3; ++k) {
       const float got = FloatAt(bytes, offset + 4 * k);
       if (!SameFloat(got, values[k])) {
-        *report = what + " " + kField[k] + " at offset " + std::to_string(offset + 4 * k) + " is " + Number(got) +
-                  ", the panel model gives " + Number(values[k]);
+        *report = what + " " + kField[k] + " at offset " + std::to_string(offset + 4 * k) + " is " +
+                  Number(got) + ", the panel model gives " + Number(values[k]);
         return false;
       }
     }
@@ -230,17 +238,17 @@ bool CheckNativeBin(const std::vector<uint8_t>& bytes, const std::vector<EucLine
     *report = "PnP id is \"" + pnp + "\", the monitor's EDID gives \"" + wantPnp + "\"";
     return false;
   }
-  const int32_t count = static_cast<int32_t>(uint32_t{bytes[kCountOffset]} | uint32_t{bytes[kCountOffset + 1]} << 8 |
-                                             uint32_t{bytes[kCountOffset + 2]} << 16 |
-                                             uint32_t{bytes[kCountOffset + 3]} << 24);
+  const int32_t count = static_cast<int32_t>(
+      uint32_t{bytes[kCountOffset]} | uint32_t{bytes[kCountOffset + 1]} << 8 |
+      uint32_t{bytes[kCountOffset + 2]} << 16 | uint32_t{bytes[kCountOffset + 3]} << 24);
   if (count != kSeriesLength) {
     *report = "entry count at offset 760 is " + std::to_string(count) + ", expected 15";
     return false;
   }
   const uint8_t want = NativeChecksumOf(bytes);
   if (bytes[kChecksumOffset] != want) {
-    *report = "checksum at offset 764 is " + std::to_string(bytes[kChecksumOffset]) + ", bytes 0..731 need " +
-              std::to_string(want);
+    *report = "checksum at offset 764 is " + std::to_string(bytes[kChecksumOffset]) +
+              ", bytes 0..731 need " + std::to_string(want);
     return false;
   }
   for (size_t i = kChecksumOffset + 1; i < kNativeRecordSize; ++i) {
@@ -251,8 +259,9 @@ bool CheckNativeBin(const std::vector<uint8_t>& bytes, const std::vector<EucLine
   }
   char checksum[8];
   std::snprintf(checksum, sizeof checksum, "0x%02X", bytes[kChecksumOffset]);
-  *report = "772 bytes, serial \"" + serial + "\", PnP id \"" + pnp + "\", 15 entries per series, checksum " +
-            checksum + " valid, 61 readings equal to the panel model";
+  *report = "772 bytes, serial \"" + serial + "\", PnP id \"" + pnp +
+            "\", 15 entries per series, checksum " + checksum +
+            " valid, 61 readings equal to the panel model";
   return true;
 }
 

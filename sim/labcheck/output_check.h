@@ -20,7 +20,7 @@ struct EucLine {
   double x = 0, y = 0, Y = 0;
 };
 
-constexpr int kEucLineCount = 64;        // black, grey 17..255, then black and 15 levels per colour
+constexpr int kEucLineCount = 64;  // black, grey 17..255, then black and 15 levels per colour
 constexpr size_t kNativeRecordSize = 772;
 
 // The monitor identity jx puts into "native.bin": the PnP id (manufacturer letters and product
@@ -44,7 +44,8 @@ bool SameReading(double got, double want);
 // Checks "euc.dat" text (as read in binary, so that line ends show) against `expected`: it must
 // hold exactly `lines` lines, each ending in CR LF, each the expected line within rounding.
 // On failure *report names the first line that differs; on success it summarises the file.
-bool CheckEucDat(const std::string& text, const std::vector<EucLine>& expected, int lines, std::string* report);
+bool CheckEucDat(const std::string& text, const std::vector<EucLine>& expected, int lines,
+                 std::string* report);
 
 // Checks a "native.bin" record: 772 bytes, the 61 readings of `expected` (file order) as single
 // precision floats in their series, the identity fields, 15 at offset 760, the checksum at 764

@@ -21,7 +21,8 @@ LM_EXPORT LM_SDK_Initialize(const char* loaderPath, LmLogCallback log, LmDecrypt
   return Sdk().Initialize(loaderPath, log, decrypt);
 }
 
-LM_EXPORT LM_SDK_Meter_ListSerialPort(char* buffer, int32_t* size, int32_t zero, int32_t flags, int32_t reserved) {
+LM_EXPORT LM_SDK_Meter_ListSerialPort(char* buffer, int32_t* size, int32_t zero, int32_t flags,
+                                      int32_t reserved) {
   return Sdk().ListSerialPort(buffer, size, zero, flags, reserved);
 }
 
@@ -37,11 +38,19 @@ LM_EXPORT LM_SDK_Meter_SetHighExposure(LmMeterHandle meter, double exposure) {
 
 LM_EXPORT LM_SDK_Meter_Mode(LmMeterHandle meter, int32_t mode) { return Sdk().Mode(meter, mode); }
 
-LM_EXPORT LM_SDK_Meter_ReadXYZ(LmMeterHandle meter, int32_t options) { return Sdk().ReadXYZ(meter, options); }
+LM_EXPORT LM_SDK_Meter_ReadXYZ(LmMeterHandle meter, int32_t options) {
+  return Sdk().ReadXYZ(meter, options);
+}
 
-LM_EXPORT LM_SDK_Meter_GetX(LmMeterHandle meter, double* value) { return Sdk().GetValue(meter, 0, value); }
-LM_EXPORT LM_SDK_Meter_GetY(LmMeterHandle meter, double* value) { return Sdk().GetValue(meter, 1, value); }
-LM_EXPORT LM_SDK_Meter_GetZ(LmMeterHandle meter, double* value) { return Sdk().GetValue(meter, 2, value); }
+LM_EXPORT LM_SDK_Meter_GetX(LmMeterHandle meter, double* value) {
+  return Sdk().GetValue(meter, 0, value);
+}
+LM_EXPORT LM_SDK_Meter_GetY(LmMeterHandle meter, double* value) {
+  return Sdk().GetValue(meter, 1, value);
+}
+LM_EXPORT LM_SDK_Meter_GetZ(LmMeterHandle meter, double* value) {
+  return Sdk().GetValue(meter, 2, value);
+}
 
 LM_EXPORT LM_SDK_GetError() { return Sdk().GetError(); }
 

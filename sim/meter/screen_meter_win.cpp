@@ -40,7 +40,8 @@ void ShowWhatThisProcessPainted() { MsgWaitForMultipleObjectsEx(0, nullptr, 0, Q
 bool ScreenMeterWin::Sample(uint32_t monitor, uint8_t rgb[3], std::string* where) {
   const std::vector<MONITORINFO> monitors = MonitorsPrimaryFirst();
   if (monitor >= monitors.size()) {
-    *where = "monitor " + std::to_string(monitor) + " (Windows shows " + std::to_string(monitors.size()) + ")";
+    *where = "monitor " + std::to_string(monitor) + " (Windows shows " +
+             std::to_string(monitors.size()) + ")";
     return false;
   }
   const RECT& r = monitors[monitor].rcMonitor;

@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string Describe(const char* text) { return text != nullptr ? std::string("\"") + text + "\"" : "null"; }
+std::string Describe(const char* text) {
+  return text != nullptr ? std::string("\"") + text + "\"" : "null";
+}
 
 std::string Number(double v) {
   char buf[64];
@@ -19,7 +21,9 @@ std::string Number(double v) {
 }
 
 // The serial number the SDK's create call compares against: the lab's serial read as atoi does.
-int32_t SerialNumber(const std::string& serial) { return static_cast<int32_t>(std::atoi(serial.c_str())); }
+int32_t SerialNumber(const std::string& serial) {
+  return static_cast<int32_t>(std::atoi(serial.c_str()));
+}
 
 }  // namespace
 
@@ -31,7 +35,8 @@ int SimMeterSdk::Fail(int32_t code) {
 }
 
 void SimMeterSdk::Log(uint32_t type, const std::string& text) {
-  if (type == LM_LOG_ERROR || type == LM_LOG_LOADER_ERROR) std::fprintf(stderr, "Lumorav6 stand-in: %s\n", text.c_str());
+  if (type == LM_LOG_ERROR || type == LM_LOG_LOADER_ERROR)
+    std::fprintf(stderr, "Lumorav6 stand-in: %s\n", text.c_str());
   if (log_ != nullptr) log_(text.c_str(), type);
 }
 
@@ -53,7 +58,8 @@ bool SimMeterSdk::LoadLab(std::string* error) {
   return ok;
 }
 
-bool SimMeterSdk::CheckLoader(const char* loaderPath, LmDecryptCallback decrypt, std::string* error) {
+bool SimMeterSdk::CheckLoader(const char* loaderPath, LmDecryptCallback decrypt,
+                              std::string* error) {
   std::ifstream in(loaderPath, std::ios::binary);
   if (!in) {
     *error = std::string("loader file not found: ") + loaderPath;
@@ -95,24 +101,28 @@ int SimMeterSdk::Initialize(const char* loaderPath, LmLogCallback log, LmDecrypt
     Trace("LM_SDK_Initialize -> 0 error=78");
     return Fail(kSimMeterLoaderError);
   }
-  Log(LM_LOG_TRACE, std::string("Lumorav6 starting, loader ") + (loaderPath != nullptr ? loaderPath : "(none)"));
+  Log(LM_LOG_TRACE,
+      std::string("Lumorav6 starting, loader ") + (loaderPath != nullptr ? loaderPath : "(none)"));
   if (loaderPath == nullptr || !CheckLoader(loaderPath, decrypt, &error)) {
     Log(LM_LOG_LOADER_ERROR, loaderPath == nullptr ? "no loader path given" : error);
     Trace("LM_SDK_Initialize -> 0 error=78");
     return Fail(kSimMeterLoaderError);
   }
   for (const LabMeter& m : lab_.meters) meters_.push_back(Meter{m});
-  Log(LM_LOG_METER, "lab \"" + lab_.name + "\": " + std::to_string(meters_.size()) + " meter(s) attached");
+  Log(LM_LOG_METER,
+      "lab \"" + lab_.name + "\": " + std::to_string(meters_.size()) + " meter(s) attached");
   initialized_ = true;
   Trace("LM_SDK_Initialize -> 1");
   return 1;
 }
 
-int SimMeterSdk::ListSerialPort(char* buffer, int32_t* size, int32_t zero, int32_t flags, int32_t reserved) {
+int SimMeterSdk::ListSerialPort(char* buffer, int32_t* size, int32_t zero, int32_t flags,
+                                int32_t reserved) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::ostringstream call;
-  call << "LM_SDK_Meter_ListSerialPort size=" << (size != nullptr ? std::to_string(*size) : "null") << " zero=" << zero
-       << " flags=0x" << std::hex << flags << std::dec << " reserved=" << reserved;
+  call << "LM_SDK_Meter_ListSerialPort size=" << (size != nullptr ? std::to_string(*size) : "null")
+       << " zero=" << zero << " flags=0x" << std::hex << flags << std::dec
+       << " reserved=" << reserved;
   if (!initialized_) {
     Trace(call.str() + " -> 0 error=78 (not initialised)");
     return Fail(kSimMeterLoaderError);
@@ -139,8 +149,8 @@ int SimMeterSdk::ListSerialPort(char* buffer, int32_t* size, int32_t zero, int32
 
 int SimMeterSdk::CreateWithSerialNumber(LmMeterHandle* meter, int32_t type, int32_t serial) {
   std::lock_guard<std::mutex> lock(mutex_);
-  const std::string call =
-      "LM_SDK_Meter_CreateWithSerialNumber type=" + std::to_string(type) + " serial=" + std::to_string(serial);
+  const std::string call = "LM_SDK_Meter_CreateWithSerialNumber type=" + std::to_string(type) +
+                           " serial=" + std::to_string(serial);
   if (!initialized_) {
     Trace(call + " -> 0 error=78 (not initialised)");
     return Fail(kSimMeterLoaderError);
@@ -176,8 +186,9 @@ SimMeterSdk::Meter* SimMeterSdk::OpenMeter(LmMeterHandle handle) {
 
 int SimMeterSdk::IsCRT(LmMeterHandle* meter, int32_t* crt) {
   std::lock_guard<std::mutex> lock(mutex_);
-  const std::string call = "LM_SDK_Meter_IsCRT handle=" + (meter != nullptr ? std::to_string(*meter) : "null") +
-                           " crt=" + (crt != nullptr ? std::to_string(*crt) : "null");
+  const std::string call =
+      "LM_SDK_Meter_IsCRT handle=" + (meter != nullptr ? std::to_string(*meter) : "null") +
+      " crt=" + (crt != nullptr ? std::to_string(*crt) : "null");
   if (meter == nullptr || crt == nullptr) {
     Trace(call + " -> 0 error=15");
     return Fail(kSimMeterMissingArgument);
@@ -190,8 +201,8 @@ int SimMeterSdk::IsCRT(LmMeterHandle* meter, int32_t* crt) {
 int SimMeterSdk::SetHighExposure(LmMeterHandle meter, double exposure) {
   std::lock_guard<std::mutex> lock(mutex_);
   const bool ok = OpenMeter(meter) != nullptr;
-  Trace("LM_SDK_Meter_SetHighExposure handle=" + std::to_string(meter) + " exposure=" + Number(exposure) +
-        (ok ? " -> 1" : " -> 0 error=20"));
+  Trace("LM_SDK_Meter_SetHighExposure handle=" + std::to_string(meter) +
+        " exposure=" + Number(exposure) + (ok ? " -> 1" : " -> 0 error=20"));
   return ok ? 1 : 0;
 }
 
@@ -205,7 +216,8 @@ int SimMeterSdk::Mode(LmMeterHandle meter, int32_t mode) {
 
 int SimMeterSdk::ReadXYZ(LmMeterHandle meter, int32_t options) {
   std::lock_guard<std::mutex> lock(mutex_);
-  const std::string call = "LM_SDK_Meter_ReadXYZ handle=" + std::to_string(meter) + " options=" + std::to_string(options);
+  const std::string call = "LM_SDK_Meter_ReadXYZ handle=" + std::to_string(meter) +
+                           " options=" + std::to_string(options);
   Meter* m = OpenMeter(meter);
   if (m == nullptr) {
     Trace(call + " -> 0 error=20");
@@ -213,8 +225,8 @@ int SimMeterSdk::ReadXYZ(LmMeterHandle meter, int32_t options) {
   }
   ++m->readings;
   if (m->lab.failAtReading != 0 && m->readings == m->lab.failAtReading) {
-    Trace(call + " reading=" + std::to_string(m->readings) + " -> 0 error=" + std::to_string(m->lab.errorCode) +
-          " (injected)");
+    Trace(call + " reading=" + std::to_string(m->readings) +
+          " -> 0 error=" + std::to_string(m->lab.errorCode) + " (injected)");
     return Fail(m->lab.errorCode);
   }
   if (m->lab.integrationMs != 0) screen_->Wait(m->lab.integrationMs);
@@ -226,20 +238,22 @@ int SimMeterSdk::ReadXYZ(LmMeterHandle meter, int32_t options) {
     return Fail(kSimMeterReadError);
   }
   const std::vector<const LabMonitor*> monitors = lab_.Monitors();
-  const LabPanel panel = m->lab.monitor < monitors.size() ? monitors[m->lab.monitor]->panel : LabPanel();
+  const LabPanel panel =
+      m->lab.monitor < monitors.size() ? monitors[m->lab.monitor]->panel : LabPanel();
   const Xyz xyz = PanelModel(panel).Measure(rgb[0], rgb[1], rgb[2]);
   m->xyz[0] = xyz.x;
   m->xyz[1] = xyz.y;
   m->xyz[2] = xyz.z;
-  Trace(call + " reading=" + std::to_string(m->readings) + " at " + where + " rgb=" + std::to_string(rgb[0]) + "," +
-        std::to_string(rgb[1]) + "," + std::to_string(rgb[2]) + " xyz=" + Number(xyz.x) + "," + Number(xyz.y) + "," +
-        Number(xyz.z) + " -> 1");
+  Trace(call + " reading=" + std::to_string(m->readings) + " at " + where + " rgb=" +
+        std::to_string(rgb[0]) + "," + std::to_string(rgb[1]) + "," + std::to_string(rgb[2]) +
+        " xyz=" + Number(xyz.x) + "," + Number(xyz.y) + "," + Number(xyz.z) + " -> 1");
   return 1;
 }
 
 int SimMeterSdk::GetValue(LmMeterHandle meter, int axis, double* value) {
   std::lock_guard<std::mutex> lock(mutex_);
-  static const char* const kNames[3] = {"LM_SDK_Meter_GetX", "LM_SDK_Meter_GetY", "LM_SDK_Meter_GetZ"};
+  static const char* const kNames[3] = {"LM_SDK_Meter_GetX", "LM_SDK_Meter_GetY",
+                                        "LM_SDK_Meter_GetZ"};
   const std::string call = std::string(kNames[axis]) + " handle=" + std::to_string(meter);
   if (value == nullptr) {
     Trace(call + " -> 0 error=15");
@@ -263,7 +277,8 @@ int SimMeterSdk::GetError() {
 
 int SimMeterSdk::Destroy(LmMeterHandle* meter) {
   std::lock_guard<std::mutex> lock(mutex_);
-  const std::string call = "LM_SDK_Meter_Destroy handle=" + (meter != nullptr ? std::to_string(*meter) : "null");
+  const std::string call =
+      "LM_SDK_Meter_Destroy handle=" + (meter != nullptr ? std::to_string(*meter) : "null");
   if (meter == nullptr) {
     Trace(call + " -> 0 error=15");
     return Fail(kSimMeterMissingArgument);

@@ -42,11 +42,12 @@ nvapi::Status JX_NVAPI_CALL Unload() { return Sim().Unload(); }
 nvapi::Status JX_NVAPI_CALL GetErrorMessage(nvapi::Status status, nvapi::ShortString text) {
   return Sim().GetErrorMessage(status, text);
 }
-nvapi::Status JX_NVAPI_CALL EnumPhysicalGPUs(nvapi::PhysicalGpuHandle handles[nvapi::kMaxPhysicalGpus],
-                                             uint32_t* count) {
+nvapi::Status JX_NVAPI_CALL
+EnumPhysicalGPUs(nvapi::PhysicalGpuHandle handles[nvapi::kMaxPhysicalGpus], uint32_t* count) {
   return Sim().EnumPhysicalGPUs(handles, count);
 }
-nvapi::Status JX_NVAPI_CALL GpuGetEdid(nvapi::PhysicalGpuHandle gpu, uint32_t mask, nvapi::EdidV3* edid) {
+nvapi::Status JX_NVAPI_CALL GpuGetEdid(nvapi::PhysicalGpuHandle gpu, uint32_t mask,
+                                       nvapi::EdidV3* edid) {
   return Sim().GetEdid(gpu, mask, edid);
 }
 nvapi::Status JX_NVAPI_CALL I2CWrite(nvapi::PhysicalGpuHandle gpu, nvapi::I2cInfoV3* request) {
@@ -65,13 +66,20 @@ void* Entry(F function) {
 
 extern "C" __declspec(dllexport) void* JX_NVAPI_CALL nvapi_QueryInterface(uint32_t id) {
   switch (id) {
-    case nvapi::kIdInitialize: return Entry(&Initialize);
-    case nvapi::kIdUnload: return Entry(&Unload);
-    case nvapi::kIdGetErrorMessage: return Entry(&GetErrorMessage);
-    case nvapi::kIdEnumPhysicalGPUs: return Entry(&EnumPhysicalGPUs);
-    case nvapi::kIdGpuGetEdid: return Entry(&GpuGetEdid);
-    case nvapi::kIdI2CWrite: return Entry(&I2CWrite);
-    case nvapi::kIdI2CRead: return Entry(&I2CRead);
+    case nvapi::kIdInitialize:
+      return Entry(&Initialize);
+    case nvapi::kIdUnload:
+      return Entry(&Unload);
+    case nvapi::kIdGetErrorMessage:
+      return Entry(&GetErrorMessage);
+    case nvapi::kIdEnumPhysicalGPUs:
+      return Entry(&EnumPhysicalGPUs);
+    case nvapi::kIdGpuGetEdid:
+      return Entry(&GpuGetEdid);
+    case nvapi::kIdI2CWrite:
+      return Entry(&I2CWrite);
+    case nvapi::kIdI2CRead:
+      return Entry(&I2CRead);
     default:
       Sim().Unsupported(id);
       return nullptr;

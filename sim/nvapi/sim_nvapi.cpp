@@ -53,12 +53,16 @@ struct SimNvapi::Transfer {
 
 SimNvapi::SimNvapi(Complain complain) : complain_(complain) {}
 
-nvapi::Status SimNvapi::Finish(const std::string& call, const std::string& detail, nvapi::Status status) {
-  if (trace_) trace_->Write("nvapi", call + (detail.empty() ? "" : " " + detail) + " status=" + std::to_string(status));
+nvapi::Status SimNvapi::Finish(const std::string& call, const std::string& detail,
+                               nvapi::Status status) {
+  if (trace_)
+    trace_->Write(
+        "nvapi", call + (detail.empty() ? "" : " " + detail) + " status=" + std::to_string(status));
   return status;
 }
 
-nvapi::Status SimNvapi::Refuse(const std::string& call, const std::string& why, nvapi::Status status) {
+nvapi::Status SimNvapi::Refuse(const std::string& call, const std::string& why,
+                               nvapi::Status status) {
   complain_("nvapi stand-in: " + call + " refused: " + why);
   return Finish(call, "REFUSED " + why, status);
 }
@@ -71,7 +75,8 @@ bool SimNvapi::BuildGpus(const LabFile& lab) {
     gpu->number = static_cast<uint32_t>(gpus_.size() + 1);
     for (const LabOutput& o : g.outputs) {
       if (o.id >= 32) {
-        complain_("nvapi stand-in: output id " + std::to_string(o.id) + " of GPU " + std::to_string(gpu->number) +
+        complain_("nvapi stand-in: output id " + std::to_string(o.id) + " of GPU " +
+                  std::to_string(gpu->number) +
                   " is no output bit (0..31); the stand-in cannot play it");
         return false;
       }
@@ -106,7 +111,8 @@ nvapi::Status SimNvapi::Initialize(const std::string& labPath) {
   trace_ = std::make_unique<TraceWriter>(lab.trace);
   if (!BuildGpus(lab)) return Finish("Initialize", "lab=" + lab.name, nvapi::kError);
   initialised_ = true;
-  return Finish("Initialize", "lab=" + lab.name + " gpus=" + std::to_string(gpus_.size()), nvapi::kOk);
+  return Finish("Initialize", "lab=" + lab.name + " gpus=" + std::to_string(gpus_.size()),
+                nvapi::kOk);
 }
 
 nvapi::Status SimNvapi::Unload() {
@@ -119,7 +125,8 @@ nvapi::Status SimNvapi::Unload() {
 nvapi::Status SimNvapi::GetErrorMessage(nvapi::Status status, char* text) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (text == nullptr) return Refuse("GetErrorMessage", "no text buffer", nvapi::kInvalidArgument);
-  std::snprintf(text, nvapi::kShortStringSize, "NVAPI stand-in status %d", static_cast<int>(status));
+  std::snprintf(text, nvapi::kShortStringSize, "NVAPI stand-in status %d",
+                static_cast<int>(status));
   return Finish("GetErrorMessage", "of=" + std::to_string(status), nvapi::kOk);
 }
 
@@ -142,7 +149,8 @@ nvapi::PhysicalGpu* SimNvapi::FindGpu(nvapi::PhysicalGpuHandle handle) const {
   return nullptr;
 }
 
-nvapi::Status SimNvapi::GetEdid(nvapi::PhysicalGpuHandle handle, uint32_t outputMask, nvapi::EdidV3* edid) {
+nvapi::Status SimNvapi::GetEdid(nvapi::PhysicalGpuHandle handle, uint32_t outputMask,
+                                nvapi::EdidV3* edid) {
   std::lock_guard<std::mutex> lock(mutex_);
   const char* call = "GPU_GetEDID";
   if (!initialised_) return Finish(call, "", nvapi::kApiNotInitialized);
@@ -151,15 +159,20 @@ nvapi::Status SimNvapi::GetEdid(nvapi::PhysicalGpuHandle handle, uint32_t output
   std::string head = "gpu=" + std::to_string(gpu->number) + " mask=" + Hex32(outputMask);
   if (edid == nullptr) return Refuse(call, head + " no record", nvapi::kInvalidArgument);
   if (edid->version != nvapi::kEdidVersion3) {
-    return Refuse(call, head + " version word " + Hex32(edid->version) + " is not " + Hex32(nvapi::kEdidVersion3),
-                  nvapi::kIncompatibleStructVersion);
+    return Refuse(
+        call,
+        head + " version word " + Hex32(edid->version) + " is not " + Hex32(nvapi::kEdidVersion3),
+        nvapi::kIncompatibleStructVersion);
   }
   head += " version=" + Hex32(edid->version);
-  if (!OneBit(outputMask)) return Refuse(call, head + " the mask must have one bit", nvapi::kInvalidArgument);
+  if (!OneBit(outputMask))
+    return Refuse(call, head + " the mask must have one bit", nvapi::kInvalidArgument);
   const SimMonitor* monitor = gpu->monitors[BitIndex(outputMask)].get();
-  if (monitor == nullptr || monitor->Edid().empty()) return Finish(call, head, nvapi::kDataNotFound);
+  if (monitor == nullptr || monitor->Edid().empty())
+    return Finish(call, head, nvapi::kDataNotFound);
   const std::vector<uint8_t>& bytes = monitor->Edid();
-  const size_t n = bytes.size() < nvapi::EdidV3::kDataSize ? bytes.size() : nvapi::EdidV3::kDataSize;
+  const size_t n =
+      bytes.size() < nvapi::EdidV3::kDataSize ? bytes.size() : nvapi::EdidV3::kDataSize;
   std::memset(edid->edidData, 0, sizeof(edid->edidData));
   std::memcpy(edid->edidData, bytes.data(), n);
   edid->sizeOfEdid = static_cast<uint32_t>(bytes.size());
@@ -176,8 +189,9 @@ nvapi::Status SimNvapi::CheckTransfer(const char* call, nvapi::PhysicalGpuHandle
   if (request == nullptr) return Refuse(call, "no request record", nvapi::kInvalidArgument);
   const bool v3 = request->version == nvapi::kI2cVersion3;
   if (!v3 && request->version != nvapi::kI2cVersion1) {
-    return Refuse(call, "version word " + Hex32(request->version) + " is neither " + Hex32(nvapi::kI2cVersion3) +
-                            " nor " + Hex32(nvapi::kI2cVersion1),
+    return Refuse(call,
+                  "version word " + Hex32(request->version) + " is neither " +
+                      Hex32(nvapi::kI2cVersion3) + " nor " + Hex32(nvapi::kI2cVersion1),
                   nvapi::kIncompatibleStructVersion);
   }
   std::string& head = transfer->head;
@@ -185,8 +199,10 @@ nvapi::Status SimNvapi::CheckTransfer(const char* call, nvapi::PhysicalGpuHandle
          " version=" + Hex32(request->version) + " dev=" + Hex8(request->deviceAddress);
   head += " speed=" + Hex32(request->speed);
   if (v3) head += " speed_code=" + std::to_string(request->speedCode);
-  if (!OneBit(request->displayMask)) return Refuse(call, head + " the mask must have one bit", nvapi::kInvalidArgument);
-  if (request->isDdcPort != 1) return Refuse(call, head + " only the DDC port is played", nvapi::kInvalidArgument);
+  if (!OneBit(request->displayMask))
+    return Refuse(call, head + " the mask must have one bit", nvapi::kInvalidArgument);
+  if (request->isDdcPort != 1)
+    return Refuse(call, head + " only the DDC port is played", nvapi::kInvalidArgument);
   if (request->registerAddressSize > kMaxRegisterBytes ||
       (request->registerAddressSize > 0 && request->registerAddress == nullptr)) {
     return Refuse(call, head + " bad register address", nvapi::kInvalidArgument);
@@ -205,12 +221,16 @@ nvapi::Status SimNvapi::I2CWrite(nvapi::PhysicalGpuHandle handle, nvapi::I2cInfo
   Transfer t;
   const nvapi::Status checked = CheckTransfer(call, handle, request, &t);
   if (checked != nvapi::kOk) return checked;
-  std::vector<uint8_t> message(request->registerAddress, request->registerAddress + request->registerAddressSize);
+  std::vector<uint8_t> message(request->registerAddress,
+                               request->registerAddress + request->registerAddressSize);
   message.insert(message.end(), request->data, request->data + request->dataSize);
-  const std::string detail = t.head + " reg=" + SimNvapiHex(request->registerAddress, request->registerAddressSize) +
-                             " data=" + SimNvapiHex(request->data, request->dataSize);
-  if (request->deviceAddress != ddcci::kMonitorWrite) return Finish(call, detail + " no device", nvapi::kI2cFailed);
-  if (!t.monitor->HostWrite(message.data(), message.size())) return Finish(call, detail + " nak", nvapi::kI2cFailed);
+  const std::string detail =
+      t.head + " reg=" + SimNvapiHex(request->registerAddress, request->registerAddressSize) +
+      " data=" + SimNvapiHex(request->data, request->dataSize);
+  if (request->deviceAddress != ddcci::kMonitorWrite)
+    return Finish(call, detail + " no device", nvapi::kI2cFailed);
+  if (!t.monitor->HostWrite(message.data(), message.size()))
+    return Finish(call, detail + " nak", nvapi::kI2cFailed);
   return Finish(call, detail, nvapi::kOk);
 }
 
@@ -221,14 +241,18 @@ nvapi::Status SimNvapi::I2CRead(nvapi::PhysicalGpuHandle handle, nvapi::I2cInfoV
   const nvapi::Status checked = CheckTransfer(call, handle, request, &t);
   if (checked != nvapi::kOk) return checked;
   if (request->registerAddressSize != 0) {
-    return Refuse(call, t.head + " reads with a register address are not played", nvapi::kInvalidArgument);
+    return Refuse(call, t.head + " reads with a register address are not played",
+                  nvapi::kInvalidArgument);
   }
-  if (request->deviceAddress != ddcci::kMonitorRead) return Finish(call, t.head + " no device", nvapi::kI2cFailed);
+  if (request->deviceAddress != ddcci::kMonitorRead)
+    return Finish(call, t.head + " no device", nvapi::kI2cFailed);
   if (t.monitor->HostRead(request->data, request->dataSize) == 0 && request->dataSize > 0) {
-    return Finish(call, t.head + " size=" + std::to_string(request->dataSize) + " nak", nvapi::kI2cFailed);
+    return Finish(call, t.head + " size=" + std::to_string(request->dataSize) + " nak",
+                  nvapi::kI2cFailed);
   }
-  return Finish(call, t.head + " size=" + std::to_string(request->dataSize) +
-                          " data=" + SimNvapiHex(request->data, request->dataSize),
+  return Finish(call,
+                t.head + " size=" + std::to_string(request->dataSize) +
+                    " data=" + SimNvapiHex(request->data, request->dataSize),
                 nvapi::kOk);
 }
 

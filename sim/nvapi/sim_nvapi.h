@@ -15,7 +15,7 @@
 #include "sim/lab/trace.h"
 
 struct nvapi::PhysicalGpu {
-  uint32_t number = 0;  // 1-based, in lab order among the NVIDIA GPUs
+  uint32_t number = 0;      // 1-based, in lab order among the NVIDIA GPUs
   uint32_t outputMask = 0;  // bits of the outputs that carry a monitor
   std::unique_ptr<SimMonitor> monitors[32];
 };

@@ -73,7 +73,8 @@ bool WaitFor(DWORD timeoutMs, F ready) {
 }
 
 int Fail(size_t step, const char* name, const std::string& what) {
-  std::fprintf(stderr, "pilot: step %u (%s): %s\n", static_cast<unsigned>(step), name, what.c_str());
+  std::fprintf(stderr, "pilot: step %u (%s): %s\n", static_cast<unsigned>(step), name,
+               what.c_str());
   std::fflush(stderr);
   return 3;
 }
@@ -95,43 +96,60 @@ class Pilot {
     for (size_t i = 0, step = 1; i < args.size(); ++step) {
       const std::string& name = args[i++];
       int rc = 0;
-      if (name == "wait") rc = Wait(step);
-      else if (name == "click" && i < args.size()) rc = Click(step, args[i++]);
-      else if (name == "answer") rc = Answer(step);
-      else if (name == "pixel" && i + 1 < args.size()) rc = Pixel(step, args[i], args[i + 1]), i += 2;
-      else if (name == "close") rc = Close(step, true);
-      else if (name == "gone") rc = Close(step, false);
-      else return Usage("unknown or incomplete step \"" + name + "\"");
+      if (name == "wait")
+        rc = Wait(step);
+      else if (name == "click" && i < args.size())
+        rc = Click(step, args[i++]);
+      else if (name == "answer")
+        rc = Answer(step);
+      else if (name == "pixel" && i + 1 < args.size())
+        rc = Pixel(step, args[i], args[i + 1]), i += 2;
+      else if (name == "close")
+        rc = Close(step, true);
+      else if (name == "gone")
+        rc = Close(step, false);
+      else
+        return Usage("unknown or incomplete step \"" + name + "\"");
       if (rc != 0) return rc;
     }
     return 0;
   }
 
   static int Usage(const std::string& what) {
-    std::fprintf(stderr, "pilot: %s\nusage: pilot [--timeout MS] [--caption TEXT] [--box TEXT] "
-                         "wait|click ID|answer|pixel X Y|close|gone ...\n", what.c_str());
+    std::fprintf(stderr,
+                 "pilot: %s\nusage: pilot [--timeout MS] [--caption TEXT] [--box TEXT] "
+                 "wait|click ID|answer|pixel X Y|close|gone ...\n",
+                 what.c_str());
     return 2;
   }
 
  private:
   int Wait(size_t step) {
-    const bool ok = WaitFor(options_.timeoutMs, [this] { return (dialog_ = FindTopLevel(options_.caption, false)) != nullptr; });
-    if (!ok) return Fail(step, "wait", "no window captioned \"" + options_.caption + "\" within " + Ms());
+    const bool ok = WaitFor(options_.timeoutMs, [this] {
+      return (dialog_ = FindTopLevel(options_.caption, false)) != nullptr;
+    });
+    if (!ok)
+      return Fail(step, "wait", "no window captioned \"" + options_.caption + "\" within " + Ms());
     std::printf("pilot: found \"%s\"\n", options_.caption.c_str());
     return 0;
   }
 
   int Click(size_t step, const std::string& idText) {
     long id = 0;
-    if (!ParseNumber(idText.c_str(), &id) || id < 0 || id > 0xFFFF) return Usage("bad control id \"" + idText + "\"");
+    if (!ParseNumber(idText.c_str(), &id) || id < 0 || id > 0xFFFF)
+      return Usage("bad control id \"" + idText + "\"");
     if (dialog_ == nullptr && Wait(step) != 0) return 3;
     HWND button = nullptr;
     const bool ok = WaitFor(options_.timeoutMs, [&] {
       button = GetDlgItem(dialog_, static_cast<int>(id));
       return button != nullptr && IsWindowEnabled(button) && IsWindowVisible(button);
     });
-    if (!ok) return Fail(step, "click", "no enabled control " + idText + " in \"" + options_.caption + "\" within " + Ms());
-    // As the button would: BN_CLICKED to its parent. Posted, so a modal box it opens cannot block us.
+    if (!ok)
+      return Fail(
+          step, "click",
+          "no enabled control " + idText + " in \"" + options_.caption + "\" within " + Ms());
+    // As the button would: BN_CLICKED to its parent. Posted, so a modal box it opens cannot block
+    // us.
     PostMessageA(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
     std::printf("pilot: clicked %ld at %llu\n", id, UnixMilliseconds());
     return 0;
@@ -139,8 +157,11 @@ class Pilot {
 
   int Answer(size_t step) {
     HWND box = nullptr;
-    const bool ok = WaitFor(options_.timeoutMs, [&] { return (box = FindTopLevel(options_.box, true)) != nullptr; });
-    if (!ok) return Fail(step, "answer", "no message box captioned \"" + options_.box + "\" within " + Ms());
+    const bool ok = WaitFor(options_.timeoutMs,
+                            [&] { return (box = FindTopLevel(options_.box, true)) != nullptr; });
+    if (!ok)
+      return Fail(step, "answer",
+                  "no message box captioned \"" + options_.box + "\" within " + Ms());
     HWND okButton = GetDlgItem(box, IDOK);
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(okButton));
     const bool closed = WaitFor(options_.timeoutMs, [&] { return !IsWindow(box); });
@@ -151,11 +172,13 @@ class Pilot {
 
   int Pixel(size_t step, const std::string& xText, const std::string& yText) {
     long x = 0, y = 0;
-    if (!ParseNumber(xText.c_str(), &x) || !ParseNumber(yText.c_str(), &y)) return Usage("bad pixel position");
+    if (!ParseNumber(xText.c_str(), &x) || !ParseNumber(yText.c_str(), &y))
+      return Usage("bad pixel position");
     HDC screen = GetDC(nullptr);
     const COLORREF c = GetPixel(screen, static_cast<int>(x), static_cast<int>(y));
     ReleaseDC(nullptr, screen);
-    if (c == CLR_INVALID) return Fail(step, "pixel", "cannot read the pixel at " + xText + ", " + yText);
+    if (c == CLR_INVALID)
+      return Fail(step, "pixel", "cannot read the pixel at " + xText + ", " + yText);
     std::printf("pixel %ld %ld %02X%02X%02X\n", x, y, GetRValue(c), GetGValue(c), GetBValue(c));
     return 0;
   }
@@ -163,7 +186,8 @@ class Pilot {
   int Close(size_t step, bool ask) {
     const char* name = ask ? "close" : "gone";
     if (dialog_ == nullptr) dialog_ = FindTopLevel(options_.caption, false);
-    if (dialog_ == nullptr) return Fail(step, name, "no window captioned \"" + options_.caption + "\"");
+    if (dialog_ == nullptr)
+      return Fail(step, name, "no window captioned \"" + options_.caption + "\"");
     if (ask) PostMessageA(dialog_, WM_CLOSE, 0, 0);
     if (!WaitFor(options_.timeoutMs, [this] { return !IsWindow(dialog_); })) {
       return Fail(step, name, "\"" + options_.caption + "\" still open after " + Ms());

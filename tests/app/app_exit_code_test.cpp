@@ -10,7 +10,8 @@ TEST(AppExitCode, TextsOfTheCodes) {
     const wchar_t* text;
   } cases[] = {
       {EC_METER_FOUND, L""},
-      {EC_MEASURE_OK, L"Success: Meter connection, Measurement and save data completed successfully"},
+      {EC_MEASURE_OK,
+       L"Success: Meter connection, Measurement and save data completed successfully"},
       {EC_NO_METER, L"Error: could not find a supported meter"},
       {EC_SAVE_FAILED, L"Error: could not save output file."},
       {EC_INVALID_DATA, L"Error: Measurement data is not valid."},

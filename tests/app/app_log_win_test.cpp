@@ -1,7 +1,7 @@
 #include "app/app_log_win.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
@@ -25,7 +25,9 @@ void RecordDebugOutput(const wchar_t* text) { g_debugTexts.push_back(text); }
 class AppLogTest : public ::testing::Test {
  protected:
   AppLogTest() { g_debugTexts.clear(); }
-  void UsePrintJx(const std::string* path) { printJx_.Set(path != nullptr ? path->c_str() : nullptr); }
+  void UsePrintJx(const std::string* path) {
+    printJx_.Set(path != nullptr ? path->c_str() : nullptr);
+  }
   void SetLogLevel(DWORD level) { key_.SetValue(L"LogLevel", REG_DWORD, &level, sizeof(level)); }
   std::string LogFile() const { return dir_.File("jx.log"); }
   // The messages of the file, each with its time prefix checked and removed.
@@ -38,8 +40,7 @@ class AppLogTest : public ::testing::Test {
     return messages;
   }
   std::string Ids() const {
-    return std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetCurrentThreadId()) +
-           " ";
+    return std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetCurrentThreadId()) + " ";
   }
   TestAppKey key_{L"JX log test"};
   TempDir dir_;

@@ -29,7 +29,11 @@ TEST(AppRegistry, ValuesAreReadAsTheirFirstFourBytes) {
     DWORD expected;
   } cases[] = {
       {"dword", REG_DWORD, Dword(59), 59},
-      {"text", REG_SZ, std::string("6\0" "7\0\0\0", 6), 0x00370036},
+      {"text", REG_SZ,
+       std::string("6\0"
+                   "7\0\0\0",
+                   6),
+       0x00370036},
       {"binary of 8", REG_BINARY, std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8), 0x04030201},
       {"binary of 2 is zero-padded", REG_BINARY, std::string("\x43\x00", 2), 0x43},
       {"empty", REG_BINARY, std::string(), 0},

@@ -14,16 +14,11 @@ TEST(CalibratorVendor, ApiNamesChooseTheCalibratorCaseSensitivelyInTableOrder) {
     CalibratorVendor vendor;
   };
   const Case cases[] = {
-      {"NV3 DDC API", CalibratorVendor::kNVidia},
-      {"nv3", CalibratorVendor::kNone},
-      {"ABCNV3", CalibratorVendor::kNVidia},
-      {"INTEL CUI", CalibratorVendor::kIntel},
-      {"Intel", CalibratorVendor::kNone},
-      {"ATI3 ADL", CalibratorVendor::kATI},
-      {"ATI", CalibratorVendor::kNone},
-      {"ATI3 INTEL", CalibratorVendor::kIntel},
-      {"INTEL NV3", CalibratorVendor::kNVidia},
-      {"", CalibratorVendor::kNone},
+      {"NV3 DDC API", CalibratorVendor::kNVidia}, {"nv3", CalibratorVendor::kNone},
+      {"ABCNV3", CalibratorVendor::kNVidia},      {"INTEL CUI", CalibratorVendor::kIntel},
+      {"Intel", CalibratorVendor::kNone},         {"ATI3 ADL", CalibratorVendor::kATI},
+      {"ATI", CalibratorVendor::kNone},           {"ATI3 INTEL", CalibratorVendor::kIntel},
+      {"INTEL NV3", CalibratorVendor::kNVidia},   {"", CalibratorVendor::kNone},
   };
   for (const Case& c : cases) EXPECT_EQ(c.vendor, CalibratorVendorForApiName(c.name)) << c.name;
 }
@@ -34,14 +29,10 @@ TEST(WrapperVendor, TheLastVendorWordInTableOrderDecidesWhateverTheCase) {
     WrapperVendor vendor;
   };
   const Case cases[] = {
-      {"NVIDIA NVAPI", WrapperVendor::kNVidia},
-      {"AMD ADL", WrapperVendor::kAMD},
-      {"Intel CUI", WrapperVendor::kIntel},
-      {"intel nvidia", WrapperVendor::kIntel},
-      {"nvidia amd", WrapperVendor::kAMD},
-      {"AMD and INTEL and NVIDIA", WrapperVendor::kIntel},
-      {"NV3 DDC API", WrapperVendor::kNone},
-      {"", WrapperVendor::kNone},
+      {"NVIDIA NVAPI", WrapperVendor::kNVidia}, {"AMD ADL", WrapperVendor::kAMD},
+      {"Intel CUI", WrapperVendor::kIntel},     {"intel nvidia", WrapperVendor::kIntel},
+      {"nvidia amd", WrapperVendor::kAMD},      {"AMD and INTEL and NVIDIA", WrapperVendor::kIntel},
+      {"NV3 DDC API", WrapperVendor::kNone},    {"", WrapperVendor::kNone},
   };
   for (const Case& c : cases) EXPECT_EQ(c.vendor, WrapperVendorForDriverName(c.name)) << c.name;
 }

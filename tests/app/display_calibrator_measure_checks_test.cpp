@@ -32,8 +32,8 @@ TEST(MeasureChecks, BlackLevelFailsOnlyAboveALevel17Patch) {
     bool tooHigh;
   };
   const BlackCase cases[] = {
-      {0.2, 0.5, 1.5, 0.3, false}, {0.5, 0.5, 1.5, 0.3, true},  // above blue
-      {0.5, 0.5, 1.5, 0.6, false},  // equal to red passes
+      {0.2, 0.5, 1.5, 0.3, false},  {0.5, 0.5, 1.5, 0.3, true},  // above blue
+      {0.5, 0.5, 1.5, 0.6, false},                               // equal to red passes
       {0.6, 0.5, 1.5, 0.7, true},   {0.6, 0.7, 0.59, 0.7, true},
       {kNan, 0.1, 0.1, 0.1, false}, {0.5, kNan, kNan, kNan, false},
   };

@@ -66,11 +66,13 @@ MeasureBench::MeasureBench(const MeasureBenchOptions& options, CDisplayCalibrato
       exitCode_(g_exitCode, EC_METER_FOUND),
       exitCodeString_(g_exitCodeString, L""),
       displays_(g_displays, {}) {
-  lab_.reset(new MeterLab(R"([{"type": 59, "serial": "R7-0001", "monitor": 0)" + options.meterExtra + "}]",
-                          LabGpus(options.panel)));
+  lab_.reset(
+      new MeterLab(R"([{"type": 59, "serial": "R7-0001", "monitor": 0)" + options.meterExtra + "}]",
+                   LabGpus(options.panel)));
   LabFile parsed;
   std::string error;
-  if (LoadLabFile(lab_->LabPath(), &parsed, &error) && !parsed.Monitors().empty()) panel_ = parsed.Monitors()[0]->panel;
+  if (LoadLabFile(lab_->LabPath(), &parsed, &error) && !parsed.Monitors().empty())
+    panel_ = parsed.Monitors()[0]->panel;
   {
     std::lock_guard<std::mutex> lock(g_recordMutex);
     g_waits.clear();
@@ -83,7 +85,8 @@ MeasureBench::MeasureBench(const MeasureBenchOptions& options, CDisplayCalibrato
   if (CAppLog* log = GetAppLog()) logLinesBefore_ = log->LineCount();
 
   g_sensorFactory->FindSensors(59, kLmListUsbMeters, 0, 0);
-  if (CXSensor* meter = g_sensors.count(SENSOR_KEY_I1) ? g_sensors[SENSOR_KEY_I1].get() : nullptr) meter->Open();
+  if (CXSensor* meter = g_sensors.count(SENSOR_KEY_I1) ? g_sensors[SENSOR_KEY_I1].get() : nullptr)
+    meter->Open();
   MakeWindows(options.targetWindow);
   calibrator_->SetDisplayPnpId(kPnpId);
   calibrator_->SetDisplayId(0);
@@ -108,16 +111,18 @@ void MeasureBench::MakeWindows(bool targetWindow) {
   RegisterClassW(&wc);
   const int w = GetSystemMetrics(SM_CXSCREEN);
   const int h = GetSystemMetrics(SM_CYSCREEN);
-  parent_ = CreateWindowExW(WS_EX_TOPMOST, kParentClass, L"bench", WS_POPUP | WS_VISIBLE, 0, 0, w, h, nullptr,
-                            nullptr, wc.hInstance, nullptr);
+  parent_ = CreateWindowExW(WS_EX_TOPMOST, kParentClass, L"bench", WS_POPUP | WS_VISIBLE, 0, 0, w,
+                            h, nullptr, nullptr, wc.hInstance, nullptr);
   target_ = std::make_shared<CTargetWindow>();
   target_->SetName(targetWindow ? WidenBytes(kPnpId) : L"OTHER01");
   const RECT client = {0, 0, w, h};
   target_->Create(client, parent_);
   target_->SetColor(kBenchColour);
   target_->PaintNow();
-  const ::testing::AssertionResult shown = ScreenShows(target_->GetSafeHwnd(), {w / 2, h / 2}, kBenchColour);
-  if (!shown) ADD_FAILURE() << "the bench's target window at the meter's point: " << shown.message();
+  const ::testing::AssertionResult shown =
+      ScreenShows(target_->GetSafeHwnd(), {w / 2, h / 2}, kBenchColour);
+  if (!shown)
+    ADD_FAILURE() << "the bench's target window at the meter's point: " << shown.message();
 }
 
 int MeasureBench::Run() {
@@ -136,7 +141,9 @@ int MeasureBench::Run() {
   return result;
 }
 
-Xyz MeasureBench::Expected(uint8_t r, uint8_t g, uint8_t b) const { return PanelModel(panel_).Measure(r, g, b); }
+Xyz MeasureBench::Expected(uint8_t r, uint8_t g, uint8_t b) const {
+  return PanelModel(panel_).Measure(r, g, b);
+}
 
 std::string MeasureBench::OutputFolder() const { return root_.path() + "\\Halvern Optics\\JX"; }
 

@@ -29,9 +29,9 @@ class CTargetWindow;
 
 struct MeasureBenchOptions {
   std::string panel = R"({"gamma": 2.2, "black_luminance": 0.25, "white_luminance": 180.0})";
-  std::string meterExtra;          // more fields of the meter's JSON object, each with a leading ","
-  bool targetWindow = true;        // whether the display's target window exists
-  bool meter = true;               // whether the calibrator's key names a meter
+  std::string meterExtra;    // more fields of the meter's JSON object, each with a leading ","
+  bool targetWindow = true;  // whether the display's target window exists
+  bool meter = true;         // whether the calibrator's key names a meter
 };
 
 class MeasureBench {

@@ -70,8 +70,8 @@ bool HasLineWith(const std::vector<std::wstring>& lines, const std::wstring& tex
 }
 
 // The lines are those of the first `count` patches, but for the line of patch `missing` (if any).
-void ExpectLinesMatchPanel(const MeasureBench& bench, const std::vector<std::string>& lines, size_t count,
-                           size_t missing = SIZE_MAX) {
+void ExpectLinesMatchPanel(const MeasureBench& bench, const std::vector<std::string>& lines,
+                           size_t count, size_t missing = SIZE_MAX) {
   const std::vector<Patch> patches = ExpectedLinePatches();
   ASSERT_LE(count, patches.size());
   ASSERT_EQ(lines.size(), missing < count ? count - 1 : count);
@@ -82,7 +82,8 @@ void ExpectLinesMatchPanel(const MeasureBench& bench, const std::vector<std::str
     EXPECT_EQ(line.v[0], p.r) << i;
     EXPECT_EQ(line.v[1], p.g) << i;
     EXPECT_EQ(line.v[2], p.b) << i;
-    const Xyz xyz = bench.Expected(static_cast<uint8_t>(p.r), static_cast<uint8_t>(p.g), static_cast<uint8_t>(p.b));
+    const Xyz xyz = bench.Expected(static_cast<uint8_t>(p.r), static_cast<uint8_t>(p.g),
+                                   static_cast<uint8_t>(p.b));
     const double sum = xyz.x + xyz.y + xyz.z;
     EXPECT_NEAR(line.v[3], xyz.x / sum, 1e-5) << i << ": " << lines[i];
     EXPECT_NEAR(line.v[4], xyz.y / sum, 1e-5) << i << ": " << lines[i];
@@ -115,7 +116,8 @@ TEST(CalibratorMeasure, ACompleteRunWritesBothFilesFromThePanelModel) {
   for (size_t i = 0; i < steps.size(); ++i) {
     const Patch& p = steps[i].patch;
     const std::string rgb = "rgb=" + std::to_string(static_cast<int>(p.r)) + "," +
-                            std::to_string(static_cast<int>(p.g)) + "," + std::to_string(static_cast<int>(p.b)) + " ";
+                            std::to_string(static_cast<int>(p.g)) + "," +
+                            std::to_string(static_cast<int>(p.b)) + " ";
     EXPECT_NE(painted[i].find(rgb), std::string::npos) << i << ": " << painted[i];
   }
   EXPECT_EQ(bench.DonePosted(), 1);
@@ -148,18 +150,32 @@ struct FailureCase {
 
 TEST(CalibratorMeasure, FailingLabsEndWithTheirCodes) {
   const FailureCase cases[] = {
-      {"reading 19 fails", nullptr, R"(, "fail_at_reading": 19, "error_code": 1003)", 0, EC_READING_FAILED, 19,
-       false, {}},
+      {"reading 19 fails",
+       nullptr,
+       R"(, "fail_at_reading": 19, "error_code": 1003)",
+       0,
+       EC_READING_FAILED,
+       19,
+       false,
+       {}},
       {"black above red 17",
        R"({"gamma": 2.2, "black_luminance": 0.25, "white_luminance": 180.0,
            "overrides": [{"rgb": [17, 0, 0], "xyz": [0.1, 0.05, 0.01]}]})",
-       "", EC_INVALID_DATA, EC_INVALID_DATA, kEucLines, true,
+       "",
+       EC_INVALID_DATA,
+       EC_INVALID_DATA,
+       kEucLines,
+       true,
        {L"Error: Blacklevel too high Black =  0.2500, Red =  0.0500,",
         L"Error: Current measured luminance 0 is less than previous measured luminance 0 !"}},
       {"green falls at 136",
        R"({"gamma": 2.2, "black_luminance": 0.25, "white_luminance": 180.0,
            "overrides": [{"rgb": [0, 136, 0], "xyz": [2.0, 5.5, 1.0]}]})",
-       "", EC_INVALID_DATA, EC_INVALID_DATA, kEucLines, true,
+       "",
+       EC_INVALID_DATA,
+       EC_INVALID_DATA,
+       kEucLines,
+       true,
        {L"Error: Current measured luminance 5 is less than previous measured luminance "}},
   };
   for (const FailureCase& c : cases) {
@@ -175,7 +191,8 @@ TEST(CalibratorMeasure, FailingLabsEndWithTheirCodes) {
     EXPECT_EQ(bench.DonePosted(), 1);
     EXPECT_TRUE(AppLockIsFree());
     const std::vector<std::wstring> log = bench.NewLogLines();
-    for (const std::wstring& part : c.logLines) EXPECT_TRUE(HasLineWith(log, part)) << NarrowLowBytes(part);
+    for (const std::wstring& part : c.logLines)
+      EXPECT_TRUE(HasLineWith(log, part)) << NarrowLowBytes(part);
   }
 }
 
@@ -239,7 +256,8 @@ TEST(CalibratorMeasure, AnOutputFolderThatCannotBeMadeGivesCode4AndShowsNoPatch)
   EXPECT_EQ(bench.DonePosted(), 0);
   EXPECT_TRUE(bench.MessageBoxes().empty());
   EXPECT_TRUE(HasLineWith(bench.NewLogLines(),
-                          L"CDisplayCalibrator::MeasureNativeData. ERROR: output file could not be written successfully."));
+                          L"CDisplayCalibrator::MeasureNativeData. ERROR: output file could not be "
+                          L"written successfully."));
 }
 
 TEST(CalibratorMeasure, ANativeBinThatCannotBeWrittenGivesCode4AfterTheWholeRun) {
@@ -368,7 +386,8 @@ bool LiesAbove(HWND upper, HWND lower) {
 // (as jx.exe's is): the dialog owns the box and the box lies above it, where the user sees it.
 TEST(CalibratorMeasure, TheBoxOfAFailedLineIsOwnedByTheDialogAndLiesAboveIt) {
   MeasureBench bench(MeasureBenchOptions(), new VanishingLineCalibrator(5));
-  ScopedReplacement<MeasureMessageBoxFunction> realBox(MeasureMessageBoxSeam(), &SystemMeasureMessageBox);
+  ScopedReplacement<MeasureMessageBoxFunction> realBox(MeasureMessageBoxSeam(),
+                                                       &SystemMeasureMessageBox);
   const HWND dialog = bench.Calibrator().NotifyWindow();
   ASSERT_NE(GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
   struct SeenBox {
@@ -404,7 +423,8 @@ TEST(CalibratorMeasure, TheBoxOfAFailedLineIsOwnedByTheDialogAndLiesAboveIt) {
   EXPECT_EQ(seen.owner, dialog);
   EXPECT_TRUE(seen.topmost);
   EXPECT_TRUE(seen.aboveDialog);
-  EXPECT_EQ(bench.EucLines().size(), static_cast<size_t>(kEucLines - 1)) << "the run went on after the box";
+  EXPECT_EQ(bench.EucLines().size(), static_cast<size_t>(kEucLines - 1))
+      << "the run went on after the box";
 }
 
 TEST(CalibratorMeasure, WriteDataToFileReportsAStreamThatCannotWrite) {
@@ -434,7 +454,8 @@ TEST(CalibratorMeasure, ReadingWithoutAMeterKeepsTheValuesAndSucceeds) {
   EXPECT_EQ(bench.Calibrator().TakeReading(), 0);
   const double* xyY = bench.Calibrator().XYZToxyY(0, 0, 0);
   EXPECT_TRUE(std::isnan(xyY[0]));
-  EXPECT_EQ(bench.Calibrator().XYZToxyY(1, 2, 1), xyY) << "the result points at the calibrator's field";
+  EXPECT_EQ(bench.Calibrator().XYZToxyY(1, 2, 1), xyY)
+      << "the result points at the calibrator's field";
   EXPECT_DOUBLE_EQ(xyY[0], 0.25);
   EXPECT_DOUBLE_EQ(xyY[1], 0.5);
   EXPECT_DOUBLE_EQ(xyY[2], 2.0);

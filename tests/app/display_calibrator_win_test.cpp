@@ -1,6 +1,6 @@
 // The calibrator's set-up operations and the painting of its display's target window.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
@@ -74,8 +74,9 @@ class PatchTest : public ::testing::Test {
     for (HWND parent : parents_) DestroyWindow(parent);
   }
   std::shared_ptr<CTargetWindow> MakeWindow(const wchar_t* name, int x) {
-    HWND parent = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"parent", WS_POPUP | WS_VISIBLE, x, 100, 400, 200,
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND parent =
+        CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"parent", WS_POPUP | WS_VISIBLE, x, 100, 400,
+                        200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     parents_.push_back(parent);
     auto window = std::make_shared<CTargetWindow>();
     window->SetName(name);

@@ -50,7 +50,8 @@ TEST(ExecutableFolder, WithoutAFullFolderNothingIsLoaded) {
   for (const wchar_t* folder : {L"", L"install", L"\\install"}) {
     SetLastError(0);
     EXPECT_EQ(LoadLibraryFromFolder(folder, kProbe), nullptr) << fs::path(folder).string();
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND)) << fs::path(folder).string();
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND))
+        << fs::path(folder).string();
     EXPECT_EQ(GetModuleHandleW(kProbe), nullptr) << fs::path(folder).string();
   }
   SetCurrentDirectoryW(before);

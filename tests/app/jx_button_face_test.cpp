@@ -9,13 +9,13 @@ TEST(JxButtonRules, BehaviourFromStyleBits) {
     uint32_t style;
     ButtonBehaviour behaviour;
   } cases[] = {
-      {0x0, ButtonBehaviour::kPush},       // push button
-      {0x1, ButtonBehaviour::kPush},       // default push button
-      {0x2, ButtonBehaviour::kPush},       // plain check box: not both low bits
-      {0x3, ButtonBehaviour::kCheckBox},   // auto check box
-      {0x4, ButtonBehaviour::kPush},       // plain radio button
-      {0x9, ButtonBehaviour::kRadio},      // auto radio button
-      {0xB, ButtonBehaviour::kCheckBox},   // owner-drawn: low bits win over bit 3
+      {0x0, ButtonBehaviour::kPush},          // push button
+      {0x1, ButtonBehaviour::kPush},          // default push button
+      {0x2, ButtonBehaviour::kPush},          // plain check box: not both low bits
+      {0x3, ButtonBehaviour::kCheckBox},      // auto check box
+      {0x4, ButtonBehaviour::kPush},          // plain radio button
+      {0x9, ButtonBehaviour::kRadio},         // auto radio button
+      {0xB, ButtonBehaviour::kCheckBox},      // owner-drawn: low bits win over bit 3
       {0x50010009, ButtonBehaviour::kRadio},  // window style bits above do not matter
       {0x8, ButtonBehaviour::kPush},
   };
@@ -79,13 +79,12 @@ TEST(JxButtonRules, FaceSelection) {
       {"checked", with([](ButtonPaintState& s) { s.checked = true; }), ButtonFace::kDown, true,
        false, 1},
       {"pushed without down face",
-       with([](ButtonPaintState& s) { s.selected = true, s.haveDown = false; }),
-       ButtonFace::kFill, true, false, 1},
+       with([](ButtonPaintState& s) { s.selected = true, s.haveDown = false; }), ButtonFace::kFill,
+       true, false, 1},
       {"disabled", with([](ButtonPaintState& s) { s.disabled = s.selected = s.hovering = true; }),
        ButtonFace::kDisabled, false, true, 0},
-      {"disabled and checked",
-       with([](ButtonPaintState& s) { s.disabled = s.checked = true; }), ButtonFace::kDisabled,
-       false, true, 1},
+      {"disabled and checked", with([](ButtonPaintState& s) { s.disabled = s.checked = true; }),
+       ButtonFace::kDisabled, false, true, 1},
       {"disabled without disabled face",
        with([](ButtonPaintState& s) { s.disabled = true, s.haveDisabled = false; }),
        ButtonFace::kFill, false, true, 0},

@@ -1,7 +1,7 @@
 #include "app/jx_button_win.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -87,10 +87,10 @@ class JxButtonWindow : public ::testing::Test {
   // A skinned button of `style` at column `column` of the host, subclassed as the dialog's
   // controls are.
   CJXButton& AddButton(const wchar_t* caption, DWORD style, int column, int id) {
-    HWND hwnd = CreateWindowExW(0, L"BUTTON", caption, WS_CHILD | WS_VISIBLE | style,
-                                10 + column * (kButtonW + 20), 20, kButtonW, kButtonH,
-                                host_->GetSafeHwnd(), reinterpret_cast<HMENU>(INT_PTR{id}),
-                                GetModuleHandleW(nullptr), nullptr);
+    HWND hwnd =
+        CreateWindowExW(0, L"BUTTON", caption, WS_CHILD | WS_VISIBLE | style,
+                        10 + column * (kButtonW + 20), 20, kButtonW, kButtonH, host_->GetSafeHwnd(),
+                        reinterpret_cast<HMENU>(INT_PTR{id}), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
     buttons_.push_back(std::make_unique<CJXButton>());
     CJXButton& button = *buttons_.back();
@@ -155,8 +155,8 @@ RECT BoxOf(const std::vector<COLORREF>& pixels, int width, COLORREF colour) {
   for (int i = 0; i < static_cast<int>(pixels.size()); ++i) {
     if (pixels[i] != colour) continue;
     const int x = i % width, y = i / width;
-    box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x),
-               std::max<LONG>(box.bottom, y)};
+    box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+               std::max<LONG>(box.right, x), std::max<LONG>(box.bottom, y)};
   }
   return box;
 }
@@ -230,7 +230,8 @@ TEST_F(JxButtonWindow, CaptionCentredOnOneLineAndGreyTwiceWhenDisabled) {
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
 
   std::vector<COLORREF> pixels;
-  ASSERT_TRUE(ScreenRectSettles(host_->GetSafeHwnd(), rect, Showing(kRed), &pixels)) << "the caption in the text colour";
+  ASSERT_TRUE(ScreenRectSettles(host_->GetSafeHwnd(), rect, Showing(kRed), &pixels))
+      << "the caption in the text colour";
   const RECT box = BoxOf(pixels, width, kRed);
   TEXTMETRICW metrics = {};
   HDC dc = GetDC(button.GetSafeHwnd());
@@ -245,7 +246,8 @@ TEST_F(JxButtonWindow, CaptionCentredOnOneLineAndGreyTwiceWhenDisabled) {
   button.EnableWindow(false);
   const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT), grey = GetSysColor(COLOR_GRAYTEXT);
   // The grey pass is painted last.
-  ASSERT_TRUE(ScreenRectSettles(host_->GetSafeHwnd(), rect, Showing(grey), &pixels)) << "the disabled caption";
+  ASSERT_TRUE(ScreenRectSettles(host_->GetSafeHwnd(), rect, Showing(grey), &pixels))
+      << "the disabled caption";
   EXPECT_TRUE(Shows(face, kNormal)) << "disabled face: bitmap 137";
   const CaptionCount count = CountCaption(pixels, width, height, grey, highlight);
   EXPECT_GT(count.grey, 0);

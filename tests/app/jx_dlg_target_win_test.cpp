@@ -61,7 +61,8 @@ TEST(JxDlgTarget, ComputePatchRectCentresAThirdByFourSevenths) {
     RECT monitor;
     RECT patch;
   };
-  const Case cases[] = {{{0, 0, 1920, 1080}, {640, 231, 1280, 848}}, {{0, 0, 1280, 1024}, {426, 219, 853, 804}}};
+  const Case cases[] = {{{0, 0, 1920, 1080}, {640, 231, 1280, 848}},
+                        {{0, 0, 1280, 1024}, {426, 219, 853, 804}}};
   for (const Case& c : cases) {
     RECT out = {-1, -1, -1, -1};
     EXPECT_EQ(ComputePatchRect(c.monitor, out), 0);
@@ -91,7 +92,8 @@ void ResizeAndLook(LayoutSeen* seen) {
 }
 
 TEST(JxDlgTarget, TheLayoutPassKeepsButtonAndAnimationInTheBottomStrip) {
-  ScopedReplacement<int> argumentsSeen(g_paramIndex, 0);  // the dialog parses the process's arguments
+  ScopedReplacement<int> argumentsSeen(g_paramIndex,
+                                       0);  // the dialog parses the process's arguments
   TargetModeDlg dialog(kModeNone, L"NONE001");
   LayoutSeen seen;
   std::thread helper(ResizeAndLook, &seen);

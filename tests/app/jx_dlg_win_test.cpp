@@ -1,7 +1,7 @@
 #include "app/jx_dlg_win.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <thread>
 
@@ -95,7 +95,8 @@ class NoArgumentsDlg : public CjxDlg {
 
 TEST(JxDlg, RunsUntilClosedAndOffersTheAboutBox) {
   const int exitCodeBefore = g_exitCode;
-  ScopedReplacement<int> argumentsSeen(g_paramIndex, 0);  // the dialog parses the process's arguments
+  ScopedReplacement<int> argumentsSeen(g_paramIndex,
+                                       0);  // the dialog parses the process's arguments
   NoArgumentsDlg dialog;
   EXPECT_EQ(-1, dialog.CalibrationType());
   Seen seen;
@@ -118,8 +119,8 @@ TEST(JxDlg, RunsUntilClosedAndOffersTheAboutBox) {
   EXPECT_EQ(exitCodeBefore, g_exitCode) << "a run without mode keyword keeps the exit code";
 
   HKEY key = nullptr;
-  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Halvern Optics\\JX", 0,
-                                         KEY_READ, &key));
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Halvern Optics\\JX", 0, KEY_READ, &key));
   DWORD type = 0;
   EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, L"ExitCode", nullptr, &type, nullptr, nullptr));
   EXPECT_EQ(static_cast<DWORD>(REG_DWORD), type);

@@ -19,7 +19,8 @@ std::wstring JxExePath() {
   std::string path = JX_EXE_PATH;
   if (!path.empty() && path[0] == '/') path = "Z:" + path;
   std::wstring wide(path.begin(), path.end());
-  for (wchar_t& c : wide) if (c == L'/') c = L'\\';
+  for (wchar_t& c : wide)
+    if (c == L'/') c = L'\\';
   return wide;
 }
 
@@ -87,8 +88,8 @@ bool InLabSession() { return GetEnvironmentVariableW(L"JX_SESSION_DIR", nullptr,
 DWORD ReadJxDword(const wchar_t* name, DWORD* type) {
   DWORD value = 0xFFFFFFFF, size = sizeof(value);
   *type = 0;
-  RegGetValueW(HKEY_CURRENT_USER, L"Software\\Halvern Optics\\JX", name, RRF_RT_ANY, type,
-               &value, &size);
+  RegGetValueW(HKEY_CURRENT_USER, L"Software\\Halvern Optics\\JX", name, RRF_RT_ANY, type, &value,
+               &size);
   return value;
 }
 
@@ -148,7 +149,8 @@ TEST(JxExe, ClosedDialogExitsWithOneForTestwindowAndWithoutKeyword) {
   for (const wchar_t* args : cases) {
     JxRun run = RunJx(args, true);
     ASSERT_TRUE(run.started) << "cannot start jx.exe";
-    EXPECT_TRUE(run.sawWindow) << "no \"Jaxora\" window for: " << std::string(args, args + wcslen(args));
+    EXPECT_TRUE(run.sawWindow) << "no \"Jaxora\" window for: "
+                               << std::string(args, args + wcslen(args));
     EXPECT_TRUE(run.ended);
     EXPECT_EQ(1u, run.exitCode);
     DWORD type = 0;

@@ -1,8 +1,7 @@
 #include "app/measure_meter_check_win.h"
 
-#include <gtest/gtest.h>
-
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include "app/app_exit_code.h"
 #include "app/app_registry_win.h"
@@ -14,8 +13,8 @@ namespace {
 std::wstring StoredExitCodeString() {
   wchar_t text[256] = {};
   DWORD size = sizeof text - sizeof(wchar_t);
-  if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Halvern Optics\\JX", L"ExitCodeString", RRF_RT_REG_SZ, nullptr,
-                   text, &size) != ERROR_SUCCESS) {
+  if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Halvern Optics\\JX", L"ExitCodeString",
+                   RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS) {
     return L"<none>";
   }
   return text;
@@ -45,7 +44,8 @@ TEST(MeasureMeterCheck, AMeterUnderTheKeyLetsTheRunGoOn) {
   EXPECT_FALSE(RefuseMeasurementWithoutMeter("#vid_0765&pid_5020#"));
   EXPECT_EQ(g_exitCode, EC_METER_FOUND);
   EXPECT_TRUE(g_exitCodeString.empty());
-  EXPECT_TRUE(RefuseMeasurementWithoutMeter("#vid_0765&pid_6003#")) << "a meter under another key does not count";
+  EXPECT_TRUE(RefuseMeasurementWithoutMeter("#vid_0765&pid_6003#"))
+      << "a meter under another key does not count";
   g_sensors.clear();
 }
 

@@ -1,7 +1,6 @@
 #include "app/meter_callbacks_win.h"
 
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,8 +25,10 @@ class ScopedAppLog {
  private:
   static std::unique_ptr<CAppLog> MakeLog(DWORD threshold) {
     HKEY key = nullptr;
-    RegCreateKeyExW(HKEY_CURRENT_USER, kTestKey.Path().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    RegSetValueExW(key, L"LogLevel", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&threshold), sizeof threshold);
+    RegCreateKeyExW(HKEY_CURRENT_USER, kTestKey.Path().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                    nullptr, &key, nullptr);
+    RegSetValueExW(key, L"LogLevel", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&threshold),
+                   sizeof threshold);
     RegCloseKey(key);
     return std::make_unique<CAppLog>(kTestKey);
   }
@@ -42,7 +43,8 @@ struct TypeCase {
 };
 
 TEST(MeterLogCallback, PrintsEachMessageTypeAtItsLevel) {
-  const TypeCase cases[] = {{1, 0}, {16, 0}, {32, 0}, {64, 0}, {2, 3}, {4, 5}, {8, 5}, {0, 5}, {3, 5}, {128, 5}};
+  const TypeCase cases[] = {{1, 0}, {16, 0}, {32, 0}, {64, 0}, {2, 3},
+                            {4, 5}, {8, 5},  {0, 5},  {3, 5},  {128, 5}};
   for (const TypeCase& c : cases) {
     // Passes at a threshold equal to its level and is dropped one below it.
     for (int threshold : {c.level - 1, c.level}) {

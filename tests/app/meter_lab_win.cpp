@@ -11,7 +11,8 @@
 
 MeterLab::MeterLab(const std::string& meters, const std::string& gpus)
     : labPath_(dir_.File("lab.json")), tracePath_(dir_.File("trace.txt")) {
-  std::ofstream(labPath_) << "{\"name\": \"meter test\", \"gpus\": " << gpus << ", \"meters\": " << meters << "}\n";
+  std::ofstream(labPath_) << "{\"name\": \"meter test\", \"gpus\": " << gpus
+                          << ", \"meters\": " << meters << "}\n";
   DestroySensorFactory();
   GetSensorFactory();
 }
@@ -31,7 +32,8 @@ std::vector<std::string> MeterLab::TraceWith(const std::string& text) const {
   return found;
 }
 
-ColourPatch::ColourPatch(unsigned char r, unsigned char g, unsigned char b) : colour_(RGB(r, g, b)) {
+ColourPatch::ColourPatch(unsigned char r, unsigned char g, unsigned char b)
+    : colour_(RGB(r, g, b)) {
   brush_ = CreateSolidBrush(colour_);
   WNDCLASSW wc = {};
   wc.lpfnWndProc = DefWindowProcW;
@@ -41,9 +43,10 @@ ColourPatch::ColourPatch(unsigned char r, unsigned char g, unsigned char b) : co
   UnregisterClassW(wc.lpszClassName, wc.hInstance);
   RegisterClassW(&wc);
   window_ = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"patch", WS_POPUP | WS_VISIBLE, 0, 0,
-                            GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
-                            wc.hInstance, nullptr);
-  RedrawWindow(static_cast<HWND>(window_), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+                            GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
+                            nullptr, wc.hInstance, nullptr);
+  RedrawWindow(static_cast<HWND>(window_), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 ::testing::AssertionResult ColourPatch::Shown() const {

@@ -17,7 +17,8 @@ TEST(NativeDataRecord, EncodesRedEntryZeroLittleEndianAndChecksumsIt) {
   NativeDataRecord record = ZeroNativeDataRecord();
   record.red[0] = {0.64f, 0.34f, 12.5f};
   const NativeRecordBytes bytes = EncodeNativeDataRecord(record);
-  const uint8_t expected[12] = {0x0A, 0xD7, 0x23, 0x3F, 0x7B, 0x14, 0xAE, 0x3E, 0x00, 0x00, 0x48, 0x41};
+  const uint8_t expected[12] = {0x0A, 0xD7, 0x23, 0x3F, 0x7B, 0x14,
+                                0xAE, 0x3E, 0x00, 0x00, 0x48, 0x41};
   for (size_t i = 0; i < 12; ++i) EXPECT_EQ(bytes[i], expected[i]) << "offset " << i;
   EXPECT_EQ(NativeDataChecksum(record), 0xB9);
 }
@@ -63,7 +64,7 @@ TEST(NativeDataRecord, PlacesEachSeriesAtItsOffset) {
   };
   NativeDataRecord record = ZeroNativeDataRecord();
   const SeriesCase cases[] = {
-      {&record.red[1], 12}, {&record.green[0], 180}, {&record.blue[0], 360},
+      {&record.red[1], 12},   {&record.green[0], 180}, {&record.blue[0], 360},
       {&record.grey[0], 540}, {&record.grey[14], 708}, {&record.black, 720},
   };
   for (const SeriesCase& c : cases) {

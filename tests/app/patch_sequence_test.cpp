@@ -16,9 +16,8 @@ TEST(PatchSequence, SeriesHoldTheirLevels) {
     PatchSeries series;
     double r, g, b;  // 1 where the channel carries the level
   };
-  const ColourCase cases[] = {{PatchSeries::kRed, 1, 0, 0},
-                              {PatchSeries::kGreen, 0, 1, 0},
-                              {PatchSeries::kBlue, 0, 0, 1}};
+  const ColourCase cases[] = {
+      {PatchSeries::kRed, 1, 0, 0}, {PatchSeries::kGreen, 0, 1, 0}, {PatchSeries::kBlue, 0, 0, 1}};
   for (const ColourCase& c : cases) {
     const std::vector<Patch> patches = BuildPatchSeries(c.series);
     ASSERT_EQ(patches.size(), 15u);
@@ -40,7 +39,7 @@ TEST(PatchSequence, StepsRunGreyRedGreenBlueWithBlackLinesBeforeColours) {
     const PatchStep& s = steps[i];
     lines += s.blackLineFirst ? 2 : 1;
     blackSteps += s.isBlack ? 1 : 0;
-    const PatchSeries expected = i < 16 ? PatchSeries::kGrey
+    const PatchSeries expected = i < 16   ? PatchSeries::kGrey
                                  : i < 31 ? PatchSeries::kRed
                                  : i < 46 ? PatchSeries::kGreen
                                           : PatchSeries::kBlue;
@@ -57,9 +56,9 @@ TEST(PatchSequence, ColorRefPacksRedGreenBlue) {
     Patch patch;
     uint32_t ref;
   };
-  const RefCase cases[] = {{{255, 0, 0}, 0x0000FFu},   {{0, 17, 0}, 0x001100u},
-                           {{0, 0, 255}, 0xFF0000u},   {{136, 136, 136}, 0x888888u},
-                           {{17.9, 0, 0}, 0x000011u},  {{0, 0, 0}, 0u}};
+  const RefCase cases[] = {{{255, 0, 0}, 0x0000FFu},  {{0, 17, 0}, 0x001100u},
+                           {{0, 0, 255}, 0xFF0000u},  {{136, 136, 136}, 0x888888u},
+                           {{17.9, 0, 0}, 0x000011u}, {{0, 0, 0}, 0u}};
   for (const RefCase& c : cases) EXPECT_EQ(PatchColorRef(c.patch), c.ref) << c.patch.r;
 }
 

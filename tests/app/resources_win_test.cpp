@@ -1,14 +1,14 @@
 // jx.exe's resources as the tests' executable carries them.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "app/resource.h"
 #include "app/resources/asset_colors.h"
 #include "framework/animate_ctrl_win.h"
 #include "framework/gdi_win.h"
 #include "framework/window_class_win.h"
-
-#include <cstring>
 
 namespace {
 
@@ -20,7 +20,8 @@ TEST(Resources, SkinBitmapsAreSolidInTheirDocumentedColours) {
   struct Case {
     UINT id;
     uint32_t rgb;
-  } cases[] = {{IDB_SKIN_DOWN, kSkinDownRgb}, {IDB_SKIN_NORMAL, kSkinNormalRgb},
+  } cases[] = {{IDB_SKIN_DOWN, kSkinDownRgb},
+               {IDB_SKIN_NORMAL, kSkinNormalRgb},
                {IDB_SKIN_HOVER, kSkinHoverRgb}};
   HDC dc = CreateCompatibleDC(nullptr);
   for (const Case& c : cases) {
@@ -30,8 +31,8 @@ TEST(Resources, SkinBitmapsAreSolidInTheirDocumentedColours) {
     EXPECT_EQ(kSkinWidth, size.cx);
     EXPECT_EQ(kSkinHeight, size.cy);
     HGDIOBJ old = SelectObject(dc, bitmap.GetSafeHandle());
-    const POINT points[] = {{0, 0}, {size.cx - 1, 0}, {size.cx / 2, size.cy / 2},
-                            {size.cx - 1, size.cy - 1}};
+    const POINT points[] = {
+        {0, 0}, {size.cx - 1, 0}, {size.cx / 2, size.cy / 2}, {size.cx - 1, size.cy - 1}};
     for (POINT p : points) EXPECT_EQ(ColorRef(c.rgb), GetPixel(dc, p.x, p.y)) << c.id;
     SelectObject(dc, old);
   }
@@ -79,8 +80,8 @@ TEST(Resources, TheAnimationControlOpensAndPlaysTheClip) {
   std::wstring cls = RegisterFrameworkWindowClass(0, nullptr, nullptr, nullptr);
   ASSERT_TRUE(parent.CreateEx(0, cls.c_str(), L"", WS_POPUP, RECT{0, 0, 200, 200}, nullptr, 0));
   CAnimateCtrl animation;
-  ASSERT_TRUE(animation.CreateEx(0, L"SysAnimate32", L"", WS_CHILD | WS_VISIBLE,
-                                 RECT{0, 0, 60, 60}, parent.GetSafeHwnd(), IDC_ANIMATION));
+  ASSERT_TRUE(animation.CreateEx(0, L"SysAnimate32", L"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 60, 60},
+                                 parent.GetSafeHwnd(), IDC_ANIMATION));
   EXPECT_TRUE(animation.Open(IDR_BUSY_CLIP));
   EXPECT_TRUE(animation.Play(0, 0xFFFF, static_cast<UINT>(-1)));
   EXPECT_TRUE(animation.Stop());

@@ -1,7 +1,6 @@
 #include "app/sensor_factory_win.h"
 
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <typeinfo>
@@ -85,7 +84,8 @@ TEST(SensorFactory, PutsEachListedTypeUnderItsKey) {
   EXPECT_EQ(g_sensorFactory->PortList(), (std::map<int, std::string>{{59, "111"}, {67, "333"}}));
   const auto lists = lab.TraceWith("LM_SDK_Meter_ListSerialPort");
   ASSERT_EQ(lists.size(), 4u);
-  EXPECT_NE(lists[0].find("size=16384 zero=0 flags=0x20000 reserved=0"), std::string::npos) << lists[0];
+  EXPECT_NE(lists[0].find("size=16384 zero=0 flags=0x20000 reserved=0"), std::string::npos)
+      << lists[0];
   // Objects that lost their key were never created in the SDK, so nothing is destroyed.
   EXPECT_TRUE(lab.TraceWith("LM_SDK_Meter_Destroy").empty());
 }
@@ -103,7 +103,8 @@ TEST(SensorFactory, TheFirstTypeFoundKeepsTheSharedKey) {
       {{58, 59}, typeid(i1ProOEMSensor).name(), "3"},
   };
   for (const SharedKeyCase& c : cases) {
-    MeterLab lab(R"([{"type": 59, "serial": "1"}, {"type": 61, "serial": "2"}, {"type": 58, "serial": "3"}])");
+    MeterLab lab(
+        R"([{"type": 59, "serial": "1"}, {"type": 61, "serial": "2"}, {"type": 58, "serial": "3"}])");
     Search(c.order);
     EXPECT_EQ(g_sensors.size(), 1u);
     EXPECT_EQ(ModelOf(SENSOR_KEY_I1), Model(c.className, c.serial));
@@ -137,7 +138,8 @@ TEST(SensorFactory, WithoutTheLoaderFileNoMeterIsFound) {
     Search({59, 67});
     EXPECT_TRUE(g_sensors.empty());
     EXPECT_EQ(lab.TraceWith("LM_SDK_Initialize -> 0 error=78").size(), 1u);
-    EXPECT_EQ(lab.TraceWith("LM_SDK_GetError -> 78").size(), 2u) << "the list failure's code is fetched";
+    EXPECT_EQ(lab.TraceWith("LM_SDK_GetError -> 78").size(), 2u)
+        << "the list failure's code is fetched";
   }
   EXPECT_TRUE(MoveFileW(aside.c_str(), loader.c_str()));
 }

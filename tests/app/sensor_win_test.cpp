@@ -14,7 +14,8 @@ namespace {
 const char kTwoMeters[] = R"([{"type": 59, "serial": "111"}, {"type": 67, "serial": "333"}])";
 
 // One monitor whose panel differs from the lab's defaults, so a reading shows which panel served.
-const char kOneMonitor[] = R"([{"vendor": "nvidia", "name": "GPU", "outputs": [{"id": 0, "monitor": {
+const char kOneMonitor[] =
+    R"([{"vendor": "nvidia", "name": "GPU", "outputs": [{"id": 0, "monitor": {
   "edid": {"pnp_id": "EIZ", "product_code": 9031},
   "panel": {"gamma": 1.8, "black_luminance": 0.5, "white_luminance": 120.0}}}]}])";
 
@@ -44,12 +45,15 @@ TEST(Sensor, OpenCreatesTheMeterAndSetsItsExposure) {
     EXPECT_NE(meter->Handle(), 0u);
     EXPECT_EQ(meter->GetMeterType(), c.type);
     EXPECT_EQ(meter->GetState(), 0);
-    EXPECT_EQ(lab.TraceWith("LM_SDK_Meter_IsCRT handle=" + std::to_string(meter->Handle()) + " crt=1 -> 1").size(),
+    EXPECT_EQ(lab.TraceWith("LM_SDK_Meter_IsCRT handle=" + std::to_string(meter->Handle()) +
+                            " crt=1 -> 1")
+                  .size(),
               c.crt ? 1u : 0u);
     EXPECT_EQ(lab.TraceWith(c.exposure).size(), 1u) << c.type;
 
     // Every model gives its SDK meter back, the R4 included.
-    const std::string destroy = "LM_SDK_Meter_Destroy handle=" + std::to_string(meter->Handle()) + " -> 1";
+    const std::string destroy =
+        "LM_SDK_Meter_Destroy handle=" + std::to_string(meter->Handle()) + " -> 1";
     g_sensors.clear();
     EXPECT_EQ(lab.TraceWith(destroy).size(), 1u) << c.type;
   }
@@ -61,11 +65,14 @@ TEST(Sensor, OpenOfAnUnlistedSerialReturnsTheCreateResult) {
     R7Sensor meter("999");
     EXPECT_EQ(meter.Open(), 0);
     EXPECT_EQ(meter.Handle(), 0u);
-    EXPECT_EQ(lab.TraceWith("LM_SDK_Meter_CreateWithSerialNumber type=59 serial=999 -> 0 error=5").size(), 1u);
+    EXPECT_EQ(
+        lab.TraceWith("LM_SDK_Meter_CreateWithSerialNumber type=59 serial=999 -> 0 error=5").size(),
+        1u);
     EXPECT_EQ(meter.Open(), 0);
     EXPECT_EQ(MeterSdk().getError(), 20) << "the exposure call on the missing meter failed last";
   }
-  EXPECT_TRUE(lab.TraceWith("LM_SDK_Meter_Destroy").empty()) << "a meter never created is not destroyed";
+  EXPECT_TRUE(lab.TraceWith("LM_SDK_Meter_Destroy").empty())
+      << "a meter never created is not destroyed";
 }
 
 TEST(Sensor, ReadsThePanelModelOfThePaintedColour) {
@@ -82,7 +89,10 @@ TEST(Sensor, ReadsThePanelModelOfThePaintedColour) {
   ASSERT_EQ(meter->Open(), 1);
   meter->SetMode(5);
   EXPECT_EQ(meter->Mode(), 5);
-  EXPECT_EQ(lab.TraceWith("LM_SDK_Meter_Mode handle=" + std::to_string(meter->Handle()) + " mode=5 -> 1").size(), 1u);
+  EXPECT_EQ(
+      lab.TraceWith("LM_SDK_Meter_Mode handle=" + std::to_string(meter->Handle()) + " mode=5 -> 1")
+          .size(),
+      1u);
 
   ColourPatch patch(128, 64, 32);
   ASSERT_TRUE(patch.Shown());
@@ -93,7 +103,10 @@ TEST(Sensor, ReadsThePanelModelOfThePaintedColour) {
   EXPECT_NEAR(xyz[2], expected.z, 1e-5);
   EXPECT_EQ(meter->LastReading()[1], xyz[1]);
   EXPECT_EQ(lab.TraceWith("rgb=128,64,32").size(), 1u);
-  EXPECT_EQ(lab.TraceWith("LM_SDK_Meter_ReadXYZ handle=" + std::to_string(meter->Handle()) + " options=0").size(), 1u);
+  EXPECT_EQ(
+      lab.TraceWith("LM_SDK_Meter_ReadXYZ handle=" + std::to_string(meter->Handle()) + " options=0")
+          .size(),
+      1u);
 }
 
 TEST(Sensor, AnInjectedReadingFailureReturnsTheSdkCode) {

@@ -1,7 +1,7 @@
 #include "app/target_window_win.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>

@@ -21,13 +21,13 @@ void TestAppKey::SetValue(const wchar_t* name, DWORD type, const void* data, DWO
 
 DWORD TestAppKey::ValueType(const wchar_t* name, std::string* bytes) const {
   DWORD type = 0, size = 0;
-  if (RegGetValueW(HKEY_CURRENT_USER, key_.Path().c_str(), name, RRF_RT_ANY | RRF_NOEXPAND,
-                   &type, nullptr, &size) != ERROR_SUCCESS)
+  if (RegGetValueW(HKEY_CURRENT_USER, key_.Path().c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type,
+                   nullptr, &size) != ERROR_SUCCESS)
     return 0;
   if (bytes != nullptr) {
     std::vector<char> data(size + 1);
-    RegGetValueW(HKEY_CURRENT_USER, key_.Path().c_str(), name, RRF_RT_ANY | RRF_NOEXPAND,
-                 &type, data.data(), &size);
+    RegGetValueW(HKEY_CURRENT_USER, key_.Path().c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type,
+                 data.data(), &size);
     bytes->assign(data.data(), size);
   }
   return type;

@@ -9,7 +9,10 @@
 
 class TestAppKey {
  public:
-  explicit TestAppKey(const wchar_t* product) { key_.product = product; Remove(); }
+  explicit TestAppKey(const wchar_t* product) {
+    key_.product = product;
+    Remove();
+  }
   ~TestAppKey() { Remove(); }
   const AppKeyName& Name() const { return key_; }
   bool Exists() const;

@@ -72,9 +72,7 @@ class TestSystemDisplaysTest : public EnumerationTest {
     InstallTestDrivers();
     g_displays.clear();
   }
-  void TearDown() override {
-    g_displays.clear();
-  }
+  void TearDown() override { g_displays.clear(); }
 
   // Displays for the back-end `name`, each answering through a simulated monitor.
   void GiveDisplays(const std::string& name, const std::vector<DisplaySpec>& displays) {
@@ -167,8 +165,8 @@ TEST_F(TestSystemDisplaysTest, CreateDisplaysWithoutABackEndPrintsNothingAndEmpt
 
 TEST_F(TestSystemDisplaysTest, PnpIdsAndDisplayIdsLeadToEachOther) {
   CTestSystem tests;
-  ASSERT_TRUE(CreateNvidiaDisplays(tests, {{0x10001, "JXA0001", MakeEdid("JXA", 1)},
-                                           {0x10002, "JXB0002", MakeEdid("JXB", 2)}}));
+  ASSERT_TRUE(CreateNvidiaDisplays(
+      tests, {{0x10001, "JXA0001", MakeEdid("JXA", 1)}, {0x10002, "JXB0002", MakeEdid("JXB", 2)}}));
   struct Case {
     const char* pnpId;
     int displayId;
@@ -229,7 +227,8 @@ TEST_F(TargetRectsTest, TheDisplayWithTheMonitorsRegistryEdidGetsTheTargetWindow
     SCOPED_TRACE(c.name);
     InstallTestDrivers();
     CTestSystem tests;
-    ASSERT_TRUE(CreateNvidiaDisplays(tests, {{0x10001, "JXA0001", c.first}, {0x10002, "JXB0002", c.second}}));
+    ASSERT_TRUE(CreateNvidiaDisplays(
+        tests, {{0x10001, "JXA0001", c.first}, {0x10002, "JXB0002", c.second}}));
     tests.AcquireTargetRects(nullptr, c.target);
 
     ASSERT_FALSE(tests.MonitorEntries().empty());
@@ -251,8 +250,8 @@ TEST_F(TargetRectsTest, TheDisplayWithTheMonitorsRegistryEdidGetsTheTargetWindow
     EXPECT_EQ(window.HeightPercent(), 100.0);
     EXPECT_FALSE(window.IsCreated());
     EXPECT_TRUE(EqualRect(&window.MonitorRect(), &screen))
-        << window.MonitorRect().left << "," << window.MonitorRect().top << " " << window.MonitorRect().right << ","
-        << window.MonitorRect().bottom;
+        << window.MonitorRect().left << "," << window.MonitorRect().top << " "
+        << window.MonitorRect().right << "," << window.MonitorRect().bottom;
     RECT rect = {1, 2, 3, 4};
     EXPECT_TRUE(tests.GetTargetRect(rect, name));
     EXPECT_TRUE(EqualRect(&rect, &screen));

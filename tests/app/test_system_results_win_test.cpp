@@ -1,6 +1,6 @@
 // The test system's meter search and the results it writes under the application key.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
@@ -45,8 +45,10 @@ TEST_F(ResultsTest, FindSensorsSearchesAllFourTypesAndSetsTheExitCode) {
     int firstType;
   };
   const Case cases[] = {
-      {R"([{"type": 59, "serial": "111"}, {"type": 67, "serial": "333"}])", true, EC_METER_FOUND, 2, 59},
-      {R"([{"type": 58, "serial": "58A"}, {"type": 61, "serial": "61A"}])", true, EC_METER_FOUND, 1, 61},
+      {R"([{"type": 59, "serial": "111"}, {"type": 67, "serial": "333"}])", true, EC_METER_FOUND, 2,
+       59},
+      {R"([{"type": 58, "serial": "58A"}, {"type": 61, "serial": "61A"}])", true, EC_METER_FOUND, 1,
+       61},
       {R"([{"type": 58, "serial": "58A"}])", true, EC_METER_FOUND, 1, 58},
       {R"([{"type": 12, "serial": "X"}])", false, EC_NO_METER, 0, 0},
       {"[]", false, EC_NO_METER, 0, 0},
@@ -57,7 +59,8 @@ TEST_F(ResultsTest, FindSensorsSearchesAllFourTypesAndSetsTheExitCode) {
     EXPECT_EQ(c.found, CTestSystem::FindSensors()) << c.meters;
     EXPECT_EQ(c.exitCode, g_exitCode) << c.meters;
     ASSERT_EQ(c.sensors, g_sensors.size()) << c.meters;
-    if (c.sensors > 0) EXPECT_EQ(c.firstType, g_sensors.begin()->second->GetMeterType()) << c.meters;
+    if (c.sensors > 0)
+      EXPECT_EQ(c.firstType, g_sensors.begin()->second->GetMeterType()) << c.meters;
     EXPECT_EQ(4u, lab.TraceWith("LM_SDK_Meter_ListSerialPort").size()) << c.meters;
   }
 }
@@ -145,9 +148,11 @@ class RunMeasurementTest : public ResultsTest {
  protected:
   void SetUp() override {
     const AppKeyName& name = DefaultAppKey();
-    RegCreateKeyExW(HKEY_CURRENT_USER, name.Path().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+    RegCreateKeyExW(HKEY_CURRENT_USER, name.Path().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                    &key_, nullptr);
     DWORD size = sizeof saved_;
-    hadValue_ = RegQueryValueExW(key_, L"ExitCodeString", nullptr, &savedType_, saved_, &size) == ERROR_SUCCESS;
+    hadValue_ = RegQueryValueExW(key_, L"ExitCodeString", nullptr, &savedType_, saved_, &size) ==
+                ERROR_SUCCESS;
     savedSize_ = size;
   }
   void TearDown() override {
@@ -161,8 +166,8 @@ class RunMeasurementTest : public ResultsTest {
   std::wstring Stored() const {
     wchar_t text[256] = {};
     DWORD size = sizeof text - sizeof(wchar_t);
-    if (RegQueryValueExW(key_, L"ExitCodeString", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size) !=
-        ERROR_SUCCESS) {
+    if (RegQueryValueExW(key_, L"ExitCodeString", nullptr, nullptr, reinterpret_cast<BYTE*>(text),
+                         &size) != ERROR_SUCCESS) {
       return L"<absent>";
     }
     return text;
@@ -190,7 +195,8 @@ TEST_F(RunMeasurementTest, WithoutACalibratorStoresTheTextOfTheCodeAlreadySet) {
   };
   CTestSystem system;
   for (const Case& c : cases) {
-    RegSetValueExW(key_, L"ExitCodeString", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"earlier text"), 26);
+    RegSetValueExW(key_, L"ExitCodeString", 0, REG_SZ,
+                   reinterpret_cast<const BYTE*>(L"earlier text"), 26);
     g_exitCode = c.code;
     g_exitCodeString.clear();
     EXPECT_EQ(0, system.RunMeasurement()) << c.code;

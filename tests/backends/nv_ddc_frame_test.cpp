@@ -4,12 +4,15 @@
 
 namespace {
 
-std::string Bytes(std::initializer_list<uint8_t> bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string Bytes(std::initializer_list<uint8_t> bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 TEST(NvDdcFrame, AddressBytesAreDroppedAndTheChecksumCoversBothAddresses) {
-  const std::vector<uint8_t> expected = {0x82, 0x01, 0xDF, static_cast<uint8_t>(0x6E ^ 0x51 ^ 0x82 ^ 0x01 ^ 0xDF)};
-  for (const std::string& message :
-       {Bytes({0x6E, 0x51, 0x82, 0x01, 0xDF}), Bytes({0x51, 0x82, 0x01, 0xDF}), Bytes({0x82, 0x01, 0xDF})}) {
+  const std::vector<uint8_t> expected = {0x82, 0x01, 0xDF,
+                                         static_cast<uint8_t>(0x6E ^ 0x51 ^ 0x82 ^ 0x01 ^ 0xDF)};
+  for (const std::string& message : {Bytes({0x6E, 0x51, 0x82, 0x01, 0xDF}),
+                                     Bytes({0x51, 0x82, 0x01, 0xDF}), Bytes({0x82, 0x01, 0xDF})}) {
     std::vector<uint8_t> framed;
     ASSERT_TRUE(nv_ddc::FrameMessage(message, &framed));
     EXPECT_EQ(framed, expected);
@@ -41,7 +44,8 @@ TEST(NvDdcFrame, ReplyLengthFollowsTheLengthByteWhenItIsMarked) {
   };
   for (const Case& c : {Case{0x88, 16, 11}, Case{0x08, 16, 18}, Case{0xFF, 4, 7}, Case{0x80, 28, 3},
                         Case{0x83, 3, 6}}) {
-    SCOPED_TRACE(testing::Message() << std::hex << int(c.lengthByte) << " " << std::dec << c.requested);
+    SCOPED_TRACE(testing::Message()
+                 << std::hex << int(c.lengthByte) << " " << std::dec << c.requested);
     const uint8_t reply[2] = {0x6E, c.lengthByte};
     EXPECT_EQ(nv_ddc::ReplyLength(reply, c.requested), c.expected);
   }

@@ -15,14 +15,16 @@
 #include "sdk/cache/caching.h"
 #include "tests/backends/nv_test_lab_win.h"
 #include "tests/sdk/enumeration_fixture.h"
-#include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/scoped_sdk_keys.h"
+#include "tests/sdk/support/scoped_driver_registry.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-bool Contains(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
+bool Contains(const std::string& line, const std::string& part) {
+  return line.find(part) != std::string::npos;
+}
 
 // What the display system hands out for one display.
 struct Seen {
@@ -86,7 +88,8 @@ class NvSystemLabTest : public NvLabTest {
   std::vector<Seen> Enumerate() {
     EXPECT_TRUE(sdk_->EnumerateDisplays(0));
     std::vector<Seen> found;
-    for (const auto& entry : sdk_->Displays()) found.push_back(Look(entry.first, entry.second.get()));
+    for (const auto& entry : sdk_->Displays())
+      found.push_back(Look(entry.first, entry.second.get()));
     return found;
   }
 
@@ -120,8 +123,10 @@ void ExpectSeen(const std::vector<Seen>& found, const std::vector<Seen>& expecte
 }
 
 TEST_F(NvSystemLabTest, DefaultLabDisplayIsMatchedToTheWindowsMonitor) {
-  if (!NeedsSessionLab("default.json")) GTEST_SKIP() << "needs a session with --lab sim/labs/default.json";
-  ExpectSeen(Enumerate(), {{0x10001, "EIZ2347", "25571084", 1, "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1\\Monitor0"}});
+  if (!NeedsSessionLab("default.json"))
+    GTEST_SKIP() << "needs a session with --lab sim/labs/default.json";
+  ExpectSeen(Enumerate(),
+             {{0x10001, "EIZ2347", "25571084", 1, "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1\\Monitor0"}});
   EXPECT_EQ(sdk_->DriverNames(), std::vector<std::string>{"nvidia"});
   EXPECT_EQ(sdk_->LastDriverName(), "nvidia");
   EXPECT_EQ(g_displayMap.count(0x10001), 1u) << "the map is published";
@@ -130,11 +135,13 @@ TEST_F(NvSystemLabTest, DefaultLabDisplayIsMatchedToTheWindowsMonitor) {
   ASSERT_EQ(driver->SystemEdids().size(), 1u) << "Wine shows one monitor";
   const Bytes lab = LabEdid("default.json", 0);
   const NvEdidBlock& registry = driver->SystemEdids().begin()->second;
-  EXPECT_EQ(Bytes(registry.begin(), registry.end()), lab) << "the EDID the lab fixture wrote for Windows";
+  EXPECT_EQ(Bytes(registry.begin(), registry.end()), lab)
+      << "the EDID the lab fixture wrote for Windows";
 }
 
 TEST_F(NvSystemLabTest, GetVcpOfTheEnumeratedDisplayReachesTheLabMonitorAfterTheProbe) {
-  if (!NeedsSessionLab("default.json")) GTEST_SKIP() << "needs a session with --lab sim/labs/default.json";
+  if (!NeedsSessionLab("default.json"))
+    GTEST_SKIP() << "needs a session with --lab sim/labs/default.json";
   ASSERT_TRUE(sdk_->EnumerateDisplays(0));
   ExpectProbedGetVcpReachesTheLabMonitor(sdk_->FindDisplay(0x10001));
 }
@@ -147,8 +154,10 @@ TEST_F(NvSystemLabTest, TwoGpusGiveOneKeyPerCardEachMatchedToItsMonitor) {
     GTEST_SKIP() << "needs a session with --screens 2 --lab sim/labs/nvidia-two-gpus.json";
   }
   UseLab("nvidia-two-gpus.json");
-  ExpectSeen(Enumerate(), {{0x10001, "EIZ2347", "25571084", 1, "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1\\Monitor0"},
-                           {0x10002, "SAM0B8F", "H9XZ501234", 2, "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1\\Monitor1"}});
+  ExpectSeen(
+      Enumerate(),
+      {{0x10001, "EIZ2347", "25571084", 1, "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1\\Monitor0"},
+       {0x10002, "SAM0B8F", "H9XZ501234", 2, "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1\\Monitor1"}});
 }
 
 // The registry EDIDs of the monitors Windows shows decide whether output bit 31 is asked for:
@@ -170,8 +179,12 @@ TEST_F(NvLabTest, WindowsMonitorsRegistryEdidsDecideTheQueryOfOutputBit31) {
   const std::vector<Case> cases = {
       {"the monitor Wine shows, under Wine's model name", {}, true},
       {"the lab monitor's model with its EDID", {"MONITOR\\EIZ2347\\{jx-test}\\0001"}, false},
-      {"the lab monitor and one more", {"MONITOR\\EIZ2347\\{jx-test}\\0001", "MONITOR\\EIZ2348\\{jx-test}\\0002"}, true},
-      {"the lab monitor's model without a matching instance", {"MONITOR\\EIZ2347\\{jx-test}\\0009"}, true},
+      {"the lab monitor and one more",
+       {"MONITOR\\EIZ2347\\{jx-test}\\0001", "MONITOR\\EIZ2348\\{jx-test}\\0002"},
+       true},
+      {"the lab monitor's model without a matching instance",
+       {"MONITOR\\EIZ2347\\{jx-test}\\0009"},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

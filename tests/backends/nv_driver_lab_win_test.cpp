@@ -5,21 +5,24 @@
 #include <numeric>
 
 #include "platform/nvapi/nvapi_interface.h"
-#include "sdk/cache/cache_layout.h"
-#include "sdk/cache/caching.h"
 #include "sdk/backends/nvidia/nv_driver.h"
 #include "sdk/backends/nvidia/nvapi_library.h"
+#include "sdk/cache/cache_layout.h"
+#include "sdk/cache/caching.h"
 #include "tests/backends/nv_test_lab_win.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-bool Contains(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
+bool Contains(const std::string& line, const std::string& part) {
+  return line.find(part) != std::string::npos;
+}
 
 // The writes from `first` on: those before `firstAlternate` in the display's version-3 record
 // at the default speed, the others in the version-1 record at the port record's write speed, 28.
-void ExpectRequestKinds(const std::vector<std::string>& writes, size_t first, size_t firstAlternate) {
+void ExpectRequestKinds(const std::vector<std::string>& writes, size_t first,
+                        size_t firstAlternate) {
   for (size_t i = first; i < writes.size(); ++i) {
     SCOPED_TRACE(writes[i]);
     const bool alternate = i >= firstAlternate;
@@ -90,8 +93,9 @@ TEST_F(NvLabTest, OutputBit31IsQueriedOnlyWhileADisplayIsUnknownToWindows) {
     NvSystemEdidSource system;
     bool queried;
   };
-  for (const Case& c : {Case{"default.json", NoMonitors, true}, Case{"default.json", KnownDefaultMonitor, false},
-                        Case{"nvidia-no-monitor.json", NoMonitors, false}}) {
+  for (const Case& c :
+       {Case{"default.json", NoMonitors, true}, Case{"default.json", KnownDefaultMonitor, false},
+        Case{"nvidia-no-monitor.json", NoMonitors, false}}) {
     SCOPED_TRACE(c.lab + std::string(c.queried ? " queried" : " not queried"));
     UseLab(c.lab);
     const size_t before = Trace("GPU_GetEDID").size();
@@ -218,7 +222,8 @@ TEST_F(NvLabTest, LateMonitorIsFoundInTheSecondPhaseAndKeepsTheVersion1Request) 
   ASSERT_NE(display, nullptr);
   sleeps.clear();
   EXPECT_EQ(driver.ProbeDdcCi(display), 1);
-  EXPECT_EQ(sleeps, (std::vector<uint32_t>{100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 5000}));
+  EXPECT_EQ(sleeps,
+            (std::vector<uint32_t>{100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 5000}));
   EXPECT_EQ(PortOf(display).alternateI2C, 1);
   EXPECT_EQ(display->IsDdcCiSupported(), 1);
 
@@ -266,7 +271,8 @@ TEST_F(NvLabTest, DisplayWritesReportTheBackEndsResult) {
     ASSERT_NE(display, nullptr);
     const int written = std::string(lab) == "default.json" ? 1 : 0;
     using Send = int (CNVDisplay::*)(uint8_t*, int*);
-    for (Send send : {&CNVDisplay::SendCommand, &CNVDisplay::SendCommandNoCrc, &CNVDisplay::SendCommandRaw}) {
+    for (Send send :
+         {&CNVDisplay::SendCommand, &CNVDisplay::SendCommandNoCrc, &CNVDisplay::SendCommandRaw}) {
       Bytes bytes = {0x6E, 0x51, 0x84, 0x03, 0x10, 0x00, 0x32};
       int length = static_cast<int>(bytes.size());
       EXPECT_EQ((display->*send)(bytes.data(), &length), written);
@@ -322,7 +328,8 @@ TEST_F(NvLabTest, ValuesOptionsAndNamesChangeOnlyTheBackEndsCopy) {
   EXPECT_EQ(PortOf(display).readSpeed, 28);
   EXPECT_EQ(PortOf(display).writeSpeed, 28);
   EXPECT_EQ(driver.AssignDisplayName(display, std::string(70, 'n')), 1);
-  EXPECT_EQ(std::string(driver.PortMap().at(0x10001).name), std::string(63, 'n')) << "cut and terminated";
+  EXPECT_EQ(std::string(driver.PortMap().at(0x10001).name), std::string(63, 'n'))
+      << "cut and terminated";
 
   CNVDisplay stranger;
   NVPortInfo port{};
@@ -391,7 +398,8 @@ TEST_F(NvLabTest, StandInRefusesRecordsWithAWrongVersionWordLoudly) {
   EXPECT_EQ(nvapi.I2CWrite(gpus[0], &request), nvapi::kIncompatibleStructVersion);
   request.version = nvapi::kI2cVersion3;
   EXPECT_EQ(nvapi.I2CWrite(gpus[0], &request), nvapi::kOk);
-  EXPECT_EQ(nvapi.I2CWrite(reinterpret_cast<nvapi::PhysicalGpuHandle>(&request), &request), nvapi::kInvalidHandle);
+  EXPECT_EQ(nvapi.I2CWrite(reinterpret_cast<nvapi::PhysicalGpuHandle>(&request), &request),
+            nvapi::kInvalidHandle);
   const std::vector<std::string> edids = Trace("GPU_GetEDID");
   ASSERT_EQ(edids.size(), 1u);
   EXPECT_TRUE(Contains(edids[0], "REFUSED")) << edids[0];

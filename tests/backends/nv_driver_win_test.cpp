@@ -22,8 +22,9 @@ TEST(NvDriver, ProductDriversGiveTheNvidiaNamesTheirClassesWithNameTypeAndFlags)
   CScopedDriverRegistry registry;
   RegisterProductDrivers(DriverRegistry());
   CHVODisplaySystem system;
-  for (const Case& c : {Case{"nvidia", "NV3 API", 0xE8C62B}, Case{"nvidia_noddcci", "NV3 NODDC API", 0xE80020},
-                        Case{"nvidia_ddcci", "NV3 DDC API", 0xC62B}}) {
+  for (const Case& c :
+       {Case{"nvidia", "NV3 API", 0xE8C62B}, Case{"nvidia_noddcci", "NV3 NODDC API", 0xE80020},
+        Case{"nvidia_ddcci", "NV3 DDC API", 0xC62B}}) {
     SCOPED_TRACE(c.name);
     CDriver* driver = system.CreateDriver(c.name);
     ASSERT_NE(driver, nullptr);
@@ -58,7 +59,8 @@ struct EdidCase {
 
 TEST(NvDriver, GetEdidAcceptsOnlyTheTwoHeadersAndCopiesAtMost256Bytes) {
   CNVDriver driver;
-  for (const EdidCase& c : {EdidCase{0xFF, 0x00, 1}, EdidCase{0x00, 0x00, 1}, EdidCase{0xFF, 0xFF, 0}}) {
+  for (const EdidCase& c :
+       {EdidCase{0xFF, 0x00, 1}, EdidCase{0x00, 0x00, 1}, EdidCase{0xFF, 0xFF, 0}}) {
     SCOPED_TRACE(testing::Message() << int(c.first) << " " << int(c.second));
     NVPortInfo port{};
     const uint8_t header[8] = {c.first, c.second, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};

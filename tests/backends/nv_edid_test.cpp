@@ -28,7 +28,8 @@ TEST(NvEdidHeader, StandardAndDamagedHeadersAreAcceptedOthersNot) {
 TEST(NvEdidHeader, RepairMendsOnlyTheSecondByteOfADamagedHeader) {
   std::vector<uint8_t> edid = {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x15, 0xC3};
   EXPECT_TRUE(RepairNvEdidHeader(edid.data()));
-  EXPECT_EQ(edid, (std::vector<uint8_t>{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x15, 0xC3}));
+  EXPECT_EQ(edid,
+            (std::vector<uint8_t>{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x15, 0xC3}));
   EXPECT_FALSE(RepairNvEdidHeader(edid.data()));
   std::vector<uint8_t> bad = {0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
   EXPECT_FALSE(RepairNvEdidHeader(bad.data()));
@@ -54,10 +55,16 @@ TEST(NvEdidMaps, FoundDisplaysAreKnownOnlyWhenBothMapsAgreeExactly) {
       {"both empty", {}, {}, true},
       {"nothing found yet", {}, {{"EIZ2347", Block(1)}}, false},
       {"Windows knows none", {{"EIZ2347", Block(1)}}, {}, false},
-      {"equal", {{"EIZ2347", Block(1)}, {"SAM0B8F", Block(2)}}, {{"EIZ2347", Block(1)}, {"SAM0B8F", Block(2)}}, true},
+      {"equal",
+       {{"EIZ2347", Block(1)}, {"SAM0B8F", Block(2)}},
+       {{"EIZ2347", Block(1)}, {"SAM0B8F", Block(2)}},
+       true},
       {"one byte differs", {{"EIZ2347", Block(1)}}, {{"EIZ2347", changed}}, false},
       {"other PnP id", {{"EIZ2347", Block(1)}}, {{"EIZ2348", Block(1)}}, false},
-      {"Windows knows one more", {{"EIZ2347", Block(1)}}, {{"EIZ2347", Block(1)}, {"SAM0B8F", Block(2)}}, false},
+      {"Windows knows one more",
+       {{"EIZ2347", Block(1)}},
+       {{"EIZ2347", Block(1)}, {"SAM0B8F", Block(2)}},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -26,7 +26,9 @@ void NvLabTest::SetUp() {
   UseLab("default.json");
 }
 
-void NvLabTest::UseLab(const std::string& file) { labVariable_.Set(SourcePath("sim/labs/" + file).c_str()); }
+void NvLabTest::UseLab(const std::string& file) {
+  labVariable_.Set(SourcePath("sim/labs/" + file).c_str());
+}
 
 std::vector<std::string> NvLabTest::Trace(const std::string& call) const {
   std::vector<std::string> lines;
@@ -61,7 +63,8 @@ void NvLabTest::ExpectProbedGetVcpReachesTheLabMonitor(HVOSDK::IDisplay* display
   EXPECT_EQ(CacheSlot(display->GetCacheIndex())[cache_layout::kDdcCiFlag], 1);
   const size_t writesBefore = Trace("I2CWrite").size();
   const size_t readsBefore = Trace("I2CRead").size();
-  EXPECT_EQ(display->GetVCP(0x10), 100 << 16 | 80) << "the lab monitor's maximum and current brightness, packed";
+  EXPECT_EQ(display->GetVCP(0x10), 100 << 16 | 80)
+      << "the lab monitor's maximum and current brightness, packed";
   const std::vector<std::string> writes = Trace("I2CWrite");
   ASSERT_GT(writes.size(), writesBefore);
   const std::string& write = writes[writesBefore];
@@ -78,7 +81,8 @@ void NvLabTest::ExpectProbedGetVcpReachesTheLabMonitor(HVOSDK::IDisplay* display
 std::vector<uint8_t> LabEdid(const std::string& file, size_t index) {
   LabFile lab;
   std::string error;
-  if (!LoadLabFile(SourcePath("sim/labs/" + file), &lab, &error) || lab.Monitors().size() <= index) {
+  if (!LoadLabFile(SourcePath("sim/labs/" + file), &lab, &error) ||
+      lab.Monitors().size() <= index) {
     ADD_FAILURE() << file << ": " << error;
     return std::vector<uint8_t>(128, 0);
   }

@@ -133,11 +133,11 @@ TEST(Robertson, CorrelatedColourTemperatures) {
       {{1.0985, 1, 0.35585}, 0, 2856},
       {{0, 0, 0}, -1, 0},
       {{1e-21, 1e-21, 1e-21}, -1, 0},
-      {{0.7, 0.3, 0}, -1, 0},          // deep red, far below the locus
-      {{1.4911, 1, 0.05344}, -1, 0},   // about 1500 K: colder than the 600 line
-      {{1, 1, 10}, -1, 0},             // deep blue beyond the first line
+      {{0.7, 0.3, 0}, -1, 0},         // deep red, far below the locus
+      {{1.4911, 1, 0.05344}, -1, 0},  // about 1500 K: colder than the 600 line
+      {{1, 1, 10}, -1, 0},            // deep blue beyond the first line
       {{kNaN, 1, 1}, -1, 0},
-      {{1, 0, -1.0 / 3}, -1, 0},   // X + 15Y + 3Z = 0
+      {{1, 0, -1.0 / 3}, -1, 0},  // X + 15Y + 3Z = 0
   };
   for (const auto& c : cases) {
     double kelvin = -123;

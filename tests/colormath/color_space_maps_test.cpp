@@ -1,10 +1,11 @@
+#include "colormath/color_space_maps.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "colormath/color_space_maps.h"
 #include "colormath/color_space_record.h"
 #include "colormath/gamut_key_list.h"
 #include "colormath/native_gamut.h"
@@ -66,9 +67,12 @@ TEST(SectionNames, EntryIsTheTextAfterTheLastUnderscore) {
   const struct {
     const char* name;
     const char* entry;
-  } cases[] = {{"ColorProfileData_sRGB", "sRGB"}, {"ColorProfileData_a_b", "b"},
-               {"ColorProfileData_", ""},          {"NoUnderscore", ""},
-               {"_x", "x"},                        {"", ""}};
+  } cases[] = {{"ColorProfileData_sRGB", "sRGB"},
+               {"ColorProfileData_a_b", "b"},
+               {"ColorProfileData_", ""},
+               {"NoUnderscore", ""},
+               {"_x", "x"},
+               {"", ""}};
   for (const auto& c : cases) EXPECT_EQ(EntryOfSectionName(c.name), c.entry) << c.name;
 }
 
@@ -89,7 +93,11 @@ TEST(Pairing, RampListLengthAndRepeats) {
     Names keys;
     std::vector<float> gamutTags;  // per key, in key order
   } cases[] = {
-      {"one ramp fewer drops the last gamut", {"g1", "g2", "g3"}, {"r1", "r2"}, {"r1", "r2"}, {1, 2}},
+      {"one ramp fewer drops the last gamut",
+       {"g1", "g2", "g3"},
+       {"r1", "r2"},
+       {"r1", "r2"},
+       {1, 2}},
       {"repeated ramp entry keeps its first position", {"g1", "g2"}, {"r", "r"}, {"r"}, {1}},
       {"surplus ramp entries are skipped", {"g1"}, {"r1", "r2", "r3"}, {"r1"}, {1}},
       {"no gamuts pairs nothing", {}, {"r1"}, {}, {}},
@@ -115,14 +123,18 @@ TEST(Pairing, ProfilesJoinTheRecordOfTheirEntry) {
       {"tail that names a ramp entry", {"b"}, {"a_b"}, {"ColorProfileData_a_b"}, {100}},
       {"entry without a ramp entry", {"sRGB"}, {"other"}, {}, {0}},
       {"repeated profile: first copy in the profile map, values written again",
-       {"sRGB"}, {"sRGB", "sRGB"}, {"ColorProfileData_sRGB"}, {101}},
+       {"sRGB"},
+       {"sRGB", "sRGB"},
+       {"ColorProfileData_sRGB"},
+       {101}},
   };
   for (const auto& c : cases) {
     const Joined j = Join(Names(c.ramps.size(), "g"), c.ramps, c.profileTypes);
     ASSERT_EQ(Keys(j.profiles), c.profileKeys) << c.what;
     size_t i = 0;
     for (const auto& entry : j.colorSpaces) {
-      EXPECT_EQ(entry.second.profile.Type, c.typesByColorSpace[i++]) << c.what << " " << entry.first;
+      EXPECT_EQ(entry.second.profile.Type, c.typesByColorSpace[i++])
+          << c.what << " " << entry.first;
     }
     for (const auto& entry : j.profiles) {
       // The profile copy carries the gamut and ramp of its colour-space record.
@@ -243,15 +255,16 @@ TEST(GamutKeyLists, EachVendorFillsItsSlots) {
 
 TEST(NativeGamut, DefaultsAndTextConversion) {
   const GamutXy d = DefaultNativeGamut();
-  const float expected[8] = {0.6645f, 0.3196f, 0.2274f, 0.6690f, 0.1426f, 0.0706f, 0.3202f, 0.3313f};
+  const float expected[8] = {0.6645f, 0.3196f, 0.2274f, 0.6690f,
+                             0.1426f, 0.0706f, 0.3202f, 0.3313f};
   const float actual[8] = {d.rx, d.ry, d.gx, d.gy, d.bx, d.by, d.wx, d.wy};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(actual[i], expected[i]) << kNativeGamutKeys[i].name;
 
   const struct {
     const char* text;
     float value;
-  } cases[] = {{"0.5", 0.5f},   {"  0.25xyz", 0.25f}, {"abc", 0},   {"", 0},
-               {"-0.125", -0.125f}, {"1e2", 100},     {"\t7", 7},  {".5.5", 0.5f}};
+  } cases[] = {{"0.5", 0.5f},       {"  0.25xyz", 0.25f}, {"abc", 0}, {"", 0},
+               {"-0.125", -0.125f}, {"1e2", 100},         {"\t7", 7}, {".5.5", 0.5f}};
   for (const auto& c : cases) EXPECT_EQ(GamutValueFromText(c.text), c.value) << c.text;
   EXPECT_TRUE(std::isinf(GamutValueFromText("1e999")));
   EXPECT_TRUE(std::isinf(GamutValueFromText("-1e300")));
@@ -259,7 +272,8 @@ TEST(NativeGamut, DefaultsAndTextConversion) {
 
 TEST(NativeGamut, AbsentKeyTakesItsDefaultAndABadTextGivesZero) {
   // Texts as an ini read hands them back: "Gy" absent (its default), "Wx" holding no number.
-  std::string texts[kNativeGamutKeyCount] = {"0.64", "0.33", "0.30", "", "0.15", "0.06", "x", "0.329"};
+  std::string texts[kNativeGamutKeyCount] = {"0.64", "0.33", "0.30", "",
+                                             "0.15", "0.06", "x",    "0.329"};
   for (int i = 0; i < kNativeGamutKeyCount; ++i) {
     if (std::string(kNativeGamutKeys[i].name) == "Gy") texts[i] = kNativeGamutKeys[i].defaultText;
   }

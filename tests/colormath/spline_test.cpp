@@ -46,8 +46,16 @@ TEST(SplineErrors, InitializeChecksInOrder) {
       {"both empty", {}, {}, {}, "Points Array Empty!"},
       {"no coefficients", {0}, {}, {}, "Coefficients Array Empty!"},
       {"one knot", {0}, {1, 2, 3, 4}, {}, "Points Array Size out of range."},
-      {"4n coefficients", {0, 1}, {1, 2, 3, 4, 5, 6, 7, 8}, {}, "Coefficients Array size out of range."},
-      {"too few coefficients", {0, 1, 2}, {1, 2, 3, 4}, {}, "Coefficients Array size out of range."},
+      {"4n coefficients",
+       {0, 1},
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       {},
+       "Coefficients Array size out of range."},
+      {"too few coefficients",
+       {0, 1, 2},
+       {1, 2, 3, 4},
+       {},
+       "Coefficients Array size out of range."},
   };
   for (const auto& c : cases) {
     SplineInterpolation s;
@@ -67,7 +75,9 @@ TEST(SplineErrors, ComputeCoefficientsChecksInOrder) {
   };
   for (const auto& c : cases) {
     Vec out;
-    EXPECT_EQ(ErrorText([&] { CubicHermiteSplineInterpolation::ComputeCoefficients(c.x, c.y, c.z, out); }),
+    EXPECT_EQ(ErrorText([&] {
+                CubicHermiteSplineInterpolation::ComputeCoefficients(c.x, c.y, c.z, out);
+              }),
               c.text)
         << c.what;
   }
@@ -276,9 +286,9 @@ TEST(AlmostEqualTest, ComparesWithZeroAbsolutelyAndOtherwiseRelatively) {
     double a, b;
     bool equal;
   } cases[] = {
-      {0, 0, true},          {1e-15, 0, true},     {-1e-15, 0, true},      {2e-15, 0, false},
-      {kInf, 0, false},      {kInf, kInf, true},   {-kInf, kInf, false},   {kNaN, 0, false},
-      {kNaN, kNaN, false},   {1, 1 + 2e-16, true}, {1, 1.001, false},      {1e20, 1e20 + 1e4, true},
+      {0, 0, true},        {1e-15, 0, true},     {-1e-15, 0, true},    {2e-15, 0, false},
+      {kInf, 0, false},    {kInf, kInf, true},   {-kInf, kInf, false}, {kNaN, 0, false},
+      {kNaN, kNaN, false}, {1, 1 + 2e-16, true}, {1, 1.001, false},    {1e20, 1e20 + 1e4, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(AlmostEqual(c.a, c.b), c.equal) << c.a << " vs " << c.b;

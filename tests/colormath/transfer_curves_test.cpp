@@ -1,10 +1,10 @@
+#include "colormath/transfer_curves.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
-
-#include "colormath/transfer_curves.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ TEST(TransferCurves, ValuesAtZeroOneAndTheBreakPoints) {
       {"gamma 0", [](float x) { return GammaEncode(x, kDefaultGamma); }, 0, 0},
       {"gamma 1", [](float x) { return GammaEncode(x, kDefaultGamma); }, 1, 1},
       {"gamma 0.5", [](float x) { return GammaEncode(x, kDefaultGamma); }, 0.5f, std::pow(0.5, g)},
-      {"gamma -0.5", [](float x) { return GammaEncode(x, kDefaultGamma); }, -0.5f, -std::pow(0.5, g)},
+      {"gamma -0.5", [](float x) { return GammaEncode(x, kDefaultGamma); }, -0.5f,
+       -std::pow(0.5, g)},
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(c.curve(c.x), c.expected, 2e-6) << c.what;
@@ -93,7 +94,8 @@ TEST(TransferCurves, ApplyTransferToColumnsByType) {
   for (const auto& c : cases) {
     ColorMatrix out{};
     ApplyTransferToColumns(in, c.type, out, 2.4f);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(out[i], double(c.curve(float(in[i])))) << c.type << " " << i;
+    for (int i = 0; i < 9; ++i)
+      EXPECT_EQ(out[i], double(c.curve(float(in[i])))) << c.type << " " << i;
   }
   for (int type : {1, 5, -1}) {
     ColorMatrix out{};

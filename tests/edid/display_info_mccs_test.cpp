@@ -33,7 +33,7 @@ TEST(MccsText, Texts) {
 
 TEST(MccsText, ControllerMakers) {
   const std::pair<uint32_t, const char*> cases[] = {
-      {1, "Conexant"},  {5, "Mstar"},     {8, "PixelWorks"}, {11, "Silicon Image"},
+      {1, "Conexant"},   {5, "Mstar"},   {8, "PixelWorks"}, {11, "Silicon Image"},
       {16, "Welltrend"}, {0, "Unknown"}, {17, "Unknown"},   {0xFFFFFFFF, "Unknown"},
   };
   for (const auto& c : cases) EXPECT_STREQ(DisplayControllerMaker(c.first), c.second) << c.first;

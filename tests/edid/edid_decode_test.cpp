@@ -38,12 +38,23 @@ TEST(EdidPnP, ManufacturerNames) {
     const char* name;
   };
   const Case cases[] = {
-      {"GSM", "LG Electronics"}, {"QXR", "Quarnel"},        {"BNQ", "BenQ"},
-      {"MS_", "Compaq"},         {"HIQ", "Hyundai ImageQuest"}, {"ZCM", "Zenith"},
-      {"ZZZ", "Legacy Device"},  {"ABC", "Legacy Device"},  {"DEX", "Legacy Device"},
-      {"DEL", "Dell"},           {"HWP", "Hewlett Packard"},    {"ACI", "Ancor"},
-      {"DON", "DENON"},          {"ELO", "Elo TouchSystems"},   {"MTX", "Matrox"},
-      {"OVR", "Oculus VR"},      {"SKW", "Skyworth"},
+      {"GSM", "LG Electronics"},
+      {"QXR", "Quarnel"},
+      {"BNQ", "BenQ"},
+      {"MS_", "Compaq"},
+      {"HIQ", "Hyundai ImageQuest"},
+      {"ZCM", "Zenith"},
+      {"ZZZ", "Legacy Device"},
+      {"ABC", "Legacy Device"},
+      {"DEX", "Legacy Device"},
+      {"DEL", "Dell"},
+      {"HWP", "Hewlett Packard"},
+      {"ACI", "Ancor"},
+      {"DON", "DENON"},
+      {"ELO", "Elo TouchSystems"},
+      {"MTX", "Matrox"},
+      {"OVR", "Oculus VR"},
+      {"SKW", "Skyworth"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EdidManufacturerName(Make(c.letters)), c.name) << c.letters;
@@ -78,7 +89,7 @@ TEST(ManufacturerTable, LookupIsExactAndCaseSensitive) {
 
 TEST(Base34, Digits) {
   const std::pair<int, const char*> cases[] = {
-      {0, "0"},  {9, "9"},  {10, "A"}, {17, "H"}, {18, "J"}, {22, "N"},
+      {0, "0"},  {9, "9"},  {10, "A"}, {17, "H"}, {18, "J"},   {22, "N"},
       {23, "P"}, {33, "Z"}, {34, "0"}, {-1, "0"}, {1000, "0"},
   };
   for (const auto& c : cases) {
@@ -109,9 +120,8 @@ TEST(EdidTexts, VersionTakesTheKeptRevision) {
 
 TEST(EdidTexts, VideoInput) {
   const std::pair<uint8_t, const char*> cases[] = {
-      {0x80, "Digital "},           {0xE0, "Digital "},
-      {0x00, "Analog 0.700,0.300"}, {0x20, "Analog 0.714,0.286"},
-      {0x40, "Analog 1.000,0.400"}, {0x7F, "Analog 0.700,0.000"},
+      {0x80, "Digital "},           {0xE0, "Digital "},           {0x00, "Analog 0.700,0.300"},
+      {0x20, "Analog 0.714,0.286"}, {0x40, "Analog 1.000,0.400"}, {0x7F, "Analog 0.700,0.000"},
   };
   for (const auto& c : cases) {
     EdidBlock edid{};
@@ -159,7 +169,8 @@ TEST(EdidTexts, PreferredMode) {
   for (const Case& c : cases) {
     EdidBlock edid = FullHdPanel(c.revision, c.markedPreferred);
     if (c.textDescriptorFirst != 0) {
-      edid_fixture::SetTextDescriptor(edid, 0, static_cast<uint8_t>(c.textDescriptorFirst), "CN0ABC123XYZ");
+      edid_fixture::SetTextDescriptor(edid, 0, static_cast<uint8_t>(c.textDescriptorFirst),
+                                      "CN0ABC123XYZ");
     }
     EXPECT_EQ(EdidPreferredMode(edid, c.revision), c.text) << c.what;
   }
@@ -186,8 +197,7 @@ TEST(EdidTexts, ScreenSizeReportsTheRoundedDiagonalInInches) {
       {34, 20, "340 x 200mm(~16\") "},    // 15.53: rounded up, not cut
       {160, 90, "1600 x 900mm(~72\") "},  // 72.27
       {164, 92, "1640 x 920mm(~74\") "},  // 74.03
-      {255, 255, "2550 x 2550mm(~142\") "},
-      {0, 0, "000 x 000mm(~0\") "},
+      {255, 255, "2550 x 2550mm(~142\") "}, {0, 0, "000 x 000mm(~0\") "},
   };
   for (const Case& c : cases) {
     EdidBlock edid{};

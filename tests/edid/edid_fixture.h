@@ -42,8 +42,10 @@ inline void SetTextDescriptor(EdidBlock& edid, int slot, uint8_t tag, const char
   const size_t length = std::strlen(text);
   for (size_t i = 0; i < kEdidDescriptorTextSize; ++i) {
     uint8_t c = ' ';
-    if (i < length) c = static_cast<uint8_t>(text[i]);
-    else if (i == length) c = '\n';
+    if (i < length)
+      c = static_cast<uint8_t>(text[i]);
+    else if (i == length)
+      c = '\n';
     edid[offset + kEdidDescriptorTextOffset + i] = c;
   }
 }

@@ -64,11 +64,19 @@ struct DescriptorCase {
 
 const DescriptorCase kDescriptorCases[] = {
     {"cut at the line feed", "SAM", {"H4ZB601234", nullptr, nullptr, nullptr}, "H4ZB601234"},
-    {"thirteen characters without line feed", "SAM", {"ABCDEFGHIJKLMNOP", nullptr, nullptr, nullptr},
+    {"thirteen characters without line feed",
+     "SAM",
+     {"ABCDEFGHIJKLMNOP", nullptr, nullptr, nullptr},
      "ABCDEFGHIJKLM"},
-    {"a later descriptor replaces an earlier one", "SAM", {"FIRST", nullptr, "SECOND", nullptr}, "SECOND"},
+    {"a later descriptor replaces an earlier one",
+     "SAM",
+     {"FIRST", nullptr, "SECOND", nullptr},
+     "SECOND"},
     {"BenQ with a descriptor uses it", "BNQ", {nullptr, nullptr, nullptr, "ET1234"}, "ET1234"},
-    {"LG with a descriptor uses it", "GSM", {nullptr, nullptr, "906NTCZA2979", nullptr}, "906NTCZA2979"},
+    {"LG with a descriptor uses it",
+     "GSM",
+     {nullptr, nullptr, "906NTCZA2979", nullptr},
+     "906NTCZA2979"},
 };
 
 TEST(EdidSerial, Descriptors) {
@@ -76,7 +84,8 @@ TEST(EdidSerial, Descriptors) {
     EdidBlock edid = Make(c.letters);
     SetSerialField(edid, 0x11223344);
     for (int slot = 0; slot < 4; ++slot) {
-      if (c.descriptors[slot] != nullptr) SetTextDescriptor(edid, slot, kEdidTagSerial, c.descriptors[slot]);
+      if (c.descriptors[slot] != nullptr)
+        SetTextDescriptor(edid, slot, kEdidTagSerial, c.descriptors[slot]);
     }
     const EdidSerial serial = EdidSerialNumber(edid);
     EXPECT_EQ(serial.text, c.text) << c.what;

@@ -31,8 +31,10 @@ TEST(CommandLineInfo, EachArgumentArrivesInOrderWithItsFlagAndLast) {
   Recorder r;
   ParseArguments({L"/collect", L"ACR0428", L"-1", L"", L"x/y"}, r);
   std::vector<Call> want = {
-      {L"collect", true, false, L"/collect"}, {L"ACR0428", false, false, L"ACR0428"},
-      {L"1", true, false, L"-1"},             {L"", false, false, L""},
+      {L"collect", true, false, L"/collect"},
+      {L"ACR0428", false, false, L"ACR0428"},
+      {L"1", true, false, L"-1"},
+      {L"", false, false, L""},
       {L"x/y", false, true, L"x/y"},
   };
   EXPECT_EQ(want, r.calls);

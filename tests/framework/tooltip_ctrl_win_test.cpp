@@ -7,8 +7,8 @@
 TEST(ToolTipCtrl, AddsAWindowAsToolAndReplacesItsText) {
   CWnd parent, tool;
   std::wstring cls = RegisterFrameworkWindowClass(0, nullptr, nullptr, nullptr);
-  ASSERT_TRUE(parent.CreateEx(0, cls.c_str(), L"parent", WS_POPUP, RECT{0, 0, 100, 100}, nullptr,
-                              0));
+  ASSERT_TRUE(
+      parent.CreateEx(0, cls.c_str(), L"parent", WS_POPUP, RECT{0, 0, 100, 100}, nullptr, 0));
   ASSERT_TRUE(tool.CreateEx(0, cls.c_str(), L"", WS_CHILD | WS_VISIBLE, RECT{5, 5, 50, 30},
                             parent.GetSafeHwnd(), 7));
   CToolTipCtrl tip;

@@ -24,7 +24,8 @@ class Probe : public CWnd {
 };
 
 std::wstring PlainClass() {
-  return RegisterFrameworkWindowClass(0, LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)), nullptr, nullptr);
+  return RegisterFrameworkWindowClass(0, LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)), nullptr,
+                                      nullptr);
 }
 
 RECT Rect(int x, int y, int w, int h) { return RECT{x, y, x + w, y + h}; }
@@ -68,14 +69,13 @@ TEST(Wnd, CreatedWindowRoutesMessagesThroughTheObject) {
 
 TEST(Wnd, AWindowHasAtMostOneObjectAndAnObjectOneWindow) {
   Probe first, second, third;
-  ASSERT_TRUE(first.CreateEx(0, PlainClass().c_str(), L"", WS_POPUP, Rect(0, 0, 10, 10), nullptr,
-                             0));
+  ASSERT_TRUE(
+      first.CreateEx(0, PlainClass().c_str(), L"", WS_POPUP, Rect(0, 0, 10, 10), nullptr, 0));
   EXPECT_FALSE(second.SubclassWindow(first.GetSafeHwnd()));
   EXPECT_FALSE(second.SubclassWindow(nullptr));
-  EXPECT_FALSE(first.CreateEx(0, PlainClass().c_str(), L"", WS_POPUP, Rect(0, 0, 10, 10),
-                              nullptr, 0));
-  EXPECT_FALSE(third.CreateEx(0, L"NoSuchClass-jx", L"", WS_POPUP, Rect(0, 0, 10, 10), nullptr,
-                              0));
+  EXPECT_FALSE(
+      first.CreateEx(0, PlainClass().c_str(), L"", WS_POPUP, Rect(0, 0, 10, 10), nullptr, 0));
+  EXPECT_FALSE(third.CreateEx(0, L"NoSuchClass-jx", L"", WS_POPUP, Rect(0, 0, 10, 10), nullptr, 0));
   first.DestroyWindow();
 }
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "sdk/edid/display_info_mccs.h"
 #include "sdk/edid/edid_decode.h"
 #include "sdk/edid/edid_serial.h"
-#include "sdk/edid/display_info_mccs.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(!EdidPreferredMode(edid, EdidRevision(edid, static_cast<uint8_t>(packed))).empty());
   Check(!EdidScreenSize(edid).empty());
   Check(EdidGamma(edid).size() == 4);
-  for (EdidColour c : {EdidColour::kRed, EdidColour::kGreen, EdidColour::kBlue, EdidColour::kWhite}) {
+  for (EdidColour c :
+       {EdidColour::kRed, EdidColour::kGreen, EdidColour::kBlue, EdidColour::kWhite}) {
     double x = -1, y = -1;
     EdidChromaticity(edid, c, &x, &y);
     Check(x >= 0 && x < 1 && y >= 0 && y < 1);

@@ -16,13 +16,14 @@ std::string WindowsPath(const std::string& unixPath) {
 
 }  // namespace
 
-ChildResult RunChild(const std::string& exe, const std::string& arguments, unsigned long timeoutMs) {
+ChildResult RunChild(const std::string& exe, const std::string& arguments,
+                     unsigned long timeoutMs) {
   ChildResult result;
   TempDir dir;
   const std::string outPath = dir.File("child.out");
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (out == INVALID_HANDLE_VALUE) return result;
   STARTUPINFOA si{};
   si.cb = sizeof si;
@@ -33,8 +34,8 @@ ChildResult RunChild(const std::string& exe, const std::string& arguments, unsig
   PROCESS_INFORMATION pi{};
   const std::string program = WindowsPath(exe);
   std::string commandLine = "\"" + program + "\" " + arguments;
-  result.started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                  &si, &pi) != 0;
+  result.started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0,
+                                  nullptr, nullptr, &si, &pi) != 0;
   CloseHandle(out);
   if (!result.started) return result;
   result.finished = WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0;

@@ -11,15 +11,16 @@ namespace {
 std::string PnpIdOf(const std::vector<uint8_t>& e) {
   const uint16_t w = static_cast<uint16_t>((e[8] << 8) | e[9]);
   char text[16];
-  std::snprintf(text, sizeof text, "%c%c%c%02X%02X", 0x40 + ((w >> 10) & 0x1F), 0x40 + ((w >> 5) & 0x1F),
-                0x40 + (w & 0x1F), e[11], e[10]);
+  std::snprintf(text, sizeof text, "%c%c%c%02X%02X", 0x40 + ((w >> 10) & 0x1F),
+                0x40 + ((w >> 5) & 0x1F), 0x40 + (w & 0x1F), e[11], e[10]);
   return text;
 }
 
 std::string DescriptorText(const std::vector<uint8_t>& e, uint8_t tag) {
   for (size_t at : {54, 72, 90, 108}) {
     if (e[at] == 0 && e[at + 1] == 0 && e[at + 4] == 0 && e[at + 3] == tag) {
-      std::string text(e.begin() + static_cast<std::ptrdiff_t>(at + 5), e.begin() + static_cast<std::ptrdiff_t>(at + 18));
+      std::string text(e.begin() + static_cast<std::ptrdiff_t>(at + 5),
+                       e.begin() + static_cast<std::ptrdiff_t>(at + 18));
       return text.substr(0, text.find('\n'));
     }
   }
@@ -61,9 +62,11 @@ TEST(EdidBuilder, FieldsDecodeBack) {
     ASSERT_TRUE(CheckEdidFields(f, &error)) << error;
     const std::vector<uint8_t> e = BuildEdid(f);
     ASSERT_EQ(128u * (1 + c.extensions), e.size());
-    EXPECT_EQ((std::vector<uint8_t>{0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0}), std::vector<uint8_t>(e.begin(), e.begin() + 8));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0}),
+              std::vector<uint8_t>(e.begin(), e.begin() + 8));
     EXPECT_EQ(c.pnpId, PnpIdOf(e));
-    EXPECT_EQ(c.serial, uint32_t(e[12]) | uint32_t(e[13]) << 8 | uint32_t(e[14]) << 16 | uint32_t(e[15]) << 24);
+    EXPECT_EQ(c.serial, uint32_t(e[12]) | uint32_t(e[13]) << 8 | uint32_t(e[14]) << 16 |
+                            uint32_t(e[15]) << 24);
     EXPECT_EQ(*c.name ? c.name : "(none)", DescriptorText(e, 0xFC));
     EXPECT_EQ(*c.serialText ? c.serialText : "(none)", DescriptorText(e, 0xFF));
     EXPECT_EQ(c.extensions, e[126]);
@@ -73,8 +76,8 @@ TEST(EdidBuilder, FieldsDecodeBack) {
 
 TEST(EdidBuilder, ChromaticitiesInTenBits) {
   EdidFields f;
-  f.red[0] = 0.6523;  // 668 / 1024
-  f.red[1] = 0.3320;  // 340
+  f.red[0] = 0.6523;    // 668 / 1024
+  f.red[1] = 0.3320;    // 340
   f.white[0] = 0.3134;  // 321
   f.white[1] = 0.3291;  // 337
   const std::vector<uint8_t> e = BuildEdid(f);
@@ -88,7 +91,8 @@ TEST(EdidBuilder, FaultSwitches) {
   EdidFields f;
   f.damagedHeader = true;
   std::vector<uint8_t> e = BuildEdid(f);
-  EXPECT_NE((std::vector<uint8_t>{0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0}), std::vector<uint8_t>(e.begin(), e.begin() + 8));
+  EXPECT_NE((std::vector<uint8_t>{0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0}),
+            std::vector<uint8_t>(e.begin(), e.begin() + 8));
   EXPECT_TRUE(BlockSumsToZero(e, 0));
 
   f = EdidFields();

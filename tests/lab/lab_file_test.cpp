@@ -67,8 +67,10 @@ TEST(LabFile, ParsesEveryPart) {
 std::string LabWithEdidBytes(size_t count) {
   std::string raw;
   for (size_t i = 0; i < count; ++i) raw += "A5 ";
-  return Replace(kLab, R"~("edid": {"pnp_id": "EIZ", "product_code": "0x2347", "serial_number": 5, "name": "EV"})~",
-                 "\"edid_bytes\": \"" + raw + "\"");
+  return Replace(
+      kLab,
+      R"~("edid": {"pnp_id": "EIZ", "product_code": "0x2347", "serial_number": 5, "name": "EV"})~",
+      "\"edid_bytes\": \"" + raw + "\"");
 }
 
 TEST(LabFile, EdidBytesAreTakenAsGiven) {
@@ -86,8 +88,10 @@ TEST(LabFile, EdidBytesOfPartBlocksAreRefused) {
     LabFile lab;
     std::string error;
     EXPECT_FALSE(ParseLabFile(LabWithEdidBytes(count), &lab, &error)) << count;
-    EXPECT_EQ(0u, error.find("gpus[0].outputs[0].monitor.edid_bytes: expected whole blocks of 128 bytes, got " +
-                             std::to_string(count)))
+    EXPECT_EQ(
+        0u, error.find(
+                "gpus[0].outputs[0].monitor.edid_bytes: expected whole blocks of 128 bytes, got " +
+                std::to_string(count)))
         << error;
   }
 }
@@ -104,8 +108,10 @@ TEST(LabFile, MalformedEntriesNameTheirField) {
       {R"~("vendor": "nvidia")~", R"~("vendor": "matrox")~", "gpus[0].vendor:"},
       {R"~("id": 0)~", R"~("id": -1)~", "gpus[0].outputs[0].id:"},
       {R"~("pnp_id": "EIZ")~", R"~("pnp_id": "ei")~", monitor + ".edid.pnp_id:"},
-      {R"~("product_code": "0x2347")~", R"~("product_code": "0x12345")~", monitor + ".edid.product_code:"},
-      {R"~("product_code": "0x2347")~", R"~("product_code": "0xZZ")~", monitor + ".edid.product_code:"},
+      {R"~("product_code": "0x2347")~", R"~("product_code": "0x12345")~",
+       monitor + ".edid.product_code:"},
+      {R"~("product_code": "0x2347")~", R"~("product_code": "0xZZ")~",
+       monitor + ".edid.product_code:"},
       {R"~("name": "EV")~", R"~("name": "FOURTEEN CHARS")~", monitor + ".edid.name:"},
       {R"~("name": "EV")~", R"~("nam": "EV")~", monitor + ".edid.nam: unknown field"},
       {R"~("mccs_version": "2.1")~", R"~("mccs_version": "2")~", monitor + ".mccs_version:"},
@@ -113,25 +119,34 @@ TEST(LabFile, MalformedEntriesNameTheirField) {
       {R"~("maximum": 100)~", R"~("maximum": 70000)~", monitor + ".vcp[0].maximum:"},
       {R"~("maximum": 100)~", R"~("maximum": "big")~", monitor + ".vcp[0].maximum:"},
       {R"~({"code": "0x10", )~", R"~({)~", monitor + ".vcp[0].code: missing"},
-      {R"~("current": 80})~", R"~("current": 80}, {"code": 16})~", monitor + ".vcp[1].code: VCP code listed twice"},
+      {R"~("current": 80})~", R"~("current": 80}, {"code": 16})~",
+       monitor + ".vcp[1].code: VCP code listed twice"},
       {R"~("capabilities": "(vcp(10))")~", R"~("capabilities": 5)~", monitor + ".capabilities:"},
       {R"~({"code": 160, "text": "SN1"})~", R"~({"code": 160})~", monitor + ".tables[0].text:"},
-      {R"~("bad_checksum": "once")~", R"~("bad_checksum": "sometimes")~", monitor + ".faults.bad_checksum:"},
-      {R"~("answer_from_attempt": 2)~", R"~("answer_from_attempt": 0)~", monitor + ".faults.answer_from_attempt:"},
-      {R"~("answer_from_attempt": 2)~", R"~("no_anwser": true)~", monitor + ".faults.no_anwser: unknown field"},
+      {R"~("bad_checksum": "once")~", R"~("bad_checksum": "sometimes")~",
+       monitor + ".faults.bad_checksum:"},
+      {R"~("answer_from_attempt": 2)~", R"~("answer_from_attempt": 0)~",
+       monitor + ".faults.answer_from_attempt:"},
+      {R"~("answer_from_attempt": 2)~", R"~("no_anwser": true)~",
+       monitor + ".faults.no_anwser: unknown field"},
       {R"~("gamma": [2.0, 2.2, 2.4])~", R"~("gamma": [2.0, 2.2])~", monitor + ".panel.gamma:"},
       {R"~("gamma": [2.0, 2.2, 2.4])~", R"~("gamma": 0)~", monitor + ".panel.gamma:"},
-      {R"~("white_luminance": 150)~", R"~("white_luminance": 0.1)~", monitor + ".panel.white_luminance:"},
-      {R"~("black_luminance": 0.5)~", R"~("black_luminance": -1)~", monitor + ".panel.black_luminance:"},
+      {R"~("white_luminance": 150)~", R"~("white_luminance": 0.1)~",
+       monitor + ".panel.white_luminance:"},
+      {R"~("black_luminance": 0.5)~", R"~("black_luminance": -1)~",
+       monitor + ".panel.black_luminance:"},
       {R"~("gamma": [2.0, 2.2, 2.4])~", R"~("red": [0.3, 0.0])~", monitor + ".panel.red:"},
-      {R"~("gamma": [2.0, 2.2, 2.4])~", R"~("red": [0.3, 0.6], "green": [0.3, 0.6])~", monitor + ".panel.red: the primaries"},
+      {R"~("gamma": [2.0, 2.2, 2.4])~", R"~("red": [0.3, 0.6], "green": [0.3, 0.6])~",
+       monitor + ".panel.red: the primaries"},
       {R"~("rgb": [1, 2, 3])~", R"~("rgb": [1, 2, 300])~", monitor + ".panel.overrides[0].rgb:"},
       {R"~("rgb": [1, 2, 3])~", R"~("rgb": [1, 2, 3.5])~", monitor + ".panel.overrides[0].rgb:"},
       {R"~("amplitude": 0.01)~", R"~("amplitude": 2)~", monitor + ".panel.noise.amplitude:"},
       {R"~("type": 59)~", R"~("type": "R7")~", "meters[0].type:"},
       {R"~("error_code": -3)~", R"~("error_code": 3000000000)~", "meters[0].error_code:"},
-      {R"~("serial": "M1", "fail_at_reading": 20, "error_code": -3, "monitor": 0)~", R"~("serial": "M1", "monitor": 1)~", "meters[0].monitor:"},
-      {R"~({"port": 1, "monitor": 0})~", R"~({"port": 9, "monitor": 0})~", "service_panels[0].port:"},
+      {R"~("serial": "M1", "fail_at_reading": 20, "error_code": -3, "monitor": 0)~",
+       R"~("serial": "M1", "monitor": 1)~", "meters[0].monitor:"},
+      {R"~({"port": 1, "monitor": 0})~", R"~({"port": 9, "monitor": 0})~",
+       "service_panels[0].port:"},
       {R"~("meters": [)~", R"~("meters": 5, "x": [)~", "meters: expected a list"},
       {R"~("gpus": [{)~", R"~("gpus": [7, {)~", "gpus[0]: expected an object"},
       {R"~("name": "t",)~", R"~("name": "t",,)~", "(lab): not valid JSON"},
@@ -144,13 +159,14 @@ TEST(LabFile, MalformedEntriesNameTheirField) {
   }
   std::string error;
   LabFile lab;
-  EXPECT_FALSE(ParseLabFile(Replace(kLab, R"~("edid": {)~", R"~("edid_bytes": "00", "edid": {)~"), &lab, &error));
+  EXPECT_FALSE(ParseLabFile(Replace(kLab, R"~("edid": {)~", R"~("edid_bytes": "00", "edid": {)~"),
+                            &lab, &error));
   EXPECT_EQ(0u, error.find(monitor + ".edid:")) << error;
 }
 
 TEST(LabFile, ShippedLabsLoadAndPlay) {
-  for (const char* name : {"default", "amd", "intel", "two-monitors", "quarnel", "no-ddcci", "meter-failure",
-                           "falling", "service"}) {
+  for (const char* name : {"default", "amd", "intel", "two-monitors", "quarnel", "no-ddcci",
+                           "meter-failure", "falling", "service"}) {
     LabFile lab;
     std::string error;
     ASSERT_TRUE(LoadLabFile(SourcePath(std::string("sim/labs/") + name + ".json"), &lab, &error))

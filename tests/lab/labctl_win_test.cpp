@@ -1,5 +1,4 @@
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,11 +12,11 @@
 
 namespace {
 
-
 TEST(Labctl, ChecksLabsAndNamesTheBadField) {
   TempDir dir;
   const std::string bad = dir.File("bad.json");
-  std::ofstream(bad) << R"({"gpus": [{"vendor": "nvidia", "outputs": [{"id": 0, "monitor": {"edid": {"pnp_id": "EIZ"}, "mccs_version": "two"}}]}]})";
+  std::ofstream(bad)
+      << R"({"gpus": [{"vendor": "nvidia", "outputs": [{"id": 0, "monitor": {"edid": {"pnp_id": "EIZ"}, "mccs_version": "two"}}]}]})";
   struct Case {
     std::string args;
     unsigned long code;
@@ -26,7 +25,8 @@ TEST(Labctl, ChecksLabsAndNamesTheBadField) {
   const Case cases[] = {
       {"check \"" + bad + "\"", 2, "gpus[0].outputs[0].monitor.mccs_version"},
       {"fixture \"" + bad + "\"", 2, "gpus[0].outputs[0].monitor.mccs_version"},
-      {"check \"" + SourcePath("sim/labs/default.json") + "\"", 0, "lab \"default\" is valid (1 monitors)"},
+      {"check \"" + SourcePath("sim/labs/default.json") + "\"", 0,
+       "lab \"default\" is valid (1 monitors)"},
       {"check \"" + dir.File("missing.json") + "\"", 2, "cannot read"},
       {"frobnicate x", 2, "usage: labctl"},
   };
@@ -52,7 +52,8 @@ TEST(LabFixture, RegistryEdidEqualsTheLabs) {
   ASSERT_FALSE(lab.Monitors().empty());
 
   HKEY key;
-  const char* path = "System\\CurrentControlSet\\Enum\\DISPLAY\\Default_Monitor\\0000&0000\\Device Parameters";
+  const char* path =
+      "System\\CurrentControlSet\\Enum\\DISPLAY\\Default_Monitor\\0000&0000\\Device Parameters";
   ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key));
   std::vector<uint8_t> edid(4096);
   DWORD size = static_cast<DWORD>(edid.size());

@@ -154,7 +154,8 @@ TEST(OutputCheck, SixSignificantDigitsAreWithinRounding) {
       {0.313401, 0.3134012, true}, {179.999, 179.99949, true}, {0.25, 0.25, true},
       {0.3135, 0.3134, false},     {180.01, 180.0, false},     {0.0, 1e-9, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.same, SameReading(c.got, c.want)) << c.got << " vs " << c.want;
+  for (const auto& c : cases)
+    EXPECT_EQ(c.same, SameReading(c.got, c.want)) << c.got << " vs " << c.want;
 }
 
 TEST(OutputCheck, NativeChecksumIsTheComplementOfTheReadingBytes) {
@@ -197,10 +198,14 @@ TEST(OutputCheck, NativeRecordFaultsAreFound) {
     const char* reportHas;
   } cases[] = {
       {"short", std::vector<uint8_t>(good.begin(), good.end() - 1), "771 bytes"},
-      {"red entry 3 Y", edited([](auto* b) { PutFloat(b, 12 * 3 + 8, 1.0); }, true), "red entry 3 Y"},
-      {"grey entry 14 x", edited([](auto* b) { PutFloat(b, 540 + 12 * 14, 0.5); }, true), "grey entry 14 x"},
+      {"red entry 3 Y", edited([](auto* b) { PutFloat(b, 12 * 3 + 8, 1.0); }, true),
+       "red entry 3 Y"},
+      {"grey entry 14 x", edited([](auto* b) { PutFloat(b, 540 + 12 * 14, 0.5); }, true),
+       "grey entry 14 x"},
       {"black Y", edited([](auto* b) { PutFloat(b, 728, 0.3); }, true), "black Y"},
-      {"series swapped", edited([&](auto* b) { std::memcpy(b->data(), good.data() + 180, 180); }, true), "red entry 0"},
+      {"series swapped",
+       edited([&](auto* b) { std::memcpy(b->data(), good.data() + 180, 180); }, true),
+       "red entry 0"},
       {"serial", edited([](auto* b) { (*b)[733] = 'X'; }, false), "serial number"},
       {"serial padding", edited([](auto* b) { (*b)[745] = 'X'; }, false), "serial-number padding"},
       {"PnP id", edited([](auto* b) { (*b)[752] = 'X'; }, false), "PnP id"},

@@ -38,14 +38,17 @@ TEST(PanelModel, PrimariesHaveTheirChromaticityAndGamma) {
   const double* xy[3] = {p.red, p.green, p.blue};
   double ySum = 0;
   for (int c = 0; c < 3; ++c) {
-    const uint8_t l[3] = {uint8_t(c == 0 ? 255 : 0), uint8_t(c == 1 ? 255 : 0), uint8_t(c == 2 ? 255 : 0)};
+    const uint8_t l[3] = {uint8_t(c == 0 ? 255 : 0), uint8_t(c == 1 ? 255 : 0),
+                          uint8_t(c == 2 ? 255 : 0)};
     const Xyz v = model.Measure(l[0], l[1], l[2]);
     const double s = v.x + v.y + v.z;
     EXPECT_NEAR(xy[c][0], v.x / s, 1e-9) << c;
     EXPECT_NEAR(xy[c][1], v.y / s, 1e-9) << c;
     ySum += v.y;
-    const uint8_t h[3] = {uint8_t(c == 0 ? 128 : 0), uint8_t(c == 1 ? 128 : 0), uint8_t(c == 2 ? 128 : 0)};
-    EXPECT_NEAR(std::pow(128 / 255.0, p.gamma[c]), model.Measure(h[0], h[1], h[2]).y / v.y, 1e-9) << c;
+    const uint8_t h[3] = {uint8_t(c == 0 ? 128 : 0), uint8_t(c == 1 ? 128 : 0),
+                          uint8_t(c == 2 ? 128 : 0)};
+    EXPECT_NEAR(std::pow(128 / 255.0, p.gamma[c]), model.Measure(h[0], h[1], h[2]).y / v.y, 1e-9)
+        << c;
   }
   EXPECT_NEAR(p.whiteLuminance, ySum, 1e-9);
 }
@@ -56,7 +59,8 @@ TEST(PanelModel, RisesAlongEverySeriesOfTheNativePatches) {
   for (int i = 0; i < kPatchCount; ++i) {
     const PatchRgb p = NativePatch(i);
     const double y = model.Measure(p.r, p.g, p.b).y;
-    if (i == 16 || i == 31 || i == 46) previous = model.Measure(0, 0, 0).y;  // each colour series starts from black
+    if (i == 16 || i == 31 || i == 46)
+      previous = model.Measure(0, 0, 0).y;  // each colour series starts from black
     EXPECT_GT(y, previous) << "patch " << i;
     previous = y;
   }
@@ -67,9 +71,10 @@ TEST(PanelModel, PatchSequence) {
     int index;
     PatchRgb rgb;
   };
-  const Case cases[] = {{0, {0, 0, 0}},    {1, {17, 17, 17}},  {15, {255, 255, 255}}, {16, {17, 0, 0}},
-                        {30, {255, 0, 0}}, {31, {0, 17, 0}},   {45, {0, 255, 0}},     {46, {0, 0, 17}},
-                        {60, {0, 0, 255}}, {61, {0, 0, 0}},    {-1, {0, 0, 0}}};
+  const Case cases[] = {{0, {0, 0, 0}},    {1, {17, 17, 17}}, {15, {255, 255, 255}},
+                        {16, {17, 0, 0}},  {30, {255, 0, 0}}, {31, {0, 17, 0}},
+                        {45, {0, 255, 0}}, {46, {0, 0, 17}},  {60, {0, 0, 255}},
+                        {61, {0, 0, 0}},   {-1, {0, 0, 0}}};
   for (const Case& c : cases) {
     const PatchRgb p = NativePatch(c.index);
     EXPECT_EQ(c.rgb.r, p.r) << c.index;

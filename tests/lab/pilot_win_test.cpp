@@ -1,5 +1,4 @@
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -29,7 +28,8 @@ class TestDialog {
     TestDialog* self = reinterpret_cast<TestDialog*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (msg == WM_COMMAND && LOWORD(wp) == 1001 && HIWORD(wp) == BN_CLICKED && self != nullptr) {
       self->clicked_ = true;
-      self->boxResult_ = MessageBoxA(hwnd, "ERROR: output file could not be written successfully.", "ERROR MESSAGE", MB_OK);
+      self->boxResult_ = MessageBoxA(hwnd, "ERROR: output file could not be written successfully.",
+                                     "ERROR MESSAGE", MB_OK);
       return 0;
     }
     if (msg == WM_DESTROY) {
@@ -46,11 +46,12 @@ class TestDialog {
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "JxPilotTestDialog";
     RegisterClassA(&wc);
-    hwnd_ = CreateWindowExA(0, wc.lpszClassName, "Jaxora", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200,
-                            nullptr, nullptr, wc.hInstance, nullptr);
+    hwnd_ = CreateWindowExA(0, wc.lpszClassName, "Jaxora", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                            100, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    CreateWindowExA(0, "BUTTON", "Start", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 30, hwnd_,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(1001)), wc.hInstance, nullptr);
+    CreateWindowExA(0, "BUTTON", "Start", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 30,
+                    hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(1001)), wc.hInstance,
+                    nullptr);
     ready_ = true;
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
@@ -69,7 +70,8 @@ class TestDialog {
 
 TEST(Pilot, ClicksStartAnswersTheMessageBoxAndCloses) {
   TestDialog dialog;
-  const ChildResult r = RunChild(JX_PILOT_EXE, "--timeout 10000 wait click 1001 answer pixel 5 5 close", 60000);
+  const ChildResult r =
+      RunChild(JX_PILOT_EXE, "--timeout 10000 wait click 1001 answer pixel 5 5 close", 60000);
   ASSERT_TRUE(r.started);
   ASSERT_TRUE(r.finished) << r.output;
   EXPECT_EQ(0u, r.exitCode) << r.output;
@@ -86,7 +88,8 @@ TEST(Pilot, FailsCleanlyWhenNothingAppears) {
     const char* message;
   };
   const Case cases[] = {
-      {"--timeout 300 --caption \"No Such Window\" wait", 3, "step 1 (wait): no window captioned \"No Such Window\""},
+      {"--timeout 300 --caption \"No Such Window\" wait", 3,
+       "step 1 (wait): no window captioned \"No Such Window\""},
       {"--timeout 300 answer", 3, "step 1 (answer): no message box captioned \"ERROR MESSAGE\""},
       {"--timeout 300 fly", 2, "unknown or incomplete step \"fly\""},
       {"", 2, "no steps"},
@@ -104,7 +107,8 @@ TEST(Pilot, ClickWithoutTheControlFails) {
   const ChildResult r = RunChild(JX_PILOT_EXE, "--timeout 300 wait click 1002", 30000);
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(3u, r.exitCode);
-  EXPECT_NE(std::string::npos, r.output.find("step 2 (click): no enabled control 1002")) << r.output;
+  EXPECT_NE(std::string::npos, r.output.find("step 2 (click): no enabled control 1002"))
+      << r.output;
   EXPECT_FALSE(dialog.Clicked());
 }
 

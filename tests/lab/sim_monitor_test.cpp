@@ -53,7 +53,8 @@ std::string ReadCapabilities(SimMonitor& monitor, size_t* segments, size_t limit
   *segments = 0;
   for (size_t i = 0; i < limit; ++i) {
     const uint16_t offset = static_cast<uint16_t>(text.size());
-    const Bytes r = Ask(monitor, {0xF3, static_cast<uint8_t>(offset >> 8), static_cast<uint8_t>(offset)}, 60);
+    const Bytes r =
+        Ask(monitor, {0xF3, static_cast<uint8_t>(offset >> 8), static_cast<uint8_t>(offset)}, 60);
     EXPECT_EQ(0x6E, r[0]);
     EXPECT_EQ(0xE3, r[2]);
     EXPECT_EQ(offset >> 8, r[3]);
@@ -72,7 +73,8 @@ std::string ReadCapabilities(SimMonitor& monitor, size_t* segments, size_t limit
 TEST(SimMonitorVcp, MccsVersionReplyHasTheSdkLayout) {
   SimMonitor monitor(TestMonitor());
   const Bytes r = GetVcp(monitor, 0xDF);
-  EXPECT_EQ((Bytes{0x6E, 0x88, 0x02, 0x00, 0xDF, 0x00, 0x00, 0x01, 0x02, 0x01}), Bytes(r.begin(), r.begin() + 10));
+  EXPECT_EQ((Bytes{0x6E, 0x88, 0x02, 0x00, 0xDF, 0x00, 0x00, 0x01, 0x02, 0x01}),
+            Bytes(r.begin(), r.begin() + 10));
   EXPECT_TRUE(ReplyChecksumOk(r));
   EXPECT_EQ(0, r[11]);  // filler after the reply
 }
@@ -80,7 +82,8 @@ TEST(SimMonitorVcp, MccsVersionReplyHasTheSdkLayout) {
 TEST(SimMonitorVcp, TableValuesAndSetVcp) {
   SimMonitor monitor(TestMonitor());
   Bytes r = GetVcp(monitor, 0x12);
-  EXPECT_EQ((Bytes{0x00, 0x12, 0x01, 0x12, 0x34, 0x01, 0x02}), Bytes(r.begin() + 3, r.begin() + 10));
+  EXPECT_EQ((Bytes{0x00, 0x12, 0x01, 0x12, 0x34, 0x01, 0x02}),
+            Bytes(r.begin() + 3, r.begin() + 10));
 
   const Bytes set = Frame({0x03, 0x10, 0x00, 0x4B});
   EXPECT_TRUE(monitor.HostWrite(set.data(), set.size()));
@@ -135,7 +138,8 @@ TEST(SimMonitorBus, NullMessageWhenNothingPendingAndBadFramesIgnored) {
 
 TEST(SimMonitorCapabilities, SegmentsOfAtMost32BytesEndWithAnEmptySegment) {
   LabMonitor m = TestMonitor();
-  for (int i = 0; m.capabilities.size() < 180; ++i) m.capabilities += static_cast<char>('A' + i % 26);
+  for (int i = 0; m.capabilities.size() < 180; ++i)
+    m.capabilities += static_cast<char>('A' + i % 26);
   SimMonitor monitor(m);
   size_t segments = 0;
   EXPECT_EQ(m.capabilities, ReadCapabilities(monitor, &segments));
@@ -148,7 +152,8 @@ TEST(SimMonitorCapabilities, EndlessStringNeverSendsTheEmptySegment) {
   m.faults.endlessCapabilities = true;
   SimMonitor monitor(m);
   for (uint16_t offset : {0, 32, 1000, 4000}) {
-    const Bytes r = Ask(monitor, {0xF3, static_cast<uint8_t>(offset >> 8), static_cast<uint8_t>(offset)}, 60);
+    const Bytes r =
+        Ask(monitor, {0xF3, static_cast<uint8_t>(offset >> 8), static_cast<uint8_t>(offset)}, 60);
     EXPECT_EQ(0x80 | 35, r[1]) << offset;
     EXPECT_TRUE(ReplyChecksumOk(r));
   }
@@ -246,8 +251,10 @@ TEST(SimMonitorFaults, AnswerOnlyFromAttemptK) {
 TEST(SimMonitorFaults, NoAnswerAndNoDdcCiAcknowledgeNothing) {
   for (int variant = 0; variant < 2; ++variant) {
     LabMonitor m = TestMonitor();
-    if (variant == 0) m.faults.noAnswer = true;
-    else m.ddcci = false;
+    if (variant == 0)
+      m.faults.noAnswer = true;
+    else
+      m.ddcci = false;
     SimMonitor monitor(m);
     const Bytes f = Frame({0x01, 0xDF});
     EXPECT_FALSE(monitor.HostWrite(f.data(), f.size())) << variant;

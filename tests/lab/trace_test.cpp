@@ -46,7 +46,8 @@ TEST(Trace, LineBreaksCannotSplitALine) {
   const TraceWriter writer(dir.File("t.trace"));
   ASSERT_TRUE(writer.Write("nvapi", "I2CWrite\nsecond\r\nthird"));
   ASSERT_TRUE(writer.Write("meter", "read"));
-  EXPECT_EQ((std::vector<std::string>{"nvapi I2CWrite second  third", "meter read"}), ReadTraceLines(writer.path()));
+  EXPECT_EQ((std::vector<std::string>{"nvapi I2CWrite second  third", "meter read"}),
+            ReadTraceLines(writer.path()));
 }
 
 TEST(Trace, UnwritableFileIsReportedAndEmptyPathWritesNothing) {

@@ -16,12 +16,14 @@ TEST(CacheFieldsTest, StoredLengthsAreClampedToTheirField) {
   const struct {
     int32_t stored;
     int32_t read;
-  } cases[] = {{0, 0}, {17, 17}, {1024, 1024}, {1025, 1024}, {99999, 1024}, {-1, 0}, {INT32_MIN, 0}};
+  } cases[] = {{0, 0},        {17, 17}, {1024, 1024},  {1025, 1024},
+               {99999, 1024}, {-1, 0},  {INT32_MIN, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     WriteCacheInt32(slot.data(), kCapLength, c.stored);
     EXPECT_EQ(c.stored, ReadCacheInt32(slot.data(), kCapLength));
-    EXPECT_EQ(c.read, ReadCacheBounded(slot.data(), kCapLength, static_cast<int32_t>(kCapTextSize)));
+    EXPECT_EQ(c.read,
+              ReadCacheBounded(slot.data(), kCapLength, static_cast<int32_t>(kCapTextSize)));
   }
 }
 
@@ -45,7 +47,8 @@ TEST(CacheFieldsTest, TextRoundTripsAndIsCutToItsField) {
 
   const std::string longText(200, 'x');
   WriteCacheText(slot.data(), kFirmware, kFirmwareSize, longText.c_str());
-  EXPECT_EQ(std::string(kFirmwareSize - 1, 'x'), ReadCacheText(slot.data(), kFirmware, kFirmwareSize));
+  EXPECT_EQ(std::string(kFirmwareSize - 1, 'x'),
+            ReadCacheText(slot.data(), kFirmware, kFirmwareSize));
   EXPECT_EQ(0xCC, slot[kFirmware + kFirmwareSize]);
 }
 

@@ -1,5 +1,3 @@
-#include "sdk/cache/caching.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +6,7 @@
 
 #include "sdk/cache/cache_fields.h"
 #include "sdk/cache/cache_layout.h"
+#include "sdk/cache/caching.h"
 #include "sdk/os_version.h"
 #include "sdk/sdk_log.h"
 #include "tests/support/scoped_environment_win.h"
@@ -23,7 +22,8 @@ class ForeignView {
  public:
   explicit ForeignView(const char* name) {
     mapping_ = OpenFileMappingA(FILE_MAP_WRITE, FALSE, name);
-    if (mapping_ != nullptr) view_ = static_cast<uint8_t*>(MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, 0));
+    if (mapping_ != nullptr)
+      view_ = static_cast<uint8_t*>(MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, 0));
   }
   ~ForeignView() {
     if (view_ != nullptr) UnmapViewOfFile(view_);
@@ -99,7 +99,8 @@ TEST(CachingTest, SlotAccessorAcceptsOnlyZeroToEight) {
   }
   EXPECT_EQ(cache.View(), CacheBlock());
   // The last slot's capability block ends where the trailer starts.
-  EXPECT_EQ(cache.View() + kReserved, CacheSlot(kLastSlot) + kContinuousVcp + kContinuousVcpCount * kVcpRecordSize);
+  EXPECT_EQ(cache.View() + kReserved,
+            CacheSlot(kLastSlot) + kContinuousVcp + kContinuousVcpCount * kVcpRecordSize);
 }
 
 TEST(CachingTest, WithoutCacheOrViewNothingIsReachable) {

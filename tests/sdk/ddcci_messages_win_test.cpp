@@ -1,13 +1,12 @@
-#include "sdk/ddcci/ddcci_messages.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "sdk/ddcci/ddcci_messages.h"
 #include "sdk/runtime_strings.h"
 #include "sdk/sdk_keys.h"
-#include "tests/sdk/ddcci_test_fixture.h"
 #include "tests/edid/edid_fixture.h"
+#include "tests/sdk/ddcci_test_fixture.h"
 #include "tests/sdk/test_registry_key.h"
 
 namespace {
@@ -76,13 +75,28 @@ TEST_F(GetVcpTest, RepliesAreJudged) {
   const std::string good = Reply(0x10, 100, 50);
   const Case cases[] = {
       {"accepted at once", {good}, 0x00640032, 1, {100}},
-      {"bad checksum, then the reply", {BadChecksum(Reply(0x10, 1, 1)), good}, 0x00640032, 2, {100, 40, 100}},
+      {"bad checksum, then the reply",
+       {BadChecksum(Reply(0x10, 1, 1)), good},
+       0x00640032,
+       2,
+       {100, 40, 100}},
       {"another code, then the reply", {Reply(0x11, 1, 1), good}, 0x00640032, 2, {100, 40, 100}},
-      {"null message, then the reply", {Bytes({0x6E, 0x80, 0xBE}), good}, 0x00640032, 2, {100, 40, 100}},
-      {"unknown result code, then the reply", {Reply(0x10, 1, 1, 2), good}, 0x00640032, 2, {100, 40, 100}},
+      {"null message, then the reply",
+       {Bytes({0x6E, 0x80, 0xBE}), good},
+       0x00640032,
+       2,
+       {100, 40, 100}},
+      {"unknown result code, then the reply",
+       {Reply(0x10, 1, 1, 2), good},
+       0x00640032,
+       2,
+       {100, 40, 100}},
       {"result code 1 ends at once", {Reply(0x10, 1, 1, 1), good}, 0, 1, {100}},
-      {"four rejected replies", {Reply(0x11, 1, 1), Reply(0x11, 1, 1), Reply(0x11, 1, 1), Reply(0x11, 1, 1), good},
-       0, 4, {100, 40, 100, 40, 100, 40, 100}},
+      {"four rejected replies",
+       {Reply(0x11, 1, 1), Reply(0x11, 1, 1), Reply(0x11, 1, 1), Reply(0x11, 1, 1), good},
+       0,
+       4,
+       {100, 40, 100, 40, 100, 40, 100}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,20 +121,63 @@ struct RangeCase {
 
 const RangeCase kRangeCases[] = {
     {"first reply accepted", {Reply(0x10, 100, 50, 0, 1)}, 1, 1, 100, 50, 1, {20, 20}},
-    {"null message, then the reply", {Bytes({0x6E, 0x80, 0, 0, 0x10}), Reply(0x10, 100, 50)}, 1, 0, 100, 50, 2,
+    {"null message, then the reply",
+     {Bytes({0x6E, 0x80, 0, 0, 0x10}), Reply(0x10, 100, 50)},
+     1,
+     0,
+     100,
+     50,
+     2,
      {20, 20, 20, 20}},
-    {"wrong echoed code, then the reply", {Reply(0x12, 1, 1), Reply(0x10, 0x1234, 0x0102)}, 1, 0, 0x1234, 0x0102, 2,
+    {"wrong echoed code, then the reply",
+     {Reply(0x12, 1, 1), Reply(0x10, 0x1234, 0x0102)},
+     1,
+     0,
+     0x1234,
+     0x0102,
+     2,
      {20, 20, 20, 20}},
-    {"read address echoed with 0xFF", {Bytes({0x6F, 0xFF, 0x02, 0, 0x10}), Reply(0x10, 9, 8)}, 1, 0, 9, 8, 2,
+    {"read address echoed with 0xFF",
+     {Bytes({0x6F, 0xFF, 0x02, 0, 0x10}), Reply(0x10, 9, 8)},
+     1,
+     0,
+     9,
+     8,
+     2,
      {20, 20, 20, 20}},
-    {"bad checksum, then the reply", {BadChecksum(Reply(0x10, 1, 1)), Reply(0x10, 100, 50)}, 1, 0, 100, 50, 2,
+    {"bad checksum, then the reply",
+     {BadChecksum(Reply(0x10, 1, 1)), Reply(0x10, 100, 50)},
+     1,
+     0,
+     100,
+     50,
+     2,
      {20, 20, 20, 20}},
-    {"unknown result code, then the reply", {Reply(0x10, 1, 1, 2), Reply(0x10, 100, 50)}, 1, 0, 100, 50, 2,
+    {"unknown result code, then the reply",
+     {Reply(0x10, 1, 1, 2), Reply(0x10, 100, 50)},
+     1,
+     0,
+     100,
+     50,
+     2,
      {20, 20, 20, 20}},
-    {"result code 1 ends at once", {Reply(0x10, 100, 50, 1), Reply(0x10, 100, 50)}, 0, 0, 0, 0, 1, {20, 20}},
+    {"result code 1 ends at once",
+     {Reply(0x10, 100, 50, 1), Reply(0x10, 100, 50)},
+     0,
+     0,
+     0,
+     0,
+     1,
+     {20, 20}},
     {"a failed read ends the reading", {"", Reply(0x10, 100, 50)}, 0, 0, 0, 0, 1, {20, 20}},
     {"five rejected replies",
-     {Reply(0x11, 1, 1), Reply(0x11, 1, 1), Reply(0x11, 1, 1), Reply(0x11, 1, 1), Reply(0x11, 1, 1)}, 0, 0, 0, 0, 5,
+     {Reply(0x11, 1, 1), Reply(0x11, 1, 1), Reply(0x11, 1, 1), Reply(0x11, 1, 1),
+      Reply(0x11, 1, 1)},
+     0,
+     0,
+     0,
+     0,
+     5,
      {20, 20, 20, 20, 20, 40, 20, 60, 20, 80}},
 };
 
@@ -133,8 +190,10 @@ TEST_F(GetRangeTest, Replies) {
     MarkSlot(true);
     int failing = 0;
     for (const std::string& reply : c.replies) {
-      if (reply.empty()) ++failing;
-      else driver_.replies.push_back(reply);
+      if (reply.empty())
+        ++failing;
+      else
+        driver_.replies.push_back(reply);
     }
     driver_.failingReads = failing;
     driver_.failedReads = 0;
@@ -158,7 +217,9 @@ TEST_F(GetRangeTest, BadArgumentsSendNothing) {
   EXPECT_EQ(display_.GetVCPRange(-1, &type, &maximum, &current), 0);
   uint8_t request[16] = {}, reply[16] = {};
   int requestLength = 10, replyLength = 9;
-  EXPECT_EQ(display_.getRange(0x10, &type, &maximum, &current, request, &requestLength, reply, &replyLength), 0);
+  EXPECT_EQ(display_.getRange(0x10, &type, &maximum, &current, request, &requestLength, reply,
+                              &replyLength),
+            0);
   EXPECT_TRUE(driver_.sentPayloads.empty());
   EXPECT_TRUE(Logged(sdkLog_, "Leaving getRange with Err Bad args\n"));
 }
@@ -241,14 +302,17 @@ TEST_F(SetVcpTest, PowerCodesOfOtherPanelsGoOutWithoutDdcCiMark) {
 TEST_F(SetVcpTest, CodesAndValuesThatDoNotFitAreRefused) {
   MarkSlot(true);
   SetEdid(edid_fixture::Make("SAM"));
-  const std::pair<int, int> refused[] = {{0x1EF, 1}, {0x1F0, 1}, {0x110, 5}, {-1, 5}, {0x10, 0x10000}, {0x10, -1}};
+  const std::pair<int, int> refused[] = {{0x1EF, 1}, {0x1F0, 1},      {0x110, 5},
+                                         {-1, 5},    {0x10, 0x10000}, {0x10, -1}};
   for (const auto& c : refused) {
     uint8_t buffer[8] = {};
     int length = 0;
     EXPECT_EQ(display_.SetVCP(c.first, c.second, buffer, &length), 0) << c.first << " " << c.second;
   }
   EXPECT_TRUE(driver_.sentPayloads.empty());
-  EXPECT_TRUE(Logged(sdkLog_, "[CDisplay::SetVCP] VCP code 0x1ef value 0x1 refused: codes are 0 to 0xFF, values 0 to 0xFFFF\n"));
+  EXPECT_TRUE(Logged(sdkLog_,
+                     "[CDisplay::SetVCP] VCP code 0x1ef value 0x1 refused: codes are 0 to 0xFF, "
+                     "values 0 to 0xFFFF\n"));
   EXPECT_EQ(display_.GetVCP(0x110), 0);
   EXPECT_EQ(display_.GetVCP(-1), 0);
   EXPECT_TRUE(driver_.sentPayloads.empty());
@@ -269,7 +333,8 @@ class SetVcpPowerTableTest : public DdcciTest {
 };
 
 TEST_F(SetVcpPowerTableTest, QuarnelPanelStoresTheValuesInsteadOfSending) {
-  ASSERT_EQ(0, SetRuntimeString(kWrapperPowerConsumptionRegPath, "Software\\jx-test-8-power\\Table"));
+  ASSERT_EQ(0,
+            SetRuntimeString(kWrapperPowerConsumptionRegPath, "Software\\jx-test-8-power\\Table"));
   ASSERT_TRUE(user_.Create("Table"));
   MarkSlot(true);
   EdidBlock edid = edid_fixture::Make("QXR");

@@ -1,8 +1,6 @@
 // The DDC/CI message layer and the MCCS-version display information against a simulated monitor
 // built from a lab description: the test back-end frames every request as on the bus (with the
 // checksum) and reads the monitor's replies from its read address.
-#include "sdk/ddcci/ddcci_messages.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/ddcci/ddcci_messages.h"
 #include "sdk/display_info.h"
 #include "sdk/display_info_codes.h"
 #include "sim/lab/lab_file.h"
@@ -99,20 +98,40 @@ const FaultCase kFaultCases[] = {
     {"no answer", R"~({"no_answer": true})~", 0, {40, 40, 40}, 0, 0, 0, -1, -1, -1, 0, {}},
     // Requests before the third are taken but their reads are not acknowledged: GetVCP reads
     // six times per attempt and sends again; getRange sends once and stops at the failed read.
-    {"answers from the third request", R"~({"answer_from_attempt": 3})~", 0x00640032, {100, 40, 100, 40, 100}, 3,
-     13, 0, 0, 0, 0, 1, {20, 20}},
+    {"answers from the third request",
+     R"~({"answer_from_attempt": 3})~",
+     0x00640032,
+     {100, 40, 100, 40, 100},
+     3,
+     13,
+     0,
+     0,
+     0,
+     0,
+     1,
+     {20, 20}},
     // The reply for another code and then null messages: all rejected.
-    {"wrong echoed code", R"~({"wrong_code": true})~", 0, kFourRejectedAttempts, 4, 4, 0, 0, 0, 0, 5,
-     kFiveRejectedReads},
+    {"wrong echoed code", R"~({"wrong_code": true})~", 0, kFourRejectedAttempts, 4, 4, 0, 0, 0, 0,
+     5, kFiveRejectedReads},
     {"result code 1", R"~({"result_code_1": true})~", 0, {100}, 1, 1, 0, 0, 0, 0, 1, {20, 20}},
     // A spoiled checksum is a rejected reply: GetVCP asks again and gets a good one; getRange
     // reads again and finds only null messages behind it.
-    {"bad checksum once", R"~({"bad_checksum": "once"})~", 0x00640032, {100, 40, 100}, 2, 2, 0, 0, 0, 0, 5,
+    {"bad checksum once",
+     R"~({"bad_checksum": "once"})~",
+     0x00640032,
+     {100, 40, 100},
+     2,
+     2,
+     0,
+     0,
+     0,
+     0,
+     5,
      kFiveRejectedReads},
-    {"bad checksum", R"~({"bad_checksum": "always"})~", 0, kFourRejectedAttempts, 4, 4, 0, 0, 0, 0, 5,
-     kFiveRejectedReads},
-    {"corrupt length", R"~({"corrupt_length": true})~", 0, kFourRejectedAttempts, 4, 4, 0, 0, 0, 0, 5,
-     kFiveRejectedReads},
+    {"bad checksum", R"~({"bad_checksum": "always"})~", 0, kFourRejectedAttempts, 4, 4, 0, 0, 0, 0,
+     5, kFiveRejectedReads},
+    {"corrupt length", R"~({"corrupt_length": true})~", 0, kFourRejectedAttempts, 4, 4, 0, 0, 0, 0,
+     5, kFiveRejectedReads},
 };
 
 TEST_F(SimMonitorTest, MonitorBehaviours) {
@@ -130,7 +149,8 @@ TEST_F(SimMonitorTest, MonitorBehaviours) {
     uint8_t request[300] = {}, reply[300] = {};
     int requestLength = 10, replyLength = 12;
     int type = -1, maximum = -1, current = -1;
-    EXPECT_EQ(display_.getRange(0x10, &type, &maximum, &current, request, &requestLength, reply, &replyLength),
+    EXPECT_EQ(display_.getRange(0x10, &type, &maximum, &current, request, &requestLength, reply,
+                                &replyLength),
               c.range);
     EXPECT_EQ(type, c.type);
     EXPECT_EQ(maximum, c.maximum);
@@ -200,7 +220,8 @@ TEST_P(MccsVersionTest, TextFollowsTheMonitorsAnswer) {
 
   char buffer[100] = {};
   int size = sizeof buffer;
-  EXPECT_EQ(GetCachedDisplayInfo(&display_, display_info::kMccsVersion, 0, buffer, &size), display_info::kOk);
+  EXPECT_EQ(GetCachedDisplayInfo(&display_, display_info::kMccsVersion, 0, buffer, &size),
+            display_info::kOk);
   EXPECT_STREQ(buffer, c.text);
   // A monitor that did not answer leaves the field empty, so the next request asks again.
   EXPECT_EQ(ReadCacheText(Slot(), cache_layout::kMccsVersion, cache_layout::kMccsVersionSize),

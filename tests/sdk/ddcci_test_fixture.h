@@ -55,10 +55,17 @@ class FlakyDriver : public CTestDriver {
 
 // A Get VCP reply as a monitor sends it, with its checksum (0x50 XOR every byte before it).
 inline std::string Reply(int code, int maximum, int current, int result = 0, int type = 0) {
-  uint8_t bytes[11] = {0x6E, 0x88, 0x02, static_cast<uint8_t>(result), static_cast<uint8_t>(code),
-                       static_cast<uint8_t>(type), static_cast<uint8_t>(maximum >> 8),
-                       static_cast<uint8_t>(maximum), static_cast<uint8_t>(current >> 8),
-                       static_cast<uint8_t>(current), 0x50};
+  uint8_t bytes[11] = {0x6E,
+                       0x88,
+                       0x02,
+                       static_cast<uint8_t>(result),
+                       static_cast<uint8_t>(code),
+                       static_cast<uint8_t>(type),
+                       static_cast<uint8_t>(maximum >> 8),
+                       static_cast<uint8_t>(maximum),
+                       static_cast<uint8_t>(current >> 8),
+                       static_cast<uint8_t>(current),
+                       0x50};
   for (int i = 0; i < 10; ++i) bytes[10] ^= bytes[i];
   return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
@@ -87,7 +94,9 @@ class DdcciTest : public ::testing::Test {
     Slot()[cache_layout::kEnumeratedFlag] = enumerated ? 1 : 0;
     WriteCacheInt32(Slot(), cache_layout::kPortNo, portNo);
   }
-  void SetEdid(const EdidBlock& edid) { std::memcpy(Slot() + cache_layout::kEdid, edid.data(), edid.size()); }
+  void SetEdid(const EdidBlock& edid) {
+    std::memcpy(Slot() + cache_layout::kEdid, edid.data(), edid.size());
+  }
 
   static bool Logged(const CSdkLog& log, const std::string& line) {
     for (size_t i = 0; i < log.LineCount(); ++i) {

@@ -1,14 +1,13 @@
-#include "sdk/display_info.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "sdk/display_info_codes.h"
 #include "sdk/cache/edid_revisions.h"
-#include "tests/sdk/ddcci_test_fixture.h"
+#include "sdk/display_info.h"
+#include "sdk/display_info_codes.h"
 #include "tests/edid/edid_fixture.h"
+#include "tests/sdk/ddcci_test_fixture.h"
 
 namespace {
 
@@ -59,7 +58,8 @@ TEST_F(DisplayInfoTest, EdidTexts) {
       {kBlueChromaticity, "Bx 0.150 - By 0.060"},
       {kWhitePoint, "Wx 0.312 - Wy 0.329"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Ask(c.first), std::make_pair(kOk, std::string(c.second))) << c.first;
+  for (const auto& c : cases)
+    EXPECT_EQ(Ask(c.first), std::make_pair(kOk, std::string(c.second))) << c.first;
   SetEdidRevision(0, 0);
 }
 
@@ -83,7 +83,8 @@ TEST_F(DisplayInfoTest, PreferredModeUnderEdid14IgnoresByte24) {
     edid[24] &= ~0x02;  // not marked preferred
     SetEdid(edid);
     SetEdidRevision(0, c.kept);
-    EXPECT_EQ(Ask(kPreferredMode), std::make_pair(kOk, std::string(c.text))) << int(c.kept) << "/" << int(c.byte19);
+    EXPECT_EQ(Ask(kPreferredMode), std::make_pair(kOk, std::string(c.text)))
+        << int(c.kept) << "/" << int(c.byte19);
   }
   SetEdidRevision(0, 0);
 }
@@ -98,10 +99,17 @@ TEST_F(DisplayInfoTest, LgSerialDescriptorWinsOverTheBinaryField) {
 TEST_F(DisplayInfoTest, ResultCodes) {
   SetEdid(edid_fixture::Make("SAM"));
   const std::pair<uint32_t, int32_t> cases[] = {
-      {106, kUnknownCode}, {130, kUnknownCode}, {99, kUnknownCode}, {132, kUnknownCode},
+      {106, kUnknownCode},
+      {130, kUnknownCode},
+      {99, kUnknownCode},
+      {132, kUnknownCode},
       {kMonitorName, kUnknownCode},  // no name descriptor
-      {kDdcCiBlock, kNoValue},  {kReservedByte, kNoValue},   {kEnumerated, kNoValue},
-      {kPresentNotEnumerated, kNoValue}, {kAdapterDescription, kNoValue}, {kMonitorDescription, kNoValue},
+      {kDdcCiBlock, kNoValue},
+      {kReservedByte, kNoValue},
+      {kEnumerated, kNoValue},
+      {kPresentNotEnumerated, kNoValue},
+      {kAdapterDescription, kNoValue},
+      {kMonitorDescription, kNoValue},
       {kRawEdid, kNoValue},
   };
   for (const auto& c : cases) EXPECT_EQ(Ask(c.first).first, c.second) << c.first;

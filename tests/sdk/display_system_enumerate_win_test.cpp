@@ -13,8 +13,8 @@
 #include "sdk/monitor_device_id.h"
 #include "sdk/sdk_keys.h"
 #include "tests/sdk/enumeration_fixture.h"
-#include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/scoped_sdk_keys.h"
+#include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/sdk/support/test_driver.h"
 
@@ -81,7 +81,8 @@ TEST_F(DisplaySystemEnumerationTest, TheModeChoosesTheBackEndClass) {
     int mode;
     const char* name;
   };
-  for (const Case& c : {Case{0, "amd"}, Case{1, "amd_noddcci"}, Case{2, "amd_ddcci"}, Case{7, "amd"}}) {
+  for (const Case& c :
+       {Case{0, "amd"}, Case{1, "amd_noddcci"}, Case{2, "amd_ddcci"}, Case{7, "amd"}}) {
     SCOPED_TRACE(c.mode);
     InstallTestDrivers();
     ShowPrimaryAdapter("AMD Radeon");
@@ -228,7 +229,8 @@ TEST(DisplaySystemStartTest, InitializeRecordsTheClientAfterTheCacheIsNamed) {
     EXPECT_EQ(std::string(g_clientTag, strnlen(g_clientTag, sizeof(g_clientTag))), c.tag);
     EXPECT_EQ(g_clientTag[3], '\0');
     EXPECT_STREQ(g_sdkRegistryKey, "Software\\Halvern Optics\\SDK");
-    EXPECT_EQ(std::string(g_clientRegistryKey), std::string("Software\\Halvern Optics\\SDK\\") + c.client);
+    EXPECT_EQ(std::string(g_clientRegistryKey),
+              std::string("Software\\Halvern Optics\\SDK\\") + c.client);
     system->Release();
     EXPECT_EQ(g_cache, nullptr);
     EXPECT_EQ(g_capstring, nullptr);

@@ -1,16 +1,15 @@
-#include "sdk/display_system.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 
 #include "sdk/display_interface.h"
+#include "sdk/display_system.h"
 #include "sdk/driver_info.h"
 #include "sdk/sdk_log.h"
+#include "tests/sdk/scoped_sdk_keys.h"
 #include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_display.h"
-#include "tests/sdk/scoped_sdk_keys.h"
 #include "tests/sdk/support/test_driver.h"
 
 namespace {

@@ -1,11 +1,10 @@
-#include "sdk/display.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "sdk/display.h"
 #include "sdk/driver_info.h"
 #include "sdk/gamma_ramp_record.h"
 #include "sdk/gdi_ramp_table.h"
@@ -48,7 +47,8 @@ struct GdiRecorder {
   }
   static int Get(void*, uint16_t* ramp) {
     ++gets;
-    for (size_t i = 0; i < 3 * GammaRampRecord::kEntries; ++i) ramp[i] = static_cast<uint16_t>(i * 3);
+    for (size_t i = 0; i < 3 * GammaRampRecord::kEntries; ++i)
+      ramp[i] = static_cast<uint16_t>(i * 3);
     return result;
   }
 };
@@ -90,9 +90,13 @@ TEST_F(DisplayTest, GetDeviceNameHonoursTheCapacity) {
     int lengthOut;
   };
   display_.SetDeviceName("\\\\.\\DISPLAY1");
-  const Case cases[] = {{0, 0, "", 0},          {-3, 0, "", -3},         {1, 1, "", 0},
-                        {5, 1, "\\\\.\\", 4},   {12, 1, "\\\\.\\DISPLAY", 11},
-                        {13, 1, "\\\\.\\DISPLAY1", 12}, {64, 1, "\\\\.\\DISPLAY1", 12}};
+  const Case cases[] = {{0, 0, "", 0},
+                        {-3, 0, "", -3},
+                        {1, 1, "", 0},
+                        {5, 1, "\\\\.\\", 4},
+                        {12, 1, "\\\\.\\DISPLAY", 11},
+                        {13, 1, "\\\\.\\DISPLAY1", 12},
+                        {64, 1, "\\\\.\\DISPLAY1", 12}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.capacity);
     char buffer[64];
@@ -134,7 +138,8 @@ TEST_F(DisplayTest, SetDeviceGammaRampHandsGdiTheRampAfterTheHeader) {
     EXPECT_EQ(GdiRecorder::sets, 1);
     EXPECT_EQ(GdiRecorder::deletes, 1);
     ASSERT_EQ(GdiRecorder::setRamp.size() * sizeof(uint16_t), GammaRampRecord::kRampBytes);
-    EXPECT_EQ(0, std::memcmp(GdiRecorder::setRamp.data(), record.ramp, GammaRampRecord::kRampBytes));
+    EXPECT_EQ(0,
+              std::memcmp(GdiRecorder::setRamp.data(), record.ramp, GammaRampRecord::kRampBytes));
   }
 }
 
@@ -224,8 +229,8 @@ TEST_F(DisplayTest, ColorProfileIndexFindsTheFirstNameContainingTheText) {
     const char* text;
     int index;
   };
-  for (const Case& c : {Case{"sRGB", 2}, Case{"1998", 1}, Case{"Native", 0}, Case{"P3", -1},
-                        Case{"srgb", -1}}) {
+  for (const Case& c :
+       {Case{"sRGB", 2}, Case{"1998", 1}, Case{"Native", 0}, Case{"P3", -1}, Case{"srgb", -1}}) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(display_.GetColorProfileIndex(c.text), c.index);
   }

@@ -1,10 +1,9 @@
-#include "sdk/driver_registry.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "sdk/display_system.h"
+#include "sdk/driver_registry.h"
 #include "sdk/driver_singleton.h"
 #include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_driver.h"

@@ -1,11 +1,10 @@
-#include "sdk/driver.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "sdk/display_system.h"
+#include "sdk/driver.h"
 #include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/sdk/support/test_driver.h"
@@ -42,7 +41,8 @@ TEST_F(DriverTest, MapRunsByOutputNumberThenCardNumber) {
     driver_->AddDisplay(key, std::make_shared<CTestDisplay>(key));
   }
   std::vector<int> order;
-  for (HVOSDK::IDisplay* d = system_.GetFirstDisplay(); d != nullptr; d = system_.GetNextDisplay()) {
+  for (HVOSDK::IDisplay* d = system_.GetFirstDisplay(); d != nullptr;
+       d = system_.GetNextDisplay()) {
     order.push_back(d->GetPortNo());
   }
   EXPECT_EQ(order, (std::vector<int>{0x10001, 0x10002, 0x20001, 0x30001}));

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -68,7 +67,8 @@ inline void Fill(const FakeDevice& device, PDISPLAY_DEVICEA record) {
   record->StateFlags = device.flags;
 }
 
-inline BOOL WINAPI FakeEnumDisplayDevices(LPCSTR device, DWORD index, PDISPLAY_DEVICEA record, DWORD) {
+inline BOOL WINAPI FakeEnumDisplayDevices(LPCSTR device, DWORD index, PDISPLAY_DEVICEA record,
+                                          DWORD) {
   const std::vector<FakeDevice>* list = &Machine().adapters;
   if (device != nullptr) {
     list = nullptr;
@@ -94,7 +94,8 @@ inline std::vector<uint8_t> MakeEdid(const char* pnp, uint16_t product, uint8_t 
   return BuildEdid(fields);
 }
 
-inline std::shared_ptr<SimMonitor> MakeMonitor(const std::vector<uint8_t>& edid, bool ddcci = true) {
+inline std::shared_ptr<SimMonitor> MakeMonitor(const std::vector<uint8_t>& edid,
+                                               bool ddcci = true) {
   LabMonitor monitor;
   monitor.edid = edid;
   monitor.ddcci = ddcci;
@@ -104,10 +105,13 @@ inline std::shared_ptr<SimMonitor> MakeMonitor(const std::vector<uint8_t>& edid,
 // A monitor model of the tests' own: one instance whose "Driver" is `driver`, with an EDID.
 class MonitorModelKey {
  public:
-  MonitorModelKey(const std::string& model) : key_(HKEY_LOCAL_MACHINE, std::string(kMonitorRoot) + model) {}
-  bool AddInstance(const std::string& instance, const std::string& driver, const std::vector<uint8_t>& edid,
+  MonitorModelKey(const std::string& model)
+      : key_(HKEY_LOCAL_MACHINE, std::string(kMonitorRoot) + model) {}
+  bool AddInstance(const std::string& instance, const std::string& driver,
+                   const std::vector<uint8_t>& edid,
                    const std::string& description = "Test Monitor") {
-    return key_.SetString(instance, "Driver", driver) && key_.SetString(instance, "DeviceDesc", description) &&
+    return key_.SetString(instance, "Driver", driver) &&
+           key_.SetString(instance, "DeviceDesc", description) &&
            key_.SetRaw(instance + "\\Device Parameters", "EDID", REG_BINARY, edid.data(),
                        static_cast<DWORD>(edid.size()));
   }
@@ -125,19 +129,21 @@ class WineMonitorEdid {
     adapter.cb = sizeof(adapter);
     DISPLAY_DEVICEA monitor = {};
     monitor.cb = sizeof(monitor);
-    if (!EnumDisplayDevicesA(nullptr, 0, &adapter, 0) || !EnumDisplayDevicesA(adapter.DeviceName, 0, &monitor, 0))
+    if (!EnumDisplayDevicesA(nullptr, 0, &adapter, 0) ||
+        !EnumDisplayDevicesA(adapter.DeviceName, 0, &monitor, 0))
       return;
     const MonitorDeviceIdParts parts = SplitEnumerationDeviceId(monitor.DeviceID);
     const std::string model = std::string(kMonitorRoot) + parts.model;
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, model.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, model.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+      return;
     char name[260];
     for (DWORD i = 0; RegEnumKeyA(key, i, name, sizeof(name)) == ERROR_SUCCESS; ++i) {
       char driver[1000] = {};
       DWORD size = sizeof(driver) - 1;
       const std::string instance = model + "\\" + name;
-      if (RegGetValueA(HKEY_LOCAL_MACHINE, instance.c_str(), "Driver", RRF_RT_REG_SZ, nullptr, driver, &size) ==
-              ERROR_SUCCESS &&
+      if (RegGetValueA(HKEY_LOCAL_MACHINE, instance.c_str(), "Driver", RRF_RT_REG_SZ, nullptr,
+                       driver, &size) == ERROR_SUCCESS &&
           _stricmp(driver, parts.driverValue.c_str()) == 0) {
         parameters_ = instance + "\\Device Parameters";
       }
@@ -145,8 +151,8 @@ class WineMonitorEdid {
     RegCloseKey(key);
     if (parameters_.empty()) return;
     DWORD size = sizeof(old_);
-    hadOld_ = RegGetValueA(HKEY_LOCAL_MACHINE, parameters_.c_str(), "EDID", RRF_RT_REG_BINARY, nullptr, old_,
-                           &size) == ERROR_SUCCESS;
+    hadOld_ = RegGetValueA(HKEY_LOCAL_MACHINE, parameters_.c_str(), "EDID", RRF_RT_REG_BINARY,
+                           nullptr, old_, &size) == ERROR_SUCCESS;
     oldSize_ = size;
     written_ = Write(edid.data(), static_cast<DWORD>(edid.size()));
   }
@@ -154,8 +160,8 @@ class WineMonitorEdid {
     if (!written_) return;
     if (hadOld_) {
       Write(old_, oldSize_);
-    } else if (HKEY key = nullptr; RegOpenKeyExA(HKEY_LOCAL_MACHINE, parameters_.c_str(), 0, KEY_SET_VALUE, &key) ==
-                                   ERROR_SUCCESS) {
+    } else if (HKEY key = nullptr; RegOpenKeyExA(HKEY_LOCAL_MACHINE, parameters_.c_str(), 0,
+                                                 KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
       RegDeleteValueA(key, "EDID");
       RegCloseKey(key);
     }
@@ -165,10 +171,11 @@ class WineMonitorEdid {
  private:
   bool Write(const void* data, DWORD size) {
     HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, parameters_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, parameters_.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
       return false;
-    const bool ok = RegSetValueExA(key, "EDID", 0, REG_BINARY, static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
+    const bool ok = RegSetValueExA(key, "EDID", 0, REG_BINARY, static_cast<const BYTE*>(data),
+                                   size) == ERROR_SUCCESS;
     RegCloseKey(key);
     return ok;
   }

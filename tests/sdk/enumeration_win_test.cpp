@@ -1,5 +1,3 @@
-#include "sdk/enumeration.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,9 +6,10 @@
 
 #include "sdk/cache/cache_fields.h"
 #include "sdk/cache/cache_layout.h"
+#include "sdk/cache/edid_revisions.h"
 #include "sdk/display_info_codes.h"
 #include "sdk/display_system.h"
-#include "sdk/cache/edid_revisions.h"
+#include "sdk/enumeration.h"
 #include "tests/sdk/enumeration_fixture.h"
 #include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_display.h"
@@ -24,9 +23,12 @@ namespace layout = cache_layout;
 constexpr const char kModelA[] = "JXT0A01";
 constexpr const char kModelB[] = "JXT0B02";
 
-std::string SlotText(int slot, size_t offset, size_t size) { return ReadCacheText(CacheSlot(slot), offset, size); }
+std::string SlotText(int slot, size_t offset, size_t size) {
+  return ReadCacheText(CacheSlot(slot), offset, size);
+}
 
-FakeDevice Monitor(const std::string& adapter, int index, const std::string& model, const std::string& driver) {
+FakeDevice Monitor(const std::string& adapter, int index, const std::string& model,
+                   const std::string& driver) {
   FakeDevice monitor;
   monitor.name = adapter + "\\Monitor" + std::to_string(index);
   monitor.description = "Generic PnP Monitor";
@@ -52,7 +54,8 @@ class MonitorEnumerationTest : public EnumerationTest {
   }
 
   // A display of the test back-end on `portKey` with a simulated monitor.
-  std::shared_ptr<CTestDisplay> AddDisplay(int portKey, const std::vector<uint8_t>& edid, bool ddcci = true) {
+  std::shared_ptr<CTestDisplay> AddDisplay(int portKey, const std::vector<uint8_t>& edid,
+                                           bool ddcci = true) {
     auto display = std::make_shared<CTestDisplay>(portKey);
     driver_->displaysToAdd.emplace_back(portKey, display);
     driver_->monitors[portKey] = MakeMonitor(edid, ddcci);
@@ -107,7 +110,8 @@ TEST_F(MonitorEnumerationTest, MatchedDisplaysTakeTheirMonitorsSlotAndAdapterNam
   capacity = sizeof(name);
   b->GetDeviceName(name, &capacity);
   EXPECT_STREQ(name, "\\\\.\\DISPLAY3");
-  EXPECT_EQ(SlotText(1, layout::kMonitorDeviceName, layout::kMonitorDeviceNameSize), "\\\\.\\DISPLAY2\\Monitor0");
+  EXPECT_EQ(SlotText(1, layout::kMonitorDeviceName, layout::kMonitorDeviceNameSize),
+            "\\\\.\\DISPLAY2\\Monitor0");
   EXPECT_EQ(SlotText(1, layout::kMonitorDescription, layout::kMonitorDescriptionSize), "Monitor A");
   EXPECT_EQ(ReadCacheInt32(CacheSlot(2), layout::kPortNo), 0x20001);
   EXPECT_EQ(EdidRevisionOf(1), 4) << "the revision Windows stored";
@@ -148,12 +152,14 @@ TEST_F(MonitorEnumerationTest, OrphanDisplaysAreProbedForTheirMccsVersion) {
     EXPECT_EQ(Run(), c.count);
     EXPECT_EQ(display->GetCacheIndex(), c.cacheIndex);
     const int slot = c.slot;
-    EXPECT_EQ(SlotText(slot, layout::kMonitorDescription, layout::kMonitorDescriptionSize), "Hot Plugged Monitor");
+    EXPECT_EQ(SlotText(slot, layout::kMonitorDescription, layout::kMonitorDescriptionSize),
+              "Hot Plugged Monitor");
     EXPECT_EQ(CacheSlot(slot)[layout::kDdcCiFlag], c.ddcci ? 1 : 0);
     if (c.ddcci) {
       EXPECT_EQ(CacheSlot(5)[layout::kEnumeratedFlag], 0) << "the orphan slot moved to slot 1";
       int type = 0, maximum = 0, current = 0;
-      EXPECT_EQ(display->GetVCPRange(0xDF, &type, &maximum, &current), 1) << "DDC/CI goes through slot 1";
+      EXPECT_EQ(display->GetVCPRange(0xDF, &type, &maximum, &current), 1)
+          << "DDC/CI goes through slot 1";
       EXPECT_EQ(current, 0x0202);
     }
   }
@@ -196,13 +202,15 @@ TEST_F(MonitorEnumerationTest, MoreThan64CardsAreRefused) {
     EXPECT_EQ(driver_->Calls("GetEdid"), refused ? 0 : 1);
     EXPECT_EQ(ReadCacheInt32(CacheBlock(), layout::kGpuCount), refused ? 0 : 64);
   }
-  EXPECT_TRUE(Logged("[CEnumeration::enumerateMethod2] 65 cards reported, more than 64: none is probed\n"));
+  EXPECT_TRUE(
+      Logged("[CEnumeration::enumerateMethod2] 65 cards reported, more than 64: none is probed\n"));
 }
 
 // Five Windows monitors fill slots 1 to 5: an orphan must not overwrite the fifth.
 TEST_F(MonitorEnumerationTest, OrphansStartAfterTheCollectedMonitors) {
   FakeDevice adapter = Adapter(1, "Test Adapter");
-  for (int m = 0; m < 5; ++m) adapter.monitors.push_back(Monitor(adapter.name, m, kModelA, "{none}"));
+  for (int m = 0; m < 5; ++m)
+    adapter.monitors.push_back(Monitor(adapter.name, m, kModelA, "{none}"));
   Machine().adapters = {adapter};
   Machine().monitorCount = 5;
   auto display = AddDisplay(0x10001, MakeEdid("ORP", 9));
@@ -220,7 +228,8 @@ TEST_F(MonitorEnumerationTest, AnEmptyEdidNeverMatches) {
   ASSERT_NO_FATAL_FAILURE(ShowOneMonitor(zero));
   auto display = AddDisplay(0x10001, zero, false);
   EXPECT_EQ(Run(), 1) << "only the Windows monitor no display claimed";
-  EXPECT_EQ(SlotText(5, layout::kMonitorDescription, layout::kMonitorDescriptionSize), "Hot Plugged Monitor")
+  EXPECT_EQ(SlotText(5, layout::kMonitorDescription, layout::kMonitorDescriptionSize),
+            "Hot Plugged Monitor")
       << "an orphan, not record 0 or 1";
   EXPECT_EQ(display->GetCacheIndex(), 0) << "silent, so it gave the orphan slot back";
   EXPECT_FALSE(Logged("Association success. Display number for this monitor is 0\n"));
@@ -242,7 +251,8 @@ TEST_F(MonitorEnumerationTest, OtherWindowsVersionsTakeSlotsInPortOrder) {
   EXPECT_EQ(Run(), 2);
   EXPECT_EQ(ReadCacheInt32(CacheSlot(1), layout::kPortNo), 0x10001);
   EXPECT_EQ(ReadCacheInt32(CacheSlot(2), layout::kPortNo), 0x20001);
-  EXPECT_EQ(SlotText(1, layout::kAdapterDeviceName, layout::kAdapterDeviceNameSize), "\\\\.\\Display1");
+  EXPECT_EQ(SlotText(1, layout::kAdapterDeviceName, layout::kAdapterDeviceNameSize),
+            "\\\\.\\Display1");
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
-#include "sdk/ini/ini_brevan_color_file.h"
-
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "sdk/ini/ini_brevan_color_file.h"
 #include "sdk/sdk_sleep.h"
 #include "tests/support/scoped_replacement.h"
 #include "tests/support/temp_dir.h"
@@ -36,8 +34,8 @@ std::string ExpectedContent() {
       {"Rec.601", "0.6400", "0.3300", "0.3000", "0.6000", "0.1500", "0.0600", "0.3127", "0.3290",
        "0.018", "0.45", "0.099", "2.20"},
   };
-  const char* const keys[12] = {"Rx_", "Ry_", "Gx_", "Gy_", "Bx_", "By_", "Wx_", "Wy_",
-                                "Coeff_A0_", "Coeff_A1_", "Coeff_A2_", "Coeff_A3_"};
+  const char* const keys[12] = {"Rx_", "Ry_", "Gx_",       "Gy_",       "Bx_",       "By_",
+                                "Wx_", "Wy_", "Coeff_A0_", "Coeff_A1_", "Coeff_A2_", "Coeff_A3_"};
   for (const auto& row : rows)
     for (int i = 0; i < 12; ++i) text += std::string(keys[i]) + row[0] + "=" + row[i + 1] + "\r\n";
   return text;

@@ -1,11 +1,10 @@
-#include "sdk/ini/ini_file_factory.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "sdk/ini/ini_brevan_color_file.h"
+#include "sdk/ini/ini_file_factory.h"
 #include "sdk/ini/ini_gm_file.h"
 #include "sdk/ini/ini_zeph_file.h"
 

@@ -94,16 +94,15 @@ TEST_F(FileFinderTest, FindsTheFirstEntryOfADriveRoot) {
 }
 
 TEST_F(FileFinderTest, FindsAFileTwoFoldersDownDepthFirst) {
-  listing_.folders["D:\\app\\*"] = {{".", kDir}, {"..", kDir}, {"data", kDir},
-                                    {"zzz_gm_1.ini", 0}};
+  listing_.folders["D:\\app\\*"] = {{".", kDir}, {"..", kDir}, {"data", kDir}, {"zzz_gm_1.ini", 0}};
   listing_.folders["D:\\app\\data\\*"] = {{".", kDir}, {"..", kDir}, {"panels", kDir}};
   listing_.folders["D:\\app\\data\\panels\\*"] = {{".", kDir}, {"..", kDir}, {"GM_1.INI", 0}};
   std::string out;
   ASSERT_TRUE(Find("gm_1.ini", "D:\\app", &out));
   EXPECT_EQ("D:\\app\\data\\panels", out);
-  EXPECT_EQ((std::vector<std::string>{"D:\\app\\*", "D:\\app\\data\\*",
-                                      "D:\\app\\data\\panels\\*"}),
-            listing_.searched);
+  EXPECT_EQ(
+      (std::vector<std::string>{"D:\\app\\*", "D:\\app\\data\\*", "D:\\app\\data\\panels\\*"}),
+      listing_.searched);
 }
 
 TEST_F(FileFinderTest, MatchesCaseBlindSubstrings) {
@@ -111,8 +110,8 @@ TEST_F(FileFinderTest, MatchesCaseBlindSubstrings) {
     const char* entry;
     bool match;
   } cases[] = {
-      {"gm_1.ini", true},  {"GM_1.INI", true}, {"old_gm_1.ini.txt", true},
-      {"gm_1.in", false},  {"gm_2.ini", false}, {"gm-1.ini", false},
+      {"gm_1.ini", true}, {"GM_1.INI", true},  {"old_gm_1.ini.txt", true},
+      {"gm_1.in", false}, {"gm_2.ini", false}, {"gm-1.ini", false},
   };
   for (const auto& c : cases) {
     listing_.folders["E:\\*"] = {{".", kDir}, {"..", kDir}, {c.entry, kArchive}};

@@ -1,6 +1,5 @@
 // The recursive search on real folders.
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,12 +1,11 @@
 // The common ini operations, on a plain ("zeph.ini") file in a temporary folder.
-#include "sdk/ini/ini_file.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "sdk/ini/ini_file.h"
 #include "sdk/ini/ini_zeph_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -58,8 +57,8 @@ TEST_F(IniFileTest, BoolIsTrueWhenTheTextContainsTrue) {
   const struct {
     const char* text;
     bool result;
-  } cases[] = {{"true", true}, {"true ", true}, {"untrue", true}, {"True", false},
-               {"TRUE", false}, {"1", false},   {"yes", false}};
+  } cases[] = {{"true", true},  {"true ", true}, {"untrue", true}, {"True", false},
+               {"TRUE", false}, {"1", false},    {"yes", false}};
   for (const auto& c : cases) {
     ASSERT_TRUE(ini_.WriteString("B", "v", c.text));
     EXPECT_EQ(c.result, ini_.GetBool("B", "v", !c.result)) << c.text;

@@ -1,11 +1,10 @@
-#include "sdk/ini/ini_gm_file.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "sdk/ini/ini_gm_file.h"
 #include "sdk/ini/ini_zeph_file.h"
 #include "tests/support/temp_dir.h"
 

@@ -12,8 +12,8 @@ TEST(IniTextTest, FloatsGetSixSignificantDigitsWithoutTrailingZeros) {
     float value;
     const char* text;
   } cases[] = {
-      {0.5f, "0.5"},        {0.6860f, "0.686"},    {2.20f, "2.2"},     {-1.25f, "-1.25"},
-      {0.0f, "0"},          {1234567.0f, "1.23457e+06"}, {0.3127f, "0.3127"}, {100.0f, "100"},
+      {0.5f, "0.5"}, {0.6860f, "0.686"},          {2.20f, "2.2"},      {-1.25f, "-1.25"},
+      {0.0f, "0"},   {1234567.0f, "1.23457e+06"}, {0.3127f, "0.3127"}, {100.0f, "100"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.text, ToString(c.value)) << c.value;
 }

@@ -29,8 +29,14 @@ const OsCase kOsCases[] = {
     {"XP SP3", {2, 5, 1, 3, false}, WIN_VER_XP_SP3, nullptr},
     {"XP SP4 is plain XP", {2, 5, 1, 4, false}, WIN_VER_XP, nullptr},
     {"Server 2003", {2, 5, 2, 0, false}, WIN_VER_XP_64, "[GetOSVersion] WIN_VER_XP_64\n"},
-    {"Server 2003 SP1", {2, 5, 2, 1, false}, WIN_VER_XP_64_SP1, "[GetOSVersion] WIN_VER_XP_64_SP1\n"},
-    {"Server 2003 SP2", {2, 5, 2, 2, false}, WIN_VER_XP_64_SP2, "[GetOSVersion] WIN_VER_XP_64_SP2\n"},
+    {"Server 2003 SP1",
+     {2, 5, 2, 1, false},
+     WIN_VER_XP_64_SP1,
+     "[GetOSVersion] WIN_VER_XP_64_SP1\n"},
+    {"Server 2003 SP2",
+     {2, 5, 2, 2, false},
+     WIN_VER_XP_64_SP2,
+     "[GetOSVersion] WIN_VER_XP_64_SP2\n"},
     {"Server 2003 SP3", {2, 5, 2, 3, false}, WIN_VER_XP_64, "[GetOSVersion] WIN_VER_XP_64\n"},
     {"major 5 minor 3 unknown", {2, 5, 3, 0, false}, 0, nullptr},
     {"Vista", {2, 6, 0, 0, false}, WIN_VER_VISTA, "[GetOSVersion] WIN_VER_VISTA\n"},
@@ -40,7 +46,10 @@ const OsCase kOsCases[] = {
     {"8", {2, 6, 2, 0, false}, WIN_VER_8, "[GetOSVersion] WIN_VER_8\n"},
     {"8 64", {2, 6, 2, 0, true}, WIN_VER_8_64, "[GetOSVersion] WIN_VER_8_64\n"},
     {"8.1 like Vista", {2, 6, 3, 0, false}, WIN_VER_VISTA, "[GetOSVersion] WIN_VER_VISTA\n"},
-    {"8.1 64 like Vista", {2, 6, 3, 0, true}, WIN_VER_VISTA_64, "[GetOSVersion] WIN_VER_VISTA_64\n"},
+    {"8.1 64 like Vista",
+     {2, 6, 3, 0, true},
+     WIN_VER_VISTA_64,
+     "[GetOSVersion] WIN_VER_VISTA_64\n"},
     {"10", {2, 10, 0, 0, true}, WIN_VER_OTHER, nullptr},
     {"NT 4", {2, 4, 0, 6, false}, WIN_VER_OTHER, nullptr},
 };
@@ -63,9 +72,9 @@ TEST(OsVersionTest, GlobalNamespaceRangeCoversWin2000ToServer2003Only) {
   const struct {
     int32_t code;
     bool inRange;
-  } cases[] = {{WIN_VER_ME, false},      {WIN_VER_OTHER, false},    {WIN_VER_2000, true},
-               {WIN_VER_XP, true},       {WIN_VER_XP_SP3, true},    {WIN_VER_XP_64_SP2, true},
-               {0x3FFF, true},           {WIN_VER_VISTA, false},    {WIN_VER_7_64, false},
+  } cases[] = {{WIN_VER_ME, false}, {WIN_VER_OTHER, false}, {WIN_VER_2000, true},
+               {WIN_VER_XP, true},  {WIN_VER_XP_SP3, true}, {WIN_VER_XP_64_SP2, true},
+               {0x3FFF, true},      {WIN_VER_VISTA, false}, {WIN_VER_7_64, false},
                {0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);

@@ -1,9 +1,8 @@
-#include "sdk/os_version.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "sdk/os_version.h"
 #include "sdk/sdk_log.h"
 #include "sdk/system_queries.h"
 #include "tests/support/scoped_environment_win.h"

@@ -1,9 +1,8 @@
-#include "sdk/power_table.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "sdk/power_table.h"
 #include "sdk/runtime_strings.h"
 #include "sdk/sdk_keys.h"
 #include "tests/sdk/test_registry_key.h"

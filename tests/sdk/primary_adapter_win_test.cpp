@@ -1,5 +1,3 @@
-#include "sdk/primary_adapter.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/primary_adapter.h"
 #include "sdk/registry_enum.h"
 #include "sdk/runtime_strings.h"
 #include "sdk/sdk_keys.h"
@@ -28,9 +27,11 @@ int g_adapterCalls = 0;
 
 BOOL WINAPI FakeEnumDisplayDevices(LPCSTR device, DWORD index, PDISPLAY_DEVICEA record, DWORD) {
   ++g_adapterCalls;
-  if (device != nullptr || index >= g_adapters.size() || record->cb != sizeof(DISPLAY_DEVICEA)) return FALSE;
+  if (device != nullptr || index >= g_adapters.size() || record->cb != sizeof(DISPLAY_DEVICEA))
+    return FALSE;
   const FakeAdapter& adapter = g_adapters[index];
-  std::snprintf(record->DeviceName, sizeof(record->DeviceName), "\\\\.\\DISPLAY%u", static_cast<unsigned>(index + 1));
+  std::snprintf(record->DeviceName, sizeof(record->DeviceName), "\\\\.\\DISPLAY%u",
+                static_cast<unsigned>(index + 1));
   std::snprintf(record->DeviceString, sizeof(record->DeviceString), "%s", adapter.deviceString);
   std::snprintf(record->DeviceID, sizeof(record->DeviceID), "%s", adapter.deviceId);
   record->StateFlags = adapter.flags;
@@ -56,9 +57,10 @@ class PrimaryAdapterTest : public ::testing::Test {
 constexpr DWORD kPrimary = DISPLAY_DEVICE_PRIMARY_DEVICE | DISPLAY_DEVICE_ATTACHED_TO_DESKTOP;
 
 TEST_F(PrimaryAdapterTest, StopsAtTheFirstPrimaryAdapter) {
-  g_adapters = {{"Intel(R) HD Graphics", "PCI\\VEN_8086&DEV_0412", DISPLAY_DEVICE_ATTACHED_TO_DESKTOP},
-                {"NVIDIA GeForce GTX 1060", "PCI\\VEN_10DE&DEV_1C03", kPrimary},
-                {"AMD Radeon", "PCI\\VEN_1002&DEV_67DF", kPrimary}};
+  g_adapters = {
+      {"Intel(R) HD Graphics", "PCI\\VEN_8086&DEV_0412", DISPLAY_DEVICE_ATTACHED_TO_DESKTOP},
+      {"NVIDIA GeForce GTX 1060", "PCI\\VEN_10DE&DEV_1C03", kPrimary},
+      {"AMD Radeon", "PCI\\VEN_1002&DEV_67DF", kPrimary}};
   DISPLAY_DEVICEA device = {};
   EXPECT_TRUE(GetPrimaryDisplayDevice(&device));
   EXPECT_STREQ("NVIDIA GeForce GTX 1060", device.DeviceString);
@@ -89,11 +91,14 @@ constexpr const char kClassB[] = "SYSTEM\\CurrentControlSet\\Control\\Class\\{jx
 class DriverVersionTest : public PrimaryAdapterTest {
  protected:
   DriverVersionTest()
-      : classA_(HKEY_LOCAL_MACHINE, kClassA), classB_(HKEY_LOCAL_MACHINE, kClassB),
+      : classA_(HKEY_LOCAL_MACHINE, kClassA),
+        classB_(HKEY_LOCAL_MACHINE, kClassB),
         client_(HKEY_CURRENT_USER, "Software\\jx-test-6-driver") {
-    g_adapters = {{"NVIDIA GeForce GTX 1060", "PCI\\VEN_10DE&DEV_1C03&SUBSYS_11111111&REV_A1", kPrimary}};
+    g_adapters = {
+        {"NVIDIA GeForce GTX 1060", "PCI\\VEN_10DE&DEV_1C03&SUBSYS_11111111&REV_A1", kPrimary}};
   }
-  static void Instance(const TestRegistryKey& cls, const char* name, const char* matching, const char* version) {
+  static void Instance(const TestRegistryKey& cls, const char* name, const char* matching,
+                       const char* version) {
     ASSERT_TRUE(cls.SetString(name, "MatchingDeviceId", matching));
     if (version != nullptr) {
       ASSERT_TRUE(cls.SetString(name, "DriverVersion", version));
@@ -101,7 +106,9 @@ class DriverVersionTest : public PrimaryAdapterTest {
   }
   std::string StoredVersion() const {
     std::string data;
-    return client_.Read("SDK\\SDK", "WrapperDisplayDriverVersion", &data) ? std::string(data.c_str()) : "missing";
+    return client_.Read("SDK\\SDK", "WrapperDisplayDriverVersion", &data)
+               ? std::string(data.c_str())
+               : "missing";
   }
 
   TestRegistryKey classA_;
@@ -154,7 +161,8 @@ TEST(RegistryEnumTest, ListsSubkeysAndValuesAndAppends) {
   ASSERT_TRUE(key.SetString("", "one", "1"));
   ASSERT_TRUE(key.SetString("", std::string(300, 'v').c_str(), "long name"));
   HKEY open = nullptr;
-  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, key.path().c_str(), 0, KEY_READ, &open));
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegOpenKeyExA(HKEY_CURRENT_USER, key.path().c_str(), 0, KEY_READ, &open));
   std::vector<std::string> subkeys = {"kept"};
   EnumRegistrySubkeys(open, subkeys);
   std::vector<std::string> values;

@@ -1,10 +1,9 @@
-#include "sdk/runtime_strings.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "sdk/runtime_strings.h"
 #include "sdk/sdk_keys.h"
 #include "tests/sdk/test_registry_key.h"
 #include "tests/support/scoped_replacement.h"
@@ -90,7 +89,8 @@ TEST_F(RuntimeStringsWinTest, KeepPathRowReadsWhereThePreviousCallLeft) {
   // UseMoveFileEx (hive 1) has no path of its own.
   ASSERT_TRUE(machine_.SetString("SDK\\SDK", "UseMoveFileEx", "1"));
   char buffer[8];
-  GetRuntimeString(kWrapperPowerConsumptionRegPath, buffer, sizeof(buffer));  // selects the client path
+  GetRuntimeString(kWrapperPowerConsumptionRegPath, buffer,
+                   sizeof(buffer));  // selects the client path
   EXPECT_EQ(1, GetRuntimeString(4000, buffer, sizeof(buffer)));
   EXPECT_STREQ("1", buffer);
 }

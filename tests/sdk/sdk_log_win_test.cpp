@@ -1,12 +1,11 @@
-#include "sdk/sdk_log.h"
-
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <regex>
 #include <thread>
 #include <vector>
 
+#include "sdk/sdk_log.h"
 #include "tests/support/scoped_environment_win.h"
 #include "tests/support/scoped_replacement.h"
 #include "tests/support/temp_dir.h"
@@ -33,8 +32,8 @@ class SdkLogTest : public ::testing::Test {
       size_t end = text.find('\n', pos);
       if (end == std::string::npos) end = text.size() - 1;
       std::string line = text.substr(pos, end - pos + 1);
-      EXPECT_TRUE(std::regex_search(line.substr(0, 22), prefix,
-                                    std::regex_constants::match_continuous))
+      EXPECT_TRUE(
+          std::regex_search(line.substr(0, 22), prefix, std::regex_constants::match_continuous))
           << line;
       messages.push_back(line.substr(22));
       pos = end + 1;

@@ -1,10 +1,9 @@
-#include "sdk/system_monitor_list.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "sdk/system_monitor_list.h"
 #include "tests/sdk/enumeration_fixture.h"
 
 namespace {
@@ -15,7 +14,8 @@ using namespace enumeration_fixture;
 const char* const kHandleDevices[] = {"\\\\.\\DISPLAY1", "\\\\.\\DISPLAY10"};
 
 BOOL WINAPI FakeEnumMonitors(HDC, LPCRECT, MONITORENUMPROC callback, LPARAM data) {
-  for (uintptr_t h = 1; h <= 2; ++h) callback(reinterpret_cast<HMONITOR>(h), nullptr, nullptr, data);
+  for (uintptr_t h = 1; h <= 2; ++h)
+    callback(reinterpret_cast<HMONITOR>(h), nullptr, nullptr, data);
   return TRUE;
 }
 
@@ -68,8 +68,10 @@ TEST_F(SystemMonitorListTest, ActiveMonitorsGetRecordsAndModelsGetOneEdid) {
   FakeDevice one = Device("\\\\.\\DISPLAY1", "PCI\\ONE", kActive);
   one.monitors = {Device("\\\\.\\DISPLAY1\\Monitor0", "MONITOR\\JXT0C03\\{g}\\0001", kActive),
                   Device("\\\\.\\DISPLAY1\\Monitor1", "MONITOR\\JXT0C03\\{g}\\0002", kActive),
-                  Device("\\\\.\\DISPLAY1\\Monitor2", "MONITOR\\JXT0D04\\{g}\\0003", DISPLAY_DEVICE_MULTI_DRIVER)};
-  FakeDevice mirror = Device("\\\\.\\DISPLAY2", "PCI\\MIRROR", kActive | DISPLAY_DEVICE_MIRRORING_DRIVER);
+                  Device("\\\\.\\DISPLAY1\\Monitor2", "MONITOR\\JXT0D04\\{g}\\0003",
+                         DISPLAY_DEVICE_MULTI_DRIVER)};
+  FakeDevice mirror =
+      Device("\\\\.\\DISPLAY2", "PCI\\MIRROR", kActive | DISPLAY_DEVICE_MIRRORING_DRIVER);
   mirror.monitors = {Device("\\\\.\\DISPLAY2\\Monitor0", "MONITOR\\JXT0E05\\{g}\\0004", kActive)};
   FakeDevice ten = Device("\\\\.\\DISPLAY10", "PCI\\TEN", kActive);
   ten.monitors = {Device("\\\\.\\DISPLAY10\\Monitor0", "MONITOR\\JXT0F06\\{g}\\0005", kActive)};

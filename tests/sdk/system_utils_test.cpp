@@ -11,7 +11,8 @@
 namespace {
 
 // A base block with one display descriptor at `offset`.
-std::vector<uint8_t> EdidWithDescriptor(int offset, uint8_t tag, const char* text, uint8_t byte0 = 0) {
+std::vector<uint8_t> EdidWithDescriptor(int offset, uint8_t tag, const char* text,
+                                        uint8_t byte0 = 0) {
   std::vector<uint8_t> edid(kEdidBaseBlockSize, 0);
   // Other descriptors: detailed timings (non-zero pixel clock).
   for (int d : {54, 72, 90, 108}) edid[d] = 0x01;
@@ -90,10 +91,12 @@ TEST(ServicePanelTest, OnlyTheFourServicePanelsMatch) {
   const struct {
     uint8_t product;
     bool supported;
-  } cases[] = {{0xF1, false}, {0xF2, true}, {0xF3, true}, {0xF4, true}, {0xF5, true}, {0xF6, false}};
+  } cases[] = {{0xF1, false}, {0xF2, true}, {0xF3, true},
+               {0xF4, true},  {0xF5, true}, {0xF6, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.product);
-    EXPECT_EQ(c.supported, IsServiceSupportedPanel(EdidWithPnp(0x47, 0x12, c.product, 0x26).data()));
+    EXPECT_EQ(c.supported,
+              IsServiceSupportedPanel(EdidWithPnp(0x47, 0x12, c.product, 0x26).data()));
   }
   EXPECT_FALSE(IsServiceSupportedPanel(EdidWithPnp(0x47, 0x13, 0xF2, 0x26).data()));  // QXS
   EXPECT_FALSE(IsServiceSupportedPanel(nullptr));
@@ -104,9 +107,9 @@ TEST(HexToIntTest, ReadsUpToEightDigits) {
     const char* text;
     int32_t value;
   } cases[] = {
-      {"1A", 26},       {"ff", 255},      {"123456789", 0x12345678}, {"G1", 0},
-      {"", 0},          {"0x10", 0},      {"FFFFFFFF", -1},          {"7fffffff", INT32_MAX},
-      {"2:", 0x2A},     {"*", 0xA},       {"12 34", 0x12},           {"aBcD", 0xABCD},
+      {"1A", 26},   {"ff", 255}, {"123456789", 0x12345678}, {"G1", 0},
+      {"", 0},      {"0x10", 0}, {"FFFFFFFF", -1},          {"7fffffff", INT32_MAX},
+      {"2:", 0x2A}, {"*", 0xA},  {"12 34", 0x12},           {"aBcD", 0xABCD},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,11 +1,10 @@
-#include "sdk/waitable_object.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
 #include "sdk/sdk_sleep.h"
+#include "sdk/waitable_object.h"
 #include "tests/support/scoped_replacement.h"
 
 namespace {

@@ -7,7 +7,8 @@ namespace {
 BOOL CALLBACK AddVisibleOfThisProcess(HWND hwnd, LPARAM param) {
   DWORD process = 0;
   GetWindowThreadProcessId(hwnd, &process);
-  if (process == GetCurrentProcessId() && IsWindowVisible(hwnd)) reinterpret_cast<std::set<HWND>*>(param)->insert(hwnd);
+  if (process == GetCurrentProcessId() && IsWindowVisible(hwnd))
+    reinterpret_cast<std::set<HWND>*>(param)->insert(hwnd);
   return TRUE;
 }
 
@@ -41,11 +42,17 @@ std::set<HWND> VisibleWindowsOfThisProcess() {
   return windows;
 }
 
-void LeftWindowsCheck::OnTestSuiteStart(const ::testing::TestSuite&) { beforeSuite_ = VisibleWindowsOfThisProcess(); }
+void LeftWindowsCheck::OnTestSuiteStart(const ::testing::TestSuite&) {
+  beforeSuite_ = VisibleWindowsOfThisProcess();
+}
 
-void LeftWindowsCheck::OnTestSuiteEnd(const ::testing::TestSuite&) { ExpectNoNewWindows(beforeSuite_, "the suite"); }
+void LeftWindowsCheck::OnTestSuiteEnd(const ::testing::TestSuite&) {
+  ExpectNoNewWindows(beforeSuite_, "the suite");
+}
 
-void LeftWindowsCheck::OnTestStart(const ::testing::TestInfo&) { beforeTest_ = VisibleWindowsOfThisProcess(); }
+void LeftWindowsCheck::OnTestStart(const ::testing::TestInfo&) {
+  beforeTest_ = VisibleWindowsOfThisProcess();
+}
 
 // A window a test is failed for does not fail its suite as well.
 void LeftWindowsCheck::OnTestEnd(const ::testing::TestInfo&) {

@@ -3,8 +3,8 @@
 // suite's own windows, made in SetUpTestSuite, must be gone when the suite ends.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <set>
 

@@ -56,10 +56,11 @@ const POINT* ForeignProbe(HWND window, const std::vector<POINT>& probes) {
 ::testing::AssertionResult NotSettled(const POINT* foreign, const RECT& rect) {
   auto failure = ::testing::AssertionFailure() << "after " << kScreenWaitMs << " ms ";
   if (foreign != nullptr) {
-    return failure << "Windows shows " << Describe(*foreign) << " at " << Where(*foreign) << ", not the test's window";
+    return failure << "Windows shows " << Describe(*foreign) << " at " << Where(*foreign)
+                   << ", not the test's window";
   }
-  return failure << "the screen in " << Where({rect.left, rect.top}) << " to " << Where({rect.right, rect.bottom})
-                 << " is still changing or not as awaited";
+  return failure << "the screen in " << Where({rect.left, rect.top}) << " to "
+                 << Where({rect.right, rect.bottom}) << " is still changing or not as awaited";
 }
 
 }  // namespace
@@ -93,7 +94,8 @@ std::vector<COLORREF> ScreenPixels(const RECT& rect) {
   HDC memory = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(memory, bitmap);
-  if (bits != nullptr && BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY)) {
+  if (bits != nullptr &&
+      BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY)) {
     GdiFlush();
     const auto* row = static_cast<const uint32_t*>(bits);
     pixels.reserve(static_cast<size_t>(width) * height);
@@ -116,9 +118,11 @@ std::vector<COLORREF> ScreenPixels(const RECT& rect) {
     const COLORREF seen = PixelAt(at);
     if (ours && seen == want) return ::testing::AssertionSuccess();
     if (TimeIsUp(start)) {
-      auto failure = ::testing::AssertionFailure() << "after " << kScreenWaitMs << " ms the screen at " << Where(at)
-                                                   << " shows " << Hex(seen) << ", not " << Hex(want);
-      if (!ours) failure << ", and Windows shows " << Describe(at) << " there, not the test's window";
+      auto failure = ::testing::AssertionFailure()
+                     << "after " << kScreenWaitMs << " ms the screen at " << Where(at) << " shows "
+                     << Hex(seen) << ", not " << Hex(want);
+      if (!ours)
+        failure << ", and Windows shows " << Describe(at) << " there, not the test's window";
       return failure;
     }
     Sleep(kPollMs);

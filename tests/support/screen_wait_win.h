@@ -6,8 +6,8 @@
 // until the point belongs to the test's window and shows what the test waits for.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>

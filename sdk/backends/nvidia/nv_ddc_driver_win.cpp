@@ -1,7 +1,6 @@
-#include "sdk/backends/nvidia/nv_ddc_driver.h"
-
 #include <cstring>
 
+#include "sdk/backends/nvidia/nv_ddc_driver.h"
 #include "sdk/backends/nvidia/nv_display.h"
 #include "sdk/backends/nvidia/rules/nv_ddc_frame.h"
 #include "sdk/backends/nvidia/rules/nv_ddc_probe.h"
@@ -18,8 +17,8 @@ nvapi::PhysicalGpuHandle Gpu(const NVPortInfo& port) {
   return static_cast<nvapi::PhysicalGpuHandle>(port.gpuHandle);
 }
 
-nvapi::I2cInfoV1 AlternateRequest(const NVPortInfo& port, uint8_t address, uint8_t* reg, uint32_t regSize,
-                                  uint8_t* data, uint32_t size, int32_t speed) {
+nvapi::I2cInfoV1 AlternateRequest(const NVPortInfo& port, uint8_t address, uint8_t* reg,
+                                  uint32_t regSize, uint8_t* data, uint32_t size, int32_t speed) {
   nvapi::I2cInfoV1 request{};
   request.version = nvapi::kI2cVersion1;
   request.displayMask = port.outputMask;
@@ -34,8 +33,8 @@ nvapi::I2cInfoV1 AlternateRequest(const NVPortInfo& port, uint8_t address, uint8
 }
 
 // The display's own version-3 record, filled for one transfer.
-nvapi::I2cInfoV3* DisplayRequest(CNVDisplay* display, const NVPortInfo& port, uint8_t address, uint8_t* reg,
-                                 uint32_t regSize, uint8_t* data, uint32_t size) {
+nvapi::I2cInfoV3* DisplayRequest(CNVDisplay* display, const NVPortInfo& port, uint8_t address,
+                                 uint8_t* reg, uint32_t regSize, uint8_t* data, uint32_t size) {
   nvapi::I2cInfoV3* request = display->I2cRequest();
   request->displayMask = port.outputMask;
   request->isDdcPort = display->DdcPortFlag();
@@ -62,32 +61,37 @@ int CNVDDCDriver::GetDriverInfo(DriverInfo* info) {
   return 1;
 }
 
-nvapi::Status CNVDDCDriver::Write(CNVDisplay* display, const NVPortInfo& port, std::vector<uint8_t>* framed) {
+nvapi::Status CNVDDCDriver::Write(CNVDisplay* display, const NVPortInfo& port,
+                                  std::vector<uint8_t>* framed) {
   uint8_t reg = nv_ddc::kHostAddress;
   const auto size = static_cast<uint32_t>(framed->size());
   if (port.alternateI2C != 0) {
-    nvapi::I2cInfoV1 request =
-        AlternateRequest(port, nv_ddc::kWriteAddress, &reg, 1, framed->data(), size, port.writeSpeed);
+    nvapi::I2cInfoV1 request = AlternateRequest(port, nv_ddc::kWriteAddress, &reg, 1,
+                                                framed->data(), size, port.writeSpeed);
     return Nvapi().I2CWriteV1(Gpu(port), &request);
   }
-  return Nvapi().I2CWrite(Gpu(port),
-                          DisplayRequest(display, port, nv_ddc::kWriteAddress, &reg, 1, framed->data(), size));
+  return Nvapi().I2CWrite(Gpu(port), DisplayRequest(display, port, nv_ddc::kWriteAddress, &reg, 1,
+                                                    framed->data(), size));
 }
 
-nvapi::Status CNVDDCDriver::Read(CNVDisplay* display, const NVPortInfo& port, uint8_t* buffer, uint32_t size) {
+nvapi::Status CNVDDCDriver::Read(CNVDisplay* display, const NVPortInfo& port, uint8_t* buffer,
+                                 uint32_t size) {
   uint8_t reg = 0x00;
   if (port.alternateI2C != 0) {
-    nvapi::I2cInfoV1 request = AlternateRequest(port, nv_ddc::kReadAddress, &reg, 0, buffer, size, port.readSpeed);
+    nvapi::I2cInfoV1 request =
+        AlternateRequest(port, nv_ddc::kReadAddress, &reg, 0, buffer, size, port.readSpeed);
     return Nvapi().I2CReadV1(Gpu(port), &request);
   }
-  return Nvapi().I2CRead(Gpu(port), DisplayRequest(display, port, nv_ddc::kReadAddress, &reg, 0, buffer, size));
+  return Nvapi().I2CRead(
+      Gpu(port), DisplayRequest(display, port, nv_ddc::kReadAddress, &reg, 0, buffer, size));
 }
 
 int CNVDDCDriver::SendCommand(CDisplay* display, std::string* payload) {
   CScopedLock lock(this);
   CNVDisplay* nv = nullptr;
   NVPortInfo port;
-  if (!ReadPortInfo(display, &nv, &port, "CNVDDCDriver::SendCommand") || payload == nullptr) return 0;
+  if (!ReadPortInfo(display, &nv, &port, "CNVDDCDriver::SendCommand") || payload == nullptr)
+    return 0;
   std::vector<uint8_t> framed;
   if (!nv_ddc::FrameMessage(*payload, &framed)) {
     SdkPrint("[%s][%s] message of %u bytes refused: at most %u fit\n", ApiName().c_str(),
@@ -109,10 +113,12 @@ int CNVDDCDriver::SendCommandNoCrc(CDisplay* display, std::string* payload) {
   CScopedLock lock(this);
   CNVDisplay* nv = nullptr;
   NVPortInfo port;
-  if (!ReadPortInfo(display, &nv, &port, "CNVDDCDriver::SendCommandNoCrc") || payload == nullptr) return 0;
+  if (!ReadPortInfo(display, &nv, &port, "CNVDDCDriver::SendCommandNoCrc") || payload == nullptr)
+    return 0;
   if (payload->empty() || payload->size() > nv_ddc::kBufferSize) {
-    SdkPrint("[%s][%s] %u bytes refused: 1 to %u fit\n", ApiName().c_str(), "CNVDDCDriver::SendCommandNoCrc",
-             static_cast<unsigned>(payload->size()), static_cast<unsigned>(nv_ddc::kBufferSize));
+    SdkPrint("[%s][%s] %u bytes refused: 1 to %u fit\n", ApiName().c_str(),
+             "CNVDDCDriver::SendCommandNoCrc", static_cast<unsigned>(payload->size()),
+             static_cast<unsigned>(nv_ddc::kBufferSize));
     return 0;
   }
   std::vector<uint8_t> data(payload->begin() + 1, payload->end());
@@ -121,7 +127,8 @@ int CNVDDCDriver::SendCommandNoCrc(CDisplay* display, std::string* payload) {
   request.version = nvapi::kI2cVersion3;
   request.displayMask = port.outputMask;
   const auto value = ValueMap().find(port.portNo);
-  if (DriverFlag() && value != ValueMap().end()) request.displayMask = static_cast<uint32_t>(value->second);
+  if (DriverFlag() && value != ValueMap().end())
+    request.displayMask = static_cast<uint32_t>(value->second);
   request.isDdcPort = 1;
   request.deviceAddress = static_cast<uint8_t>((*payload)[0]);
   request.registerAddress = &reg;
@@ -132,8 +139,9 @@ int CNVDDCDriver::SendCommandNoCrc(CDisplay* display, std::string* payload) {
   request.speedCode = kSpeedCode;
   const nvapi::Status status = Nvapi().I2CWrite(Gpu(port), &request);
   if (status != nvapi::kOk) {
-    SdkPrint("[%s][%s] port = %x result = %x\n", ApiName().c_str(), "CNVDDCDriver::SendCommandNoCrc",
-             static_cast<unsigned>(port.portNo), static_cast<unsigned>(status));
+    SdkPrint("[%s][%s] port = %x result = %x\n", ApiName().c_str(),
+             "CNVDDCDriver::SendCommandNoCrc", static_cast<unsigned>(port.portNo),
+             static_cast<unsigned>(status));
     return 0;
   }
   return 1;
@@ -146,15 +154,17 @@ int CNVDDCDriver::GetData(CDisplay* display, std::string* data) {
   if (!ReadPortInfo(display, &nv, &port, "CNVDDCDriver::GetData") || data == nullptr) return 0;
   const size_t n = data->size();
   if (n > nv_ddc::kMaxRead) {
-    SdkPrint("[%s][%s] read of %u bytes refused: at most %u fit\n", ApiName().c_str(), "CNVDDCDriver::GetData",
-             static_cast<unsigned>(n), static_cast<unsigned>(nv_ddc::kMaxRead));
+    SdkPrint("[%s][%s] read of %u bytes refused: at most %u fit\n", ApiName().c_str(),
+             "CNVDDCDriver::GetData", static_cast<unsigned>(n),
+             static_cast<unsigned>(nv_ddc::kMaxRead));
     return 0;
   }
   uint8_t buffer[nv_ddc::kBufferSize] = {};
   std::memcpy(buffer, data->data(), n);
   const nvapi::Status status = Read(nv, port, buffer, static_cast<uint32_t>(n));
   if (status != nvapi::kOk) {
-    SdkPrint("[%s][%s] error code: %d\n", ApiName().c_str(), "CNVDDCDriver::GetData", static_cast<int>(status));
+    SdkPrint("[%s][%s] error code: %d\n", ApiName().c_str(), "CNVDDCDriver::GetData",
+             static_cast<int>(status));
     return 0;
   }
   SdkHexDump(buffer, static_cast<int>(n));

@@ -1,7 +1,6 @@
-#include "sdk/backends/nvidia/nv_display.h"
-
 #include <cstring>
 
+#include "sdk/backends/nvidia/nv_display.h"
 #include "sdk/driver.h"
 #include "sdk/edid/pnp_id.h"
 #include "sdk/system_utils.h"
@@ -71,13 +70,16 @@ int CNVDisplay::GetEdid(uint8_t* buffer, int* length) {
   return 1;
 }
 
-int CNVDisplay::Forward(int (CDriver::*operation)(CDisplay*, std::string*), uint8_t* buffer, int* length) {
+int CNVDisplay::Forward(int (CDriver::*operation)(CDisplay*, std::string*), uint8_t* buffer,
+                        int* length) {
   if (buffer == nullptr || length == nullptr || *length < 0 || GetDriver() == nullptr) return 0;
   std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<size_t>(*length));
   return (GetDriver()->*operation)(this, &bytes);
 }
 
-int CNVDisplay::SendCommand(uint8_t* buffer, int* length) { return Forward(&CDriver::SendCommand, buffer, length); }
+int CNVDisplay::SendCommand(uint8_t* buffer, int* length) {
+  return Forward(&CDriver::SendCommand, buffer, length);
+}
 
 int CNVDisplay::SendCommandNoCrc(uint8_t* buffer, int* length) {
   return Forward(&CDriver::SendCommandNoCrc, buffer, length);
@@ -92,7 +94,8 @@ int CNVDisplay::GetData(uint8_t* buffer, int* length) {
   GetDriver()->GetData(this, &bytes);
   // A reply can be up to three bytes longer than asked for; the caller's buffer holds only
   // what it asked for.
-  const size_t n = bytes.size() < static_cast<size_t>(*length) ? bytes.size() : static_cast<size_t>(*length);
+  const size_t n =
+      bytes.size() < static_cast<size_t>(*length) ? bytes.size() : static_cast<size_t>(*length);
   std::memcpy(buffer, bytes.data(), n);
   return 1;
 }

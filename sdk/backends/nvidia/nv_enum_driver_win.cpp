@@ -1,5 +1,3 @@
-#include "sdk/backends/nvidia/nv_enum_driver.h"
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -7,13 +5,15 @@
 
 #include "sdk/backends/nvidia/nv_display.h"
 #include "sdk/backends/nvidia/nv_edid_header.h"
+#include "sdk/backends/nvidia/nv_enum_driver.h"
 #include "sdk/edid/pnp_id.h"
 #include "sdk/sdk_log.h"
 #include "sdk/system_monitor_list.h"
 
 namespace {
 
-static_assert(sizeof(NVEdidRecord) == sizeof(nvapi::EdidV3), "the port record keeps NVAPI's EDID record");
+static_assert(sizeof(NVEdidRecord) == sizeof(nvapi::EdidV3),
+              "the port record keeps NVAPI's EDID record");
 
 constexpr int kEdidBytes = static_cast<int>(nvapi::EdidV3::kDataSize);
 
@@ -90,14 +90,16 @@ bool CNVEnumDriver::EnumerateGpus() {
   const nvapi::Status status = nvapi_.EnumPhysicalGPUs(gpus_, &count);
   if (status != nvapi::kOk) {
     gpuCount_ = 0;
-    std::printf("[%s][%s] NvAPI_Initialize return %s \n\n", "NV2 API", "CNVEnumDriver::EnumerateDisplays",
-                StatusText(status).c_str());
+    std::printf("[%s][%s] NvAPI_Initialize return %s \n\n", "NV2 API",
+                "CNVEnumDriver::EnumerateDisplays", StatusText(status).c_str());
     std::fflush(stdout);
     return false;
   }
   if (count > nvapi::kMaxPhysicalGpus) {
-    SdkPrint("[CNVEnumDriver::EnumerateDisplays] NVAPI reported %u GPUs, more than %u; enumeration refused\n",
-             static_cast<unsigned>(count), static_cast<unsigned>(nvapi::kMaxPhysicalGpus));
+    SdkPrint(
+        "[CNVEnumDriver::EnumerateDisplays] NVAPI reported %u GPUs, more than %u; enumeration "
+        "refused\n",
+        static_cast<unsigned>(count), static_cast<unsigned>(nvapi::kMaxPhysicalGpus));
     gpuCount_ = 0;
     return false;
   }
@@ -109,7 +111,8 @@ void CNVEnumDriver::EnumerateOutputs(uint32_t gpu, int* result) {
   int number = 1;
   int key = static_cast<int>(gpu + 1) + kFirstKey;
   for (uint32_t bit = 0; bit <= kLastOutputBit; ++bit) {
-    if (bit == kLastOutputBit && AllDisplaysKnownToWindows(enumeratedEdids_, systemEdids_)) continue;
+    if (bit == kLastOutputBit && AllDisplaysKnownToWindows(enumeratedEdids_, systemEdids_))
+      continue;
     const uint32_t mask = 1u << bit;
     nvapi::EdidV3 edid{};
     edid.version = nvapi::kEdidVersion3;
@@ -121,7 +124,8 @@ void CNVEnumDriver::EnumerateOutputs(uint32_t gpu, int* result) {
   }
 }
 
-void CNVEnumDriver::AddOutput(uint32_t gpu, uint32_t mask, int key, int number, const nvapi::EdidV3& edid) {
+void CNVEnumDriver::AddOutput(uint32_t gpu, uint32_t mask, int key, int number,
+                              const nvapi::EdidV3& edid) {
   NVPortInfo port{};
   port.gpuHandle = gpus_[gpu];
   port.outputMask = mask;
@@ -190,7 +194,8 @@ int CNVEnumDriver::AssignDisplayName(CDisplay* display, std::string name) {
   return 1;
 }
 
-bool CNVEnumDriver::ReadPortInfo(CDisplay* display, CNVDisplay** nvDisplay, NVPortInfo* port, const char* where) {
+bool CNVEnumDriver::ReadPortInfo(CDisplay* display, CNVDisplay** nvDisplay, NVPortInfo* port,
+                                 const char* where) {
   CNVDisplay* nv = dynamic_cast<CNVDisplay*>(display);
   if (nv == nullptr) {
     SdkPrint("[%s] not an NVIDIA display\n", where);
@@ -206,7 +211,8 @@ int CNVEnumDriver::FillDriverInfo(DriverInfo* info, int32_t flags) const {
   if (info == nullptr) return 0;
   std::memset(info->name, 0, sizeof(info->name));
   const std::string& name = ApiName();
-  std::memcpy(info->name, name.data(), name.size() < sizeof(info->name) ? name.size() : sizeof(info->name));
+  std::memcpy(info->name, name.data(),
+              name.size() < sizeof(info->name) ? name.size() : sizeof(info->name));
   info->typeId = kTypeId;
   info->capabilityFlags = flags;
   return 1;

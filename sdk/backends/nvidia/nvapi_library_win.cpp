@@ -1,7 +1,6 @@
-#include "sdk/backends/nvidia/nvapi_library.h"
-
 #include <cstring>
 
+#include "sdk/backends/nvidia/nvapi_library.h"
 #include "sdk/sdk_log.h"
 
 namespace {
@@ -50,10 +49,10 @@ void CNvapiLibrary::Close() {
 
 void* CNvapiLibrary::Entry(uint32_t id) const { return query_ != nullptr ? query_(id) : nullptr; }
 
-#define JX_NVAPI_FORWARD(type, id, ...)                             \
-  if (query_ == nullptr) return nvapi::kLibraryNotFound;            \
-  type function = As<type>(Entry(id));                              \
-  if (function == nullptr) return nvapi::kNoImplementation;         \
+#define JX_NVAPI_FORWARD(type, id, ...)                     \
+  if (query_ == nullptr) return nvapi::kLibraryNotFound;    \
+  type function = As<type>(Entry(id));                      \
+  if (function == nullptr) return nvapi::kNoImplementation; \
   return function(__VA_ARGS__)
 
 nvapi::Status CNvapiLibrary::Initialize() {
@@ -62,7 +61,8 @@ nvapi::Status CNvapiLibrary::Initialize() {
 
 nvapi::Status CNvapiLibrary::Unload() { JX_NVAPI_FORWARD(nvapi::UnloadFunction, nvapi::kIdUnload); }
 
-nvapi::Status CNvapiLibrary::GetErrorMessage(nvapi::Status status, char (&text)[nvapi::kShortStringSize]) {
+nvapi::Status CNvapiLibrary::GetErrorMessage(nvapi::Status status,
+                                             char (&text)[nvapi::kShortStringSize]) {
   std::memset(text, 0, sizeof(text));
   if (query_ == nullptr) return nvapi::kLibraryNotFound;
   auto function = As<nvapi::GetErrorMessageFunction>(Entry(nvapi::kIdGetErrorMessage));
@@ -72,12 +72,13 @@ nvapi::Status CNvapiLibrary::GetErrorMessage(nvapi::Status status, char (&text)[
   return result;
 }
 
-nvapi::Status CNvapiLibrary::EnumPhysicalGPUs(nvapi::PhysicalGpuHandle (&handles)[nvapi::kMaxPhysicalGpus],
-                                              uint32_t* count) {
+nvapi::Status CNvapiLibrary::EnumPhysicalGPUs(
+    nvapi::PhysicalGpuHandle (&handles)[nvapi::kMaxPhysicalGpus], uint32_t* count) {
   JX_NVAPI_FORWARD(nvapi::EnumPhysicalGPUsFunction, nvapi::kIdEnumPhysicalGPUs, handles, count);
 }
 
-nvapi::Status CNvapiLibrary::GpuGetEdid(nvapi::PhysicalGpuHandle gpu, uint32_t outputMask, nvapi::EdidV3* edid) {
+nvapi::Status CNvapiLibrary::GpuGetEdid(nvapi::PhysicalGpuHandle gpu, uint32_t outputMask,
+                                        nvapi::EdidV3* edid) {
   JX_NVAPI_FORWARD(nvapi::GpuGetEdidFunction, nvapi::kIdGpuGetEdid, gpu, outputMask, edid);
 }
 

@@ -1,8 +1,7 @@
-#include "tests/sdk/support/test_display.h"
-
 #include <cstring>
 
 #include "sdk/driver.h"
+#include "tests/sdk/support/test_display.h"
 
 int CTestDisplay::SetDdcCiSupported(int flag) {
   Count("SetDdcCiSupported");
@@ -44,15 +43,16 @@ int CTestDisplay::Forward(const char* operation, uint8_t* buffer, int* length, b
   std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<size_t>(*length));
   int result = 0;
   if (!read) {
-    result = std::strcmp(operation, "SendCommandNoCrc") == 0 ? driver->SendCommandNoCrc(this, &bytes)
+    result = std::strcmp(operation, "SendCommandNoCrc") == 0
+                 ? driver->SendCommandNoCrc(this, &bytes)
              : std::strcmp(operation, "SendCommandRaw") == 0 ? driver->SendCommandRaw(this, &bytes)
-                                                              : driver->SendCommand(this, &bytes);
+                                                             : driver->SendCommand(this, &bytes);
     return result;
   }
   result = driver->GetData(this, &bytes);
   if (result == 0) return 0;
-  const size_t copied = bytes.size() < static_cast<size_t>(*length) ? bytes.size()
-                                                                    : static_cast<size_t>(*length);
+  const size_t copied =
+      bytes.size() < static_cast<size_t>(*length) ? bytes.size() : static_cast<size_t>(*length);
   std::memcpy(buffer, bytes.data(), copied);
   *length = static_cast<int>(copied);
   return result;
@@ -91,7 +91,10 @@ int CTestDisplay::SetColorSpace(const char* name) {
   return 1;
 }
 
-int CTestDisplay::RestoreGammaRamp() { Count("RestoreGammaRamp"); return 0; }
+int CTestDisplay::RestoreGammaRamp() {
+  Count("RestoreGammaRamp");
+  return 0;
+}
 int CTestDisplay::SetDisplayGamutAndWhitePoint(VendorGamutRecord*) {
   Count("SetDisplayGamutAndWhitePoint");
   return 0;
@@ -100,17 +103,38 @@ int CTestDisplay::GetDisplayGamutAndWhitePoint(VendorGamutRecord*) {
   Count("GetDisplayGamutAndWhitePoint");
   return 0;
 }
-int CTestDisplay::GetDisplayReGamma(void*) { Count("GetDisplayReGamma"); return 0; }
-int CTestDisplay::SetDisplayReGamma(void*) { Count("SetDisplayReGamma"); return 0; }
-int CTestDisplay::GetDisplayReGammaR1(void*) { Count("GetDisplayReGammaR1"); return 0; }
-int CTestDisplay::SetDisplayReGammaR1(void*, int) { Count("SetDisplayReGammaR1"); return 0; }
-int CTestDisplay::SetGammaRamp(const GammaRampRecord*, int) { Count("SetGammaRamp"); return 0; }
+int CTestDisplay::GetDisplayReGamma(void*) {
+  Count("GetDisplayReGamma");
+  return 0;
+}
+int CTestDisplay::SetDisplayReGamma(void*) {
+  Count("SetDisplayReGamma");
+  return 0;
+}
+int CTestDisplay::GetDisplayReGammaR1(void*) {
+  Count("GetDisplayReGammaR1");
+  return 0;
+}
+int CTestDisplay::SetDisplayReGammaR1(void*, int) {
+  Count("SetDisplayReGammaR1");
+  return 0;
+}
+int CTestDisplay::SetGammaRamp(const GammaRampRecord*, int) {
+  Count("SetGammaRamp");
+  return 0;
+}
 int CTestDisplay::ApplyDisplayPrimaries(const double*, int) {
   Count("ApplyDisplayPrimaries");
   return 0;
 }
-int CTestDisplay::ResetDisplayGamut(int) { Count("ResetDisplayGamut"); return 0; }
-int CTestDisplay::SelectColorSpace(std::string) { Count("SelectColorSpace"); return 0; }
+int CTestDisplay::ResetDisplayGamut(int) {
+  Count("ResetDisplayGamut");
+  return 0;
+}
+int CTestDisplay::SelectColorSpace(std::string) {
+  Count("SelectColorSpace");
+  return 0;
+}
 
 int CTestDisplay::FetchColorProfileNames(std::vector<std::string>* names) {
   Count("FetchColorProfileNames");

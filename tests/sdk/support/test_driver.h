@@ -40,15 +40,15 @@ class CTestDriver : public CDriver {
   // What the test scripts.
   int loadLibResult = 1;
   int cardCount = 1;
-  std::vector<uint8_t> edid;             // what GetEdid hands out, whole or not at all,
-                                         // for a display without a simulated monitor
+  std::vector<uint8_t> edid;  // what GetEdid hands out, whole or not at all,
+                              // for a display without a simulated monitor
   // Simulated monitors by port key: GetEdid hands out the monitor's EDID, SendCommand and
   // GetData travel to it framed as on the DDC/CI bus.
   std::map<int, std::shared_ptr<SimMonitor>> monitors;
   std::vector<std::pair<int, std::shared_ptr<HVOSDK::IDisplay>>> displaysToAdd;
-  std::deque<int> probeAnswers;          // empty: the probe answers 0
-  std::deque<std::string> replies;       // GetData hands out the front one
-  std::vector<std::string> sentPayloads; // what SendCommand received
+  std::deque<int> probeAnswers;           // empty: the probe answers 0
+  std::deque<std::string> replies;        // GetData hands out the front one
+  std::vector<std::string> sentPayloads;  // what SendCommand received
   // Called inside EnumerateDisplays while the lock is held (re-entrancy checks).
   void (*duringEnumeration)(CTestDriver* self) = nullptr;
 

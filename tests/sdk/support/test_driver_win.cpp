@@ -1,5 +1,3 @@
-#include "tests/sdk/support/test_driver.h"
-
 #include <cstring>
 
 #include "sdk/display.h"
@@ -7,6 +5,7 @@
 #include "sdk/driver_registry.h"
 #include "sdk/driver_singleton.h"
 #include "sim/lab/sim_monitor.h"
+#include "tests/sdk/support/test_driver.h"
 
 namespace {
 
@@ -38,8 +37,7 @@ class CTestDriverSlot : public CTestDriver {
 
 template <int... N>
 void RegisterSlots(std::integer_sequence<int, N...>) {
-  (DriverRegistry().Register(kSpecs[N].name, &CDriverSingleton<CTestDriverSlot<N>>::Instance),
-   ...);
+  (DriverRegistry().Register(kSpecs[N].name, &CDriverSingleton<CTestDriverSlot<N>>::Instance), ...);
 }
 
 }  // namespace
