@@ -32,6 +32,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 wine=${JX_WINE64:?lab-collect: run inside scripts/lab-session.sh}
+. "$here/lab-console.sh"
 : "${JX_LAB_FILE:?lab-collect: run inside scripts/lab-session.sh --lab FILE}"
 jx=${jx:-$build/app/jx.exe}
 pilot=${pilot:-$build/sim/pilot/pilot.exe}
@@ -42,7 +43,7 @@ done
 
 if [ -z "$pnp" ]; then
   # The metered monitor, or without a meter the lab's first monitor.
-  pnp=$(timeout 60 "$wine" "$labcheck" pnp "$JX_LAB_FILE" 2>/dev/null </dev/null | tr -d '\r')
+  pnp=$(lab_console 60 "$labcheck" pnp "$JX_LAB_FILE" 2>"$JX_SESSION_DIR/labcheck-pnp.err")
 fi
 [ -z "$pnp" ] || echo "pnp=$pnp"
 
@@ -50,6 +51,7 @@ timeout 120 "$wine" "$jx" enum >"$JX_SESSION_DIR/jx-enum.out" 2>&1 </dev/null
 echo "enum_exit=$?"
 if [ -z "$pnp" ]; then
   echo "lab-collect: the lab has no monitor to collect on; collect was not run" >&2
+  sed 's/^/lab-collect: /' "$JX_SESSION_DIR/labcheck-pnp.err" >&2
   exit 2
 fi
 

@@ -28,6 +28,7 @@ scripts/lab-session.sh --lab "$lab" -- bash -c '
   out=$root/build/run
   wine=$JX_WINE64
   labcheck=$root/build/win64/sim/labcheck/labcheck.exe
+  . "$root/scripts/lab-console.sh"
   results=$("$root/scripts/lab-collect.sh")
   session_rc=$?
   field() { echo "$results" | sed -n "s/^$1=//p"; }
@@ -70,14 +71,14 @@ scripts/lab-session.sh --lab "$lab" -- bash -c '
     echo "  euc.dat ($(wc -l <"$out/euc.dat") lines of r,g,b,x,y,Y), first lines:"
     head -5 "$out/euc.dat" | tr -d "\r" | sed "s/^/      /"
     echo "      ..."
-    check=$(timeout 60 "$wine" "$labcheck" euc "$JX_LAB_FILE" "Z:${out//\//\\}\\euc.dat" </dev/null | tr -d "\r") || ok=0
+    check=$(lab_console 60 "$labcheck" euc "$JX_LAB_FILE" "Z:${out//\//\\}\\euc.dat") || ok=0
     echo "    ${check#labcheck: }"
   else
     echo "  euc.dat: missing"
   fi
   if [ -f "$out/native.bin" ]; then
     echo "  native.bin ($(stat -c %s "$out/native.bin") bytes):"
-    check=$(timeout 60 "$wine" "$labcheck" native "$JX_LAB_FILE" "Z:${out//\//\\}\\native.bin" </dev/null | tr -d "\r") || ok=0
+    check=$(lab_console 60 "$labcheck" native "$JX_LAB_FILE" "Z:${out//\//\\}\\native.bin") || ok=0
     echo "    ${check#labcheck: }"
   else
     echo "  native.bin: missing"

@@ -75,7 +75,8 @@ value() {
   esac
 }
 
-labcheck_run() { timeout 60 "$wine" "$(unix_exe "$labcheck")" "$@" </dev/null | tr -d '\r'; }
+. "$root/scripts/lab-console.sh"
+labcheck_run() { lab_console 60 "$(unix_exe "$labcheck")" "$@"; }
 
 export JX_TRACE="Z:${JX_SESSION_DIR//\//\\}\\trace.txt"
 : >"$JX_SESSION_DIR/trace.txt"

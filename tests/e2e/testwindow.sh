@@ -16,7 +16,8 @@ centre() {
   timeout 60 "$wine" "$pilot" pixel 640 512 </dev/null 2>/dev/null | tr -d '\r' | awk '/^pixel/ {print $4}'
 }
 
-pnp=$(timeout 60 "$wine" "$labcheck" pnp "$JX_LAB_FILE" </dev/null | tr -d '\r')
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lab-console.sh"
+pnp=$(lab_console 60 "$labcheck" pnp "$JX_LAB_FILE")
 [ -n "$pnp" ] || fail "the lab names no metered monitor"
 
 "$wine" "$jx" testwindow "$pnp" >"$JX_SESSION_DIR/jx-testwindow.out" 2>&1 </dev/null &
