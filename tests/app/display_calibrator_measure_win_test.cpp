@@ -366,7 +366,9 @@ TEST(CalibratorMeasure, ALineThatCannotBeWrittenShowsTheBoxAndTheRunGoesOnWithCo
     EXPECT_EQ(g_exitCode, c.result);
     ASSERT_EQ(bench.MessageBoxes().size(), 1u);
     const std::wstring& box = bench.MessageBoxes()[0];
-    if (c.fault == LineFault::kFileGone) EXPECT_EQ(box, kBoxHead);
+    if (c.fault == LineFault::kFileGone) {
+      EXPECT_EQ(box, kBoxHead);
+    }
     EXPECT_EQ(box.compare(0, std::wcslen(kBoxHead), kBoxHead), 0) << NarrowLowBytes(box);
     ExpectLinesMatchPanel(bench, bench.EucLines(), kEucLines, 4);
     EXPECT_EQ(bench.NativeBin().size(), kNativeRecordBytes);

@@ -59,8 +59,9 @@ TEST_F(ResultsTest, FindSensorsSearchesAllFourTypesAndSetsTheExitCode) {
     EXPECT_EQ(c.found, CTestSystem::FindSensors()) << c.meters;
     EXPECT_EQ(c.exitCode, g_exitCode) << c.meters;
     ASSERT_EQ(c.sensors, g_sensors.size()) << c.meters;
-    if (c.sensors > 0)
+    if (c.sensors > 0) {
       EXPECT_EQ(c.firstType, g_sensors.begin()->second->GetMeterType()) << c.meters;
+    }
     EXPECT_EQ(4u, lab.TraceWith("LM_SDK_Meter_ListSerialPort").size()) << c.meters;
   }
 }
