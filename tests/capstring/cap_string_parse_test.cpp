@@ -48,9 +48,8 @@ std::vector<Discrete> DiscreteRecords(const CapParse& parse) {
 std::string Text(const std::optional<std::string>& value) { return value.value_or("<absent>"); }
 
 std::map<std::string, std::string> Fields(const capstring::CapFields& f) {
-  return {{"protocol", Text(f.protocol)}, {"model", Text(f.model)},
-          {"type", Text(f.type)},         {"mswhql", Text(f.mswhql)},
-          {"mccs_ver", f.mccsVersion},    {"mpu_ver", f.mpuVersion},
+  return {{"protocol", Text(f.protocol)}, {"model", Text(f.model)},    {"type", Text(f.type)},
+          {"mswhql", Text(f.mswhql)},     {"mccs_ver", f.mccsVersion}, {"mpu_ver", f.mpuVersion},
           {"asset_eep", f.assetEep}};
 }
 
@@ -69,11 +68,16 @@ TEST(CapStringParse, Cases) {
     std::map<std::string, std::string> fields;  // only those named are checked
   };
   const Case cases[] = {
-      {"a list with one discrete code", "vcp(02 04 10 12 14(05 06 08 0B) 16 18)",
-       {0x02, 0x04, 0x10, 0x12, 0x16, 0x18}, {{0x14, {5, 6, 8, 11}}}, false, {}},
+      {"a list with one discrete code",
+       "vcp(02 04 10 12 14(05 06 08 0B) 16 18)",
+       {0x02, 0x04, 0x10, 0x12, 0x16, 0x18},
+       {{0x14, {5, 6, 8, 11}}},
+       false,
+       {}},
       {"code 00 sets the flag only", "vcp(00 10)", {0x10}, {}, true, {}},
       {"an open value is completed", "model(ABC", {}, {}, false, {{"model", "ABC"}}},
-      {"absent keywords", "vcp(10)",
+      {"absent keywords",
+       "vcp(10)",
        {0x10},
        {},
        false,
@@ -97,15 +101,27 @@ TEST(CapStringParse, Cases) {
         {"mccs_ver", "2.2"},
         {"mpu_ver", "123456789"},
         {"asset_eep", "40"}}},
-      {"port stands for prot", "port(x) type(TFT-LCD-PANEL)", {}, {}, false,
+      {"port stands for prot",
+       "port(x) type(TFT-LCD-PANEL)",
+       {},
+       {},
+       false,
        {{"protocol", "x"}, {"type", "TFT-LCD"}}},
       {"VCP in upper case", "VCP(10 12)", {0x10, 0x12}, {}, false, {}},
       // Lower-case letters were skipped before: continuous 10 and 80, discrete 14 with 5, 0, 0.
-      {"hex letters in either case", "vcp(10 c8 14(05 0b))", {0x10, 0xC8}, {{0x14, {5, 11}}},
-       false, {}},
+      {"hex letters in either case",
+       "vcp(10 c8 14(05 0b))",
+       {0x10, 0xC8},
+       {{0x14, {5, 11}}},
+       false,
+       {}},
       // The list ended at the first ')' before: E0 with 1, 0, 2, 3 and 04 as a continuous code.
-      {"nested value lists", "vcp(E0(01(02 03) 04) 10)", {0x10}, {{0xE0, {1, 0, 2, 3, 0, 4}}},
-       false, {}},
+      {"nested value lists",
+       "vcp(E0(01(02 03) 04) 10)",
+       {0x10},
+       {{0xE0, {1, 0, 2, 3, 0, 4}}},
+       false,
+       {}},
       // The walk went on past the list's ')' before and, reading either case, took "cm" as C0.
       {"the walk ends with the list", "vcp(10)cmds(01)", {0x10}, {}, false, {}},
       {"one-digit values", "vcp(14(1 2 0B))", {}, {{0x14, {1, 2, 11}}}, false, {}},
@@ -114,7 +130,11 @@ TEST(CapStringParse, Cases) {
       {"the 255th ends the walk", "vcp(" + std::string(255, 'z') + "10)", {}, {}, false, {}},
       // The walk went on past the text's end before: the parentheses could not all be closed.
       {"1023 characters without a NUL", "vcp(10 " + std::string(1016, '('), {0x10}, {}, false, {}},
-      {"a binary block cut out", "edid bin(008(model(X))) model(REAL) vcp(10)", {0x10}, {}, false,
+      {"a binary block cut out",
+       "edid bin(008(model(X))) model(REAL) vcp(10)",
+       {0x10},
+       {},
+       false,
        {{"model", "REAL"}}},
       {"no list", "prot(monitor)", {}, {}, false, {}},
   };
@@ -130,8 +150,7 @@ TEST(CapStringParse, Cases) {
 
 TEST(CapStringParse, ResetsWhatItParsedBefore) {
   auto parse = Parse("prot(monitor) vcp(00 10 14(01)) type(lcd)");
-  const std::string empty;
-  capstring::ParseCapString(empty.data(), 0, parse.get());
+  capstring::ParseCapString(nullptr, 0, parse.get());
   EXPECT_EQ(parse->continuousCount, 0);
   EXPECT_EQ(parse->discreteCount, 0);
   EXPECT_FALSE(parse->codeZero);
@@ -149,21 +168,21 @@ TEST(CapStringParse, TablesDropWhatDoesNotFit) {
     capstring::LoadText(list.data(), list.size(), &text);
     capstring::WalkVcpList(text, 0, parse.get());
   };
-  std::string dense;
-  for (int i = 0; i < 254; ++i) dense += "01()";
-  walk(dense + ")");
-  EXPECT_EQ(parse->discreteCount, 254);
+  const auto repeat = [](const char* unit, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += unit;
+    return out;
+  };
+  walk(repeat("01()", 254) + ")");
   walk("02(05) 03(06))");
+  walk(repeat("01", 509) + ")");
+  walk("02 03)");
   ASSERT_EQ(parse->discreteCount, 255);
+  EXPECT_EQ(parse->discrete[253].code, 1);
   EXPECT_EQ(parse->discrete[254].code, 2);
   EXPECT_EQ(parse->discreteValueCounts[254], 1);
-
-  std::string codes;
-  for (int i = 0; i < 509; ++i) codes += "01";
-  walk(codes + ")");
-  EXPECT_EQ(parse->continuousCount, 509);
-  walk("02 03)");
   ASSERT_EQ(parse->continuousCount, 510);
+  EXPECT_EQ(parse->continuous[508].code, 1);
   EXPECT_EQ(parse->continuous[509].code, 2);
 }
 

@@ -38,7 +38,8 @@ TEST(CapText, Preparation) {
     bool missingOpenBraces;
   };
   const Case cases[] = {
-      {"the block from bin to n + 10 characters after it goes", "a bin(004(WXYZ)) b", "a  b", false},
+      {"the block from bin to n + 10 characters after it goes", "a bin(004(WXYZ)) b", "a  b",
+       false},
       {"at most 512 characters behind the block stay", "a bin(000())" + tail600,
        "a " + std::string(512, 'x'), false},
       // Read as 0 before, which cut ten characters and left "a WXYZ)) b".

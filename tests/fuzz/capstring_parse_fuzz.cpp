@@ -59,7 +59,8 @@ void CheckFields(const capstring::CapFields& f) {
 }
 
 void CheckSizes(const CapParse& parse) {
-  const int32_t discrete = capstring::DiscreteArraySize(parse.discrete, capstring::kDiscreteRecords);
+  const int32_t discrete =
+      capstring::DiscreteArraySize(parse.discrete, capstring::kDiscreteRecords);
   Check(discrete == parse.discreteCount || parse.discrete[discrete].code == 0);
   Check(discrete <= parse.discreteCount);
   const int32_t continuous =
@@ -71,8 +72,8 @@ void CheckSizes(const CapParse& parse) {
 bool SameRecords(const CapParse& a, const CapParse& b) {
   return std::memcmp(a.discrete, b.discrete, sizeof a.discrete) == 0 &&
          std::memcmp(a.continuous, b.continuous, sizeof a.continuous) == 0 &&
-         std::memcmp(a.discreteValueCounts, b.discreteValueCounts,
-                     sizeof a.discreteValueCounts) == 0 &&
+         std::memcmp(a.discreteValueCounts, b.discreteValueCounts, sizeof a.discreteValueCounts) ==
+             0 &&
          a.discreteCount == b.discreteCount && a.continuousCount == b.continuousCount &&
          a.codeZero == b.codeZero && a.missingOpenBraces == b.missingOpenBraces;
 }

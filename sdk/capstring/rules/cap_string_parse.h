@@ -33,7 +33,7 @@ static_assert(kTextBytes == cache_layout::kCapTextSize, "the slot's text field")
 // The texts of the capability block. An absent optional field means that the string does not
 // name it and the slot keeps what it holds; each value is cut to its slot field's width - 1.
 struct CapFields {
-  std::optional<std::string> protocol, model, type, mswhql;  // at most 19, 19, 7, 11
+  std::optional<std::string> protocol, model, type, mswhql;               // at most 19, 19, 7, 11
   std::string mccsVersion = "n/a", mpuVersion = "n/a", assetEep = "n/a";  // at most 19, 9, 9
 };
 
@@ -41,9 +41,9 @@ struct CapFields {
 // on the stack of a thread.
 struct CapParse {
   CapFields fields;
-  VcpRecord discrete[kDiscreteRecords] = {};  // all zero beyond discreteCount
+  VcpRecord discrete[kDiscreteRecords] = {};           // all zero beyond discreteCount
   int32_t discreteValueCounts[kDiscreteRecords] = {};  // the values the walk stored in each
-  VcpRecord continuous[kContinuousRecords] = {};  // all zero beyond continuousCount
+  VcpRecord continuous[kContinuousRecords] = {};       // all zero beyond continuousCount
   int32_t discreteCount = 0, continuousCount = 0;
   bool codeZero = false;  // the list had code 00 without a value list
   // More ')' than '(' in the text: the caller logs "In the capability string there are one or

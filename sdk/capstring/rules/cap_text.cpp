@@ -25,10 +25,10 @@ std::optional<size_t> BinCount(const CapText& text, size_t start) {
 
 void LoadText(const char* text, size_t length, CapText* out) {
   size_t n = 0;
-  const size_t limit = std::min(length, kMaxTextLength);
+  const size_t limit = text == nullptr ? 0 : std::min(length, kMaxTextLength);
   while (n < limit && text[n] != '\0') ++n;
   std::memset(out->bytes, 0, sizeof out->bytes);
-  std::memcpy(out->bytes, text, n);
+  if (n > 0) std::memcpy(out->bytes, text, n);
   out->length = n;
 }
 

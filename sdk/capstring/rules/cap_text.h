@@ -17,7 +17,8 @@ struct CapText {
   size_t length = 0;  // bytes[length] is NUL
 };
 
-// The first `length` bytes of `text` up to its first NUL, at most kMaxTextLength of them.
+// The first `length` bytes of `text` up to its first NUL, at most kMaxTextLength of them (none
+// of a null `text`).
 void LoadText(const char* text, size_t length, CapText* out);
 
 // The binary block: the decimal count n between 4 characters after "bin" and the next '('.
