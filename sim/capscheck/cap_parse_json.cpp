@@ -15,8 +15,8 @@ std::string Fields(const capstring::CapFields& f) {
   const auto text = [](const std::optional<std::string>& value) {
     return JsonString(value.value_or(""));
   };
-  return "{" + Member("protocol", text(f.protocol)) + ", " + Member("model", text(f.model)) +
-         ", " + Member("type", text(f.type)) + ", " + Member("mccs_ver", JsonString(f.mccsVersion)) +
+  return "{" + Member("protocol", text(f.protocol)) + ", " + Member("model", text(f.model)) + ", " +
+         Member("type", text(f.type)) + ", " + Member("mccs_ver", JsonString(f.mccsVersion)) +
          ", " + Member("mpu_ver", JsonString(f.mpuVersion)) + ", " +
          Member("asset_eep", JsonString(f.assetEep)) + ", " + Member("mswhql", text(f.mswhql)) +
          "}";
@@ -71,9 +71,9 @@ std::string CapParseJson(const CapParse& parse) {
       capstring::DiscreteArraySize(parse.discrete, capstring::kDiscreteRecords);
   const int32_t continuousSize =
       capstring::ContinuousArraySize(parse.continuous, capstring::kContinuousRecords);
-  return "{" + Member("fields", Fields(parse.fields)) + ", " +
-         Member("discrete", Discrete(parse)) + ", " + Member("continuous", Continuous(parse)) +
-         ", " + Member("code00", parse.codeZero ? "1" : "0") + ", " +
+  return "{" + Member("fields", Fields(parse.fields)) + ", " + Member("discrete", Discrete(parse)) +
+         ", " + Member("continuous", Continuous(parse)) + ", " +
+         Member("code00", parse.codeZero ? "1" : "0") + ", " +
          Member("discrete_array_size", std::to_string(discreteSize)) + ", " +
          Member("continuous_array_size", std::to_string(continuousSize)) + "}";
 }
