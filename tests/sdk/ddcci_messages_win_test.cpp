@@ -421,4 +421,17 @@ TEST_F(SendReceiveTest, GetVcpReplyReadsOnlyFromADdcCiSlot) {
   EXPECT_TRUE(Logged(sdkLog_, "Leaving GetVCPReply with Error\n"));
 }
 
+TEST_F(SendReceiveTest, GetVcpReplyReportsTheLengthTheBackEndDelivered) {
+  MarkSlot(true);
+  uint8_t buffer[20] = {};
+  int length = 20;
+  driver_.replies.push_back(Reply(0x10, 1, 2));
+  EXPECT_EQ(display_.GetVCPReply(buffer, &length), 1);
+  EXPECT_EQ(length, 11) << "the reply's length, not the caller's";
+  driver_.replies.push_back(Reply(0x10, 1, 2) + std::string(30, 'x'));
+  length = 16;
+  EXPECT_EQ(display_.GetVCPReply(buffer, &length), 1);
+  EXPECT_EQ(length, 16) << "never more than the caller asked for";
+}
+
 }  // namespace
