@@ -243,6 +243,20 @@ def nv_seeds():
     }
 
 
+def capstring_seeds():
+    # The text of a cache slot as the parser reads it.
+    texts = {
+        "full": "(prot(monitor)type(lcd)model(JX2401)cmds(01 02 03 0C E3 F3)"
+                "vcp(02 04 05 10 12 14(05 06 08 0B) 16 18 1A 60(01 03 0F) 62 86(01 02) DF)"
+                "mswhql(1)asset_eep(40)mccs_ver(2.2)mpu_ver(1.04))",
+        "lower-case": "(prot(monitor)vcp(10 c8 14(05 0b) e0(01 02))mccs_ver(2.1))",
+        "nested-values": "(vcp(E0(01(02 03) 04) 10 00)model(ABC",
+        "binary-block": "(prot(display)edid bin(008(model(X)))model(REAL)vcp(10 12))",
+        "upper-keyword": "(port(monitor)VCP(02 10 12 14(1 2 3))))type(crt)",
+    }
+    return {name: text.encode("ascii") for name, text in texts.items()}
+
+
 TARGETS = {
     "edid_fuzz": edid_seeds,
     "color_math_fuzz": colour_seeds,
@@ -251,6 +265,7 @@ TARGETS = {
     "ddcci_reply_fuzz": ddcci_seeds,
     "ddcci_caps_fuzz": caps_seeds,
     "nv_ddc_frame_fuzz": nv_seeds,
+    "capstring_parse_fuzz": capstring_seeds,
 }
 
 
