@@ -15,7 +15,8 @@ std::string CutText(const char* text, size_t length) {
   if (text == nullptr) return std::string();
   const size_t room = length < kMaxTextLength ? length : kMaxTextLength;
   const void* nul = std::memchr(text, '\0', room);
-  const size_t n = nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - text) : room;
+  const size_t n =
+      nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - text) : room;
   return std::string(text, n);
 }
 
@@ -48,7 +49,9 @@ bool IsParsed(const uint8_t* slot) { return slot[layout::kCapParsed] != 0; }
 void SetRead(uint8_t* slot, bool read) { slot[layout::kCapRead] = read ? 1 : 0; }
 void SetParsed(uint8_t* slot, bool parsed) { slot[layout::kCapParsed] = parsed ? 1 : 0; }
 
-int32_t ParseAttempts(const uint8_t* slot) { return ReadCacheInt32(slot, layout::kCapParseAttempts); }
+int32_t ParseAttempts(const uint8_t* slot) {
+  return ReadCacheInt32(slot, layout::kCapParseAttempts);
+}
 void SetParseAttempts(uint8_t* slot, int32_t attempts) {
   WriteCacheInt32(slot, layout::kCapParseAttempts, attempts);
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sdk/cache/cache_layout.h"
+#include "sdk/capstring/rules/cap_string_parse.h"
 #include "sdk/waitable_object.h"
 
 class CDisplay;
@@ -35,6 +37,20 @@ class CCapstring : public CWaitableObject {
   // Stores a text obtained elsewhere (the registry) as the slot's string; 1.
   int setCapsToCache(CDisplay* display, const char* text, int length);
 
+  // Reads the string when needed (at most three parse attempts on a slot without one) and
+  // parses it into the slot's fields and VCP tables; sets the parsed mark.
+  bool ParseCapString(CDisplay* display);
+  // Record `index` of the slot's tables; all zero when the cache is not valid or the index lies
+  // outside the table.
+  capstring::VcpRecord GetDiscreteVcpRecord(CDisplay* display, int index);
+  capstring::VcpRecord GetContinuousVcpRecord(CDisplay* display, int index);
+  int32_t getDiscreteArraySize(CDisplay* display);
+  int32_t getContinuosArraySize(CDisplay* display);
+  // The display's slot when the cache describes a finished enumeration; null otherwise.
+  static uint8_t* ValidSlot(CDisplay* display);
+  // Whether the last parse of slot `slot` met code 00 without a value list.
+  bool CodeZeroSeen(int slot) const;
+
   bool IsCapStringParsed(CDisplay* display);
   bool ClearParsedFlag(CDisplay* display);
   bool SetCapStringReadFlag(CDisplay* display);
@@ -57,11 +73,13 @@ class CCapstring : public CWaitableObject {
   SegmentResult ReadAcceptedSegment(CDisplay* display, int32_t port, uint16_t offset,
                                     std::string* segment);
   bool FinishRead(uint8_t* slot, const std::string& text, uint32_t start);
+  bool ReadForParse(CDisplay* display, uint8_t* slot);
 
   int32_t segmentTryLimit_ = kSegmentTryLimit;
   int32_t discreteCount_ = 0;
   int32_t continuousCount_ = 0;
   int32_t checksumMismatch_ = 1;
+  int32_t codeZeroSeen_[cache_layout::kSlotCount] = {};
 };
 
 // The process's one capability-string object, created by the display system's initialisation.

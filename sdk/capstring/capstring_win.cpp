@@ -13,22 +13,21 @@ namespace {
 
 constexpr int32_t kParseAttemptLimit = 3;
 
-// The display's slot of a cache that describes a finished enumeration; null otherwise.
-uint8_t* ValidSlot(CDisplay* display) {
-  if (display == nullptr || !CacheValid()) return nullptr;
-  return CacheSlot(display->GetCacheIndex());
-}
-
 // Applies `change` to the display's slot when the cache is valid; whether it was.
 template <class Change>
 bool ChangeValidSlot(CDisplay* display, Change change) {
-  uint8_t* slot = ValidSlot(display);
+  uint8_t* slot = CCapstring::ValidSlot(display);
   if (slot == nullptr) return false;
   change(slot);
   return true;
 }
 
 }  // namespace
+
+uint8_t* CCapstring::ValidSlot(CDisplay* display) {
+  if (display == nullptr || !CacheValid()) return nullptr;
+  return CacheSlot(display->GetCacheIndex());
+}
 
 bool CCapstring::HighLevelOnly(CDisplay* display) {
   CDriver* driver = display->GetDriver();
