@@ -21,8 +21,8 @@ void Check(bool condition) {
 // delivered is the end reply at L = 3 and a segment of L - 3 bytes above it.
 void CheckSegment(const uint8_t* reply, size_t n, uint16_t offset,
                   const ddcci::CapabilitiesSegment& segment) {
-  const bool header = n >= 5 && reply[0] == 0x6E && reply[2] == 0xE3 &&
-                      reply[3] == (offset >> 8) && reply[4] == (offset & 0xFF);
+  const bool header = n >= 5 && reply[0] == 0x6E && reply[2] == 0xE3 && reply[3] == (offset >> 8) &&
+                      reply[4] == (offset & 0xFF);
   const size_t length = n >= 2 ? reply[1] & 0x7F : 0;
   if (!header || length < 3 || length + 3 > n) {
     Check(segment.status == SegmentStatus::kFailed);

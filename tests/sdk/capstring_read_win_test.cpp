@@ -65,21 +65,42 @@ TEST_F(CapReadTest, SegmentedReads) {
   const Case cases[] = {
       {"a string of three segments", caps, {}, false, true, caps, 1},
       {"the end reply at the first request", "", {}, false, true, "", 1},
-      {"a bad segment read back the same is accepted", caps, {0, 2, false, false}, false, true,
-       caps, 2},
-      {"two different bad copies go to the next pass", caps, {0, 2, true, false}, false, true,
-       caps, 3},
-      {"a length beyond the delivered bytes fails every try", caps, {0, 0, false, true}, false,
-       false, "", 4},
-      {"bytes below 0x20 and from 0x80 become blanks", "a\tb\x85" "c\x7F", {}, false, true,
-       "a b c\x7F", 1},
+      {"a bad segment read back the same is accepted",
+       caps,
+       {0, 2, false, false},
+       false,
+       true,
+       caps,
+       2},
+      {"two different bad copies go to the next pass",
+       caps,
+       {0, 2, true, false},
+       false,
+       true,
+       caps,
+       3},
+      {"a length beyond the delivered bytes fails every try",
+       caps,
+       {0, 0, false, true},
+       false,
+       false,
+       "",
+       4},
+      {"bytes below 0x20 and from 0x80 become blanks",
+       "a\tb\x85"
+       "c\x7F",
+       {},
+       false,
+       true,
+       "a b c\x7F",
+       1},
       // The slot holds 1023 characters: a string without end is read up to them.
-      {"a string without end stops at 1023 bytes", "0123456789", {}, true, true,
-       std::string(), 1},
+      {"a string without end stops at 1023 bytes", "0123456789", {}, true, true, std::string(), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::memset(Slot() + cache_layout::kCapRead, 0, cache_layout::kDiscreteVcp - cache_layout::kCapRead);
+    std::memset(Slot() + cache_layout::kCapRead, 0,
+                cache_layout::kDiscreteVcp - cache_layout::kCapRead);
     driver_.sentPayloads.clear();
     Attach(c.caps, c.endless).SetSegmentFaults(c.faults);
     EXPECT_EQ(Read(), c.result);
@@ -238,8 +259,9 @@ TEST_F(CapReadTest, SetCapsToCacheCutsAtTheFirstNulAndAt1023) {
     EXPECT_EQ(Stored(), c.stored);
     EXPECT_EQ(StoredLength(), static_cast<int32_t>(c.stored.size()) + 1) << c.stored;
   }
-  EXPECT_TRUE(Logged(ddcLog_, "CCapstring::setCapsToCache(), get cap string from registry for "
-                              "monitor 0\n"));
+  EXPECT_TRUE(Logged(ddcLog_,
+                     "CCapstring::setCapsToCache(), get cap string from registry for "
+                     "monitor 0\n"));
 }
 
 TEST_F(CapReadTest, FlagsNeedAValidCache) {

@@ -31,7 +31,6 @@ struct CapabilitiesSegment {
 
 // Judges the `delivered` bytes of `reply` as the answer to a request for `offset`. Only the
 // delivered bytes are read: a length byte that claims more than arrived is a failed read.
-CapabilitiesSegment CheckCapabilitiesReply(const uint8_t* reply, size_t delivered,
-                                           uint16_t offset);
+CapabilitiesSegment CheckCapabilitiesReply(const uint8_t* reply, size_t delivered, uint16_t offset);
 
 }  // namespace ddcci
