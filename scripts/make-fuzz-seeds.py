@@ -206,6 +206,25 @@ def ddcci_seeds():
     }
 
 
+def caps_seeds():
+    # The offset asked for (high byte first), then the bytes the read delivered.
+    def caps(offset, data, length=None, checksum_ok=True, filler=0):
+        frame = reply_frame([0xE3, offset >> 8, offset & 0xFF] + list(data), length=length,
+                            checksum_ok=checksum_ok)
+        return struct.pack(">H", offset) + frame + bytes(filler)
+
+    segment = b"(prot(monitor)type(lcd)model(EV2"
+    return {
+        "first-segment": caps(0, segment, filler=22),
+        "later-segment": caps(0x120, b"vcp(02 04 10 12 14(05 06 08 0B))"),
+        "end-reply": caps(0x40, b"", filler=54),
+        "bad-checksum": caps(0x20, b"456)", checksum_ok=False),
+        "length-beyond-read": caps(0, segment, length=0x7C),
+        "another-offset": struct.pack(">H", 0x20) + reply_frame([0xE3, 0x00, 0x40] + list(b"ab")),
+        "probe-unchanged": struct.pack(">H", 0) + bytes([0x6F]) + bytes(59),
+    }
+
+
 def nv_seeds():
     # The read size (little endian), then the buffer as the read left it.
     def read(size, data):
@@ -244,6 +263,7 @@ TARGETS = {
     "spline_fuzz": spline_seeds,
     "lab_file_fuzz": lab_seeds,
     "ddcci_reply_fuzz": ddcci_seeds,
+    "ddcci_caps_fuzz": caps_seeds,
     "nv_ddc_frame_fuzz": nv_seeds,
     "capstring_parse_fuzz": capstring_seeds,
 }

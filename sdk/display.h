@@ -43,7 +43,7 @@ class CDisplay : public HVOSDK::IDisplay {
   int GetDisplayTag(int* tag) override;
   int SetDisplayTag(int tag) override;
 
-  // Capability string: arrives with the capability-string object.
+  // Capability string, through the process's capability-string object (0 without it).
   int GetCapString(char* buffer, int* length) override;
   int SetCapsToCache(const char* text, int length) override;
   int SaveCapStringToRegistry(const char* keyPath, int* pathBufferSize, const char* valueName,
@@ -147,6 +147,8 @@ class CDisplay : public HVOSDK::IDisplay {
 
  private:
   int RefreshColorProfileNames();
+  // Parses the capability string first when the cache is not valid or the slot is unparsed.
+  void ParseWhenNeeded();
   void* OpenGammaDeviceContext();
 
   CDriver* driver_ = nullptr;

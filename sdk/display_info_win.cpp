@@ -5,6 +5,8 @@
 #include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"
 #include "sdk/cache/edid_revisions.h"
+#include "sdk/capstring/cap_slot.h"
+#include "sdk/capstring/capstring.h"
 #include "sdk/display.h"
 #include "sdk/display_info.h"
 #include "sdk/display_info_codes.h"
@@ -109,6 +111,16 @@ int32_t Chromaticity(const Query& q, EdidColour colour) {
   return Deliver(q, EdidChromaticityText(q.edid, colour));
 }
 
+// Code 116 delivers nothing: it parses a slot whose string is not parsed yet, with a
+// capability-string object of its own.
+int32_t ParseUnparsed(const Query& q) {
+  if (!cap_slot::IsParsed(q.slot)) {
+    CCapstring reader;
+    reader.ParseCapString(q.display);
+  }
+  return kNoValue;
+}
+
 int32_t Answer(const Query& q, uint32_t code) {
   switch (code) {
     case kManufacturer:
@@ -162,9 +174,10 @@ int32_t Answer(const Query& q, uint32_t code) {
     case kAdapterDeviceId:
     case kMonitorDeviceName:
     case kMonitorDescription:
-    case kCapabilities:
     case kRawEdid:
       return kNoValue;
+    case kCapabilities:
+      return ParseUnparsed(q);
     default:
       return kUnknownCode;
   }

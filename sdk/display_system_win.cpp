@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "sdk/cache/caching.h"
-#include "sdk/capstring.h"
+#include "sdk/capstring/capstring.h"
 #include "sdk/display_interface.h"
 #include "sdk/display_system.h"
 #include "sdk/driver.h"

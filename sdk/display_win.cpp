@@ -91,19 +91,6 @@ int CDisplay::SetDisplayTag(int tag) {
   return 1;
 }
 
-int CDisplay::GetCapString(char*, int*) { return 0; }
-int CDisplay::SetCapsToCache(const char*, int) { return 0; }
-int CDisplay::SaveCapStringToRegistry(const char*, int*, const char*, int) { return 0; }
-int CDisplay::GetCapStringSize() { return 0; }
-int CDisplay::CapsIsCapSupported(int) { return 0; }
-int CDisplay::ParseCapString() { return 0; }
-int CDisplay::GetVCPValueList(int*, int*, int*) { return 0; }
-int CDisplay::GetDiscreteVCP(int, int*, int*, int*) { return 0; }
-int CDisplay::GetContinuousVCP(int, int*) { return 0; }
-int CDisplay::GetDiscreteVCPCount() { return 0; }
-int CDisplay::GetContinuousVCPCount() { return 0; }
-int CDisplay::LoadCapStringFromRegistry(HKEY, const char*, int) { return 0; }
-
 int CDisplay::WriteHWI2C(uint8_t*, int*) { return 0; }
 int CDisplay::ReadHWI2C(uint8_t*, int*) { return 0; }
 int CDisplay::SendVCPRequest(uint8_t* buffer, int* length) {

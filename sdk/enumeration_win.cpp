@@ -23,11 +23,6 @@ constexpr int kEdidDumpLength = 256;
 
 int MonitorCount() { return SystemQueriesSeam().Current().getSystemMetrics(SM_CMONITORS); }
 
-bool CacheValid() {
-  const uint8_t* block = CacheBlock();
-  return block != nullptr && ReadCacheInt32(block, cache_layout::kValidFlag) != 0;
-}
-
 void StoreCount(int32_t count) {
   uint8_t* block = CacheBlock();
   if (block == nullptr) return;

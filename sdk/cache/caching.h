@@ -54,3 +54,5 @@ extern CCaching* g_cache;
 uint8_t* CacheSlot(int index);
 // The whole block (for the trailer), null when unmapped.
 uint8_t* CacheBlock();
+// Whether the block describes a finished enumeration (the trailer's valid flag).
+bool CacheValid();

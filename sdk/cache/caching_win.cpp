@@ -71,6 +71,11 @@ bool CCaching::ClearCache() {
 
 uint8_t* CacheBlock() { return g_cache != nullptr ? g_cache->View() : nullptr; }
 
+bool CacheValid() {
+  const uint8_t* block = CacheBlock();
+  return block != nullptr && ReadCacheInt32(block, cache_layout::kValidFlag) != 0;
+}
+
 uint8_t* CacheSlot(int index) {
   if (index < 0 || index > cache_layout::kLastSlot) return nullptr;
   uint8_t* block = CacheBlock();

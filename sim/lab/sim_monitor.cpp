@@ -108,7 +108,24 @@ void SimMonitor::AnswerCapabilities(uint16_t offset) {
       payload.push_back(static_cast<uint8_t>(caps[at % caps.size()]));
     }
   }
-  SetReply(payload);
+  if (capabilityRequests_.size() <= offset) capabilityRequests_.resize(offset + 1u, 0);
+  const uint32_t request = ++capabilityRequests_[offset];
+  if (segmentFaults_.offset != static_cast<int32_t>(offset)) return SetReply(payload);
+  const bool bad = request <= segmentFaults_.badChecksumReads;
+  if (bad && segmentFaults_.badCopiesDiffer && payload.size() > 3)
+    payload[3] = static_cast<uint8_t>(payload[3] ^ request);
+  SetReply(payload, bad);
+  if (segmentFaults_.lengthBeyondRead) reply_[1] = 0xFF;
+}
+
+void SimMonitor::SetSegmentFaults(const SimSegmentFaults& faults) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  segmentFaults_ = faults;
+}
+
+uint32_t SimMonitor::CapabilityRequests(uint16_t offset) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return offset < capabilityRequests_.size() ? capabilityRequests_[offset] : 0;
 }
 
 void SimMonitor::AnswerTableRead(uint8_t table, uint16_t offset) {
@@ -124,7 +141,7 @@ void SimMonitor::AnswerTableRead(uint8_t table, uint16_t offset) {
   SetReply(payload);
 }
 
-void SimMonitor::SetReply(const std::vector<uint8_t>& payload) {
+void SimMonitor::SetReply(const std::vector<uint8_t>& payload, bool spoilChecksum) {
   ++replies_;
   uint8_t length = static_cast<uint8_t>(payload.size());
   if (monitor_.faults.corruptLength) ++length;
@@ -135,8 +152,8 @@ void SimMonitor::SetReply(const std::vector<uint8_t>& payload) {
   for (uint8_t b : payload) reply_.push_back(b);
   uint8_t sum = kVirtualHost;
   for (uint8_t b : reply_) sum ^= b;
-  const bool bad =
-      monitor_.faults.badChecksumAlways || (monitor_.faults.badChecksumOnce && replies_ == 1);
+  const bool bad = spoilChecksum || monitor_.faults.badChecksumAlways ||
+                   (monitor_.faults.badChecksumOnce && replies_ == 1);
   reply_.push_back(bad ? static_cast<uint8_t>(sum ^ 0xFF) : sum);
 }
 

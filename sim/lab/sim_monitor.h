@@ -12,6 +12,15 @@
 
 #include "sim/lab/lab_file.h"
 
+// Faults of one capability segment that a lab file does not describe; tests set them on the
+// monitor they build.
+struct SimSegmentFaults {
+  int32_t offset = -1;            // the segment they hit; -1: none
+  uint32_t badChecksumReads = 0;  // its first replies carry a wrong checksum
+  bool badCopiesDiffer = false;   // and each of those a different first data byte
+  bool lengthBeyondRead = false;  // its replies claim length 0x7F (32 data bytes sent)
+};
+
 class SimMonitor {
  public:
   explicit SimMonitor(const LabMonitor& monitor);
@@ -33,6 +42,9 @@ class SimMonitor {
   // Messages the host wrote with a valid frame and checksum (answered or not).
   uint32_t WriteCount() const;
   const std::vector<uint8_t>& Edid() const { return monitor_.edid; }
+  void SetSegmentFaults(const SimSegmentFaults& faults);
+  // Capabilities Requests answered, by offset.
+  uint32_t CapabilityRequests(uint16_t offset) const;
 
  private:
   const LabVcpEntry* FindVcp(uint8_t code) const;
@@ -41,7 +53,7 @@ class SimMonitor {
   void AnswerSetVcp(uint8_t code, uint16_t value);
   void AnswerCapabilities(uint16_t offset);
   void AnswerTableRead(uint8_t table, uint16_t offset);
-  void SetReply(const std::vector<uint8_t>& payload);
+  void SetReply(const std::vector<uint8_t>& payload, bool spoilChecksum = false);
 
   LabMonitor monitor_;
   mutable std::mutex mutex_;
@@ -49,6 +61,8 @@ class SimMonitor {
   bool silent_ = false;         // the last request is left unanswered: reads are not acknowledged
   uint32_t writes_ = 0;
   uint32_t replies_ = 0;
+  SimSegmentFaults segmentFaults_;
+  std::vector<uint32_t> capabilityRequests_;  // by offset
 };
 
 // DDC/CI opcodes the simulated monitor knows.

@@ -3,6 +3,7 @@
 // display the system hands out.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -144,6 +145,90 @@ TEST_F(NvSystemLabTest, GetVcpOfTheEnumeratedDisplayReachesTheLabMonitorAfterThe
     GTEST_SKIP() << "needs a session with --lab sim/labs/default.json";
   ASSERT_TRUE(sdk_->EnumerateDisplays(0));
   ExpectProbedGetVcpReachesTheLabMonitor(sdk_->FindDisplay(0x10001));
+}
+
+// The lab monitor's capability string through the display system: read in segments of 32
+// bytes over the stand-in's I2C, parsed into the slot, then served from the cache.
+TEST_F(NvSystemLabTest, CapabilityStringIsReadInSegmentsParsedAndThenServedFromTheCache) {
+  if (!NeedsSessionLab("default.json"))
+    GTEST_SKIP() << "needs a session with --lab sim/labs/default.json";
+  ASSERT_TRUE(sdk_->EnumerateDisplays(0));
+  HVOSDK::IDisplay* display = sdk_->FindDisplay(0x10001);
+  ASSERT_NE(display, nullptr);
+  ASSERT_EQ(display->IsDdcCiSupported(), 1);
+  const std::string caps = LabCapabilities("default.json", 0);
+  ASSERT_GT(caps.size(), 64u);
+
+  char buffer[1024] = {};
+  int length = sizeof buffer;
+  EXPECT_EQ(display->GetCapString(buffer, &length), 1);
+  EXPECT_EQ(std::string(buffer), caps);
+  std::vector<std::string> offsets;
+  for (const std::string& write : Trace("I2CWrite")) {
+    const size_t at = write.find("data=83 F3 ");
+    if (at != std::string::npos) offsets.push_back(write.substr(at + 11, 5));
+  }
+  // 32 bytes a segment, then the request at the string's end that the end reply answers.
+  std::vector<std::string> expected;
+  for (size_t offset = 0; offset < caps.size() + 32; offset += 32) {
+    const size_t at = offset < caps.size() ? offset : caps.size();
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X %02X", unsigned(at >> 8), unsigned(at & 0xFF));
+    expected.push_back(text);
+  }
+  EXPECT_EQ(offsets, expected);
+
+  EXPECT_EQ(display->ParseCapString(), 1);
+  const uint8_t* slot = CacheSlot(display->GetCacheIndex());
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(ReadCacheText(slot, cache_layout::kCapModel, cache_layout::kCapModelSize), "EV2456");
+  EXPECT_EQ(ReadCacheText(slot, cache_layout::kCapMccsVer, cache_layout::kCapMccsVerSize), "2.2");
+  std::vector<int> continuous;
+  for (int i = 0; i < display->GetContinuousVCPCount(); ++i) {
+    int code = 0;
+    display->GetContinuousVCP(i, &code);
+    continuous.push_back(code);
+  }
+  EXPECT_EQ(continuous, (std::vector<int>{0x02, 0x04, 0x05, 0x08, 0x0B, 0x0C, 0x10, 0x12, 0x16,
+                                          0x18, 0x1A, 0x52, 0x62, 0x6C, 0x6E, 0x70, 0x87, 0xAC,
+                                          0xAE, 0xB2, 0xB6, 0xC6, 0xC8, 0xC9, 0xDF}));
+  EXPECT_EQ(display->GetDiscreteVCPCount(), 3);
+  int code = 0x60, values[32] = {}, count = 32;
+  EXPECT_EQ(display->GetVCPValueList(&code, values, &count), 1);
+  EXPECT_EQ(std::vector<int>(values, values + 4), (std::vector<int>{0x01, 0x03, 0x11, 0}));
+  EXPECT_EQ(display->CapsIsCapSupported(0x10), 1);
+  EXPECT_EQ(display->CapsIsCapSupported(0x99), 0);
+
+  const size_t writes = Trace("I2CWrite").size();
+  const size_t reads = Trace("I2CRead").size();
+  length = sizeof buffer;
+  EXPECT_EQ(display->GetCapString(buffer, &length), 1);
+  EXPECT_EQ(std::string(buffer), caps);
+  EXPECT_EQ(Trace("I2CWrite").size(), writes) << "served from the cache";
+  EXPECT_EQ(Trace("I2CRead").size(), reads);
+}
+
+// A display whose slot says it does not answer DDC/CI: nothing goes on the wire, the call
+// gives 0 at once, and the next call asks again.
+TEST_F(NvSystemLabTest, CapabilityStringOfADisplayWithoutDdcCiIsAskedAgainNextTime) {
+  if (!NeedsSessionLab("default.json"))
+    GTEST_SKIP() << "needs a session with --lab sim/labs/default.json";
+  ASSERT_TRUE(sdk_->EnumerateDisplays(0));
+  HVOSDK::IDisplay* display = sdk_->FindDisplay(0x10001);
+  ASSERT_NE(display, nullptr);
+  CacheSlot(display->GetCacheIndex())[cache_layout::kDdcCiFlag] = 0;
+  const size_t writes = Trace("I2CWrite").size();
+  char buffer[1024] = {};
+  int length = sizeof buffer;
+  sleeps.clear();
+  EXPECT_EQ(display->GetCapString(buffer, &length), 0);
+  uint32_t waited = 0;
+  for (uint32_t ms : sleeps) waited += ms;
+  EXPECT_LT(waited, 1000u) << "no segment waits";
+  EXPECT_EQ(Trace("I2CWrite").size(), writes);
+  const size_t asked = sleeps.size();
+  EXPECT_EQ(display->GetCapString(buffer, &length), 0);
+  EXPECT_GT(sleeps.size(), asked) << "asked again";
 }
 
 // Runs in a session of its own: two Xvfb screens, so that Windows shows a monitor for each GPU.

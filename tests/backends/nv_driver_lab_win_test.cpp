@@ -372,6 +372,14 @@ TEST_F(NvLabTest, DisplayCopiesBackNoMoreThanTheCallerAskedFor) {
   EXPECT_EQ(length, 4);
   EXPECT_EQ(Bytes(reply, reply + 4), (Bytes{0x6E, 0x88, 0x02, 0x00}));
   EXPECT_EQ(Bytes(reply + 4, reply + 11), Bytes(7, 0xEE));
+
+  // Asked for more than the reply holds, the length reports the reply's 11 bytes.
+  ASSERT_EQ(SendBytes(display, {0x51, 0x82, 0x01, 0x10}), 1);
+  uint8_t longer[20] = {};
+  length = 20;
+  EXPECT_EQ(display->GetData(longer, &length), 1);
+  EXPECT_EQ(length, 11);
+  EXPECT_EQ(Bytes(longer, longer + 3), (Bytes{0x6E, 0x88, 0x02}));
 }
 
 TEST_F(NvLabTest, StandInRefusesRecordsWithAWrongVersionWordLoudly) {

@@ -78,16 +78,30 @@ void NvLabTest::ExpectProbedGetVcpReachesTheLabMonitor(HVOSDK::IDisplay* display
   EXPECT_NE(read.find("data=6E 88 02 00 10"), std::string::npos) << read;
 }
 
+namespace {
+// Monitor `index` of a lab file in sim/labs; null (and a failure) when there is none.
+const LabMonitor* LabMonitorOf(const std::string& file, size_t index, LabFile* lab) {
+  std::string error;
+  if (!LoadLabFile(SourcePath("sim/labs/" + file), lab, &error) ||
+      lab->Monitors().size() <= index) {
+    ADD_FAILURE() << file << ": " << error;
+    return nullptr;
+  }
+  return lab->Monitors()[index];
+}
+}  // namespace
+
 std::vector<uint8_t> LabEdid(const std::string& file, size_t index) {
   LabFile lab;
-  std::string error;
-  if (!LoadLabFile(SourcePath("sim/labs/" + file), &lab, &error) ||
-      lab.Monitors().size() <= index) {
-    ADD_FAILURE() << file << ": " << error;
-    return std::vector<uint8_t>(128, 0);
-  }
-  const std::vector<uint8_t>& edid = lab.Monitors()[index]->edid;
-  return std::vector<uint8_t>(edid.begin(), edid.begin() + 128);
+  const LabMonitor* monitor = LabMonitorOf(file, index, &lab);
+  if (monitor == nullptr) return std::vector<uint8_t>(128, 0);
+  return std::vector<uint8_t>(monitor->edid.begin(), monitor->edid.begin() + 128);
+}
+
+std::string LabCapabilities(const std::string& file, size_t index) {
+  LabFile lab;
+  const LabMonitor* monitor = LabMonitorOf(file, index, &lab);
+  return monitor != nullptr ? monitor->capabilities : std::string();
 }
 
 std::string TraceWord(uint32_t value) {

@@ -48,5 +48,7 @@ class NvLabTest : public ::testing::Test {
 
 // The first 128 EDID bytes of monitor `index` of a lab file in sim/labs.
 std::vector<uint8_t> LabEdid(const std::string& file, size_t index);
+// The capability string of monitor `index` of a lab file in sim/labs.
+std::string LabCapabilities(const std::string& file, size_t index);
 // Hex text of a 32-bit word as the stand-in's trace writes it.
 std::string TraceWord(uint32_t value);

@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "sdk/capstring/capstring.h"
 #include "sdk/ddcci/ddcci_messages.h"
 #include "sdk/runtime_strings.h"
 #include "sdk/sdk_keys.h"
+#include "sim/lab/sim_monitor.h"
 #include "tests/edid/edid_fixture.h"
 #include "tests/sdk/ddcci_test_fixture.h"
 #include "tests/sdk/test_registry_key.h"
@@ -325,27 +327,57 @@ TEST_F(SetVcpTest, CodesAndValuesThatDoNotFitAreRefused) {
   EXPECT_EQ(driver_.sentPayloads[0], Bytes({0x51, 0x84, 0x03, 0xFF, 0xFF, 0xFF}));
 }
 
+// A QXR panel whose capability string the capability-string object reads from a simulated
+// monitor; the cache describes a finished enumeration.
 class SetVcpPowerTableTest : public DdcciTest {
  protected:
+  void UsePanel(const std::string& caps) {
+    MarkSlot(true);
+    WriteCacheInt32(CacheBlock(), cache_layout::kValidFlag, 1);
+    EdidBlock edid = edid_fixture::Make("QXR");
+    edid[10] = 0xF2;
+    edid[11] = 0x26;
+    SetEdid(edid);
+    LabMonitor lab;
+    lab.capabilities = caps;
+    driver_.monitors[0x21] = std::make_shared<SimMonitor>(lab);
+  }
+  // The Set VCP requests that went out.
+  std::vector<std::string> SetVcpSent() const {
+    std::vector<std::string> sent;
+    for (const std::string& payload : driver_.sentPayloads)
+      if (payload.size() > 2 && payload[2] == '\x03') sent.push_back(payload);
+    return sent;
+  }
+
   TestRegistryKey user_{HKEY_CURRENT_USER, "Software\\jx-test-8-power"};
   ScopedReplacement<char[kSdkRegistryKeySize]> clientKey_{g_clientRegistryKey,
                                                           "Software\\jx-test-8-power\\SDK\\SDK"};
+  CCapstring capstring_;
+  ScopedReplacement<CCapstring*> globalCapstring_{g_capstring, &capstring_};
 };
+
+TEST_F(SetVcpPowerTableTest, QuarnelPanelWhoseStringListsBothCodesSends) {
+  UsePanel("(prot(monitor)vcp(10 EF F0))");
+  uint8_t buffer[8] = {};
+  int length = 0;
+  EXPECT_EQ(display_.SetVCP(0xEF, 0x0701, buffer, &length), 1);
+  EXPECT_EQ(display_.SetVCP(0xF0, 0x0A0B, buffer, &length), 1);
+  EXPECT_EQ(SetVcpSent(), (std::vector<std::string>{Bytes({0x51, 0x84, 0x03, 0xEF, 0x07, 0x01}),
+                                                    Bytes({0x51, 0x84, 0x03, 0xF0, 0x0A, 0x0B})}));
+}
 
 TEST_F(SetVcpPowerTableTest, QuarnelPanelStoresTheValuesInsteadOfSending) {
   ASSERT_EQ(0,
             SetRuntimeString(kWrapperPowerConsumptionRegPath, "Software\\jx-test-8-power\\Table"));
   ASSERT_TRUE(user_.Create("Table"));
-  MarkSlot(true);
-  EdidBlock edid = edid_fixture::Make("QXR");
-  edid[10] = 0xF2;
-  edid[11] = 0x26;
-  SetEdid(edid);
+  UsePanel("(prot(monitor)vcp(10 EF))");  // lists only one of the two codes
   uint8_t buffer[8] = {};
   int length = 0;
   EXPECT_EQ(display_.SetVCP(0xEF, 0x0701, buffer, &length), 1);
   EXPECT_EQ(display_.SetVCP(0xF0, 0x0A0B, buffer, &length), 1);
-  EXPECT_TRUE(driver_.sentPayloads.empty());
+  EXPECT_TRUE(SetVcpSent().empty());
+  EXPECT_TRUE(capstring_.IsCapStringParsed(&display_)) << "the string was asked";
   std::string stored;
   DWORD type = 0;
   ASSERT_TRUE(user_.Read("Table", "QXR26F2", &stored, &type));
@@ -419,6 +451,19 @@ TEST_F(SendReceiveTest, GetVcpReplyReadsOnlyFromADdcCiSlot) {
   driver_.failingReads = 6;
   EXPECT_EQ(display_.GetVCPReply(buffer, &length), 0);
   EXPECT_TRUE(Logged(sdkLog_, "Leaving GetVCPReply with Error\n"));
+}
+
+TEST_F(SendReceiveTest, GetVcpReplyReportsTheLengthTheBackEndDelivered) {
+  MarkSlot(true);
+  uint8_t buffer[20] = {};
+  int length = 20;
+  driver_.replies.push_back(Reply(0x10, 1, 2));
+  EXPECT_EQ(display_.GetVCPReply(buffer, &length), 1);
+  EXPECT_EQ(length, 11) << "the reply's length, not the caller's";
+  driver_.replies.push_back(Reply(0x10, 1, 2) + std::string(30, 'x'));
+  length = 16;
+  EXPECT_EQ(display_.GetVCPReply(buffer, &length), 1);
+  EXPECT_EQ(length, 16) << "never more than the caller asked for";
 }
 
 }  // namespace

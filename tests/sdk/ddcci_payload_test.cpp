@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "sdk/ddcci/rules/capabilities_reply.h"
 
 namespace {
 
@@ -67,6 +70,87 @@ TEST(DdcciPayload, Values) {
   EXPECT_EQ(values.maximum, 100);
   EXPECT_EQ(values.current, 50);
   EXPECT_EQ(ddcci::PackedReplyValue(reply.data()), 0x00640032u);
+}
+
+// A Capabilities Reply for `offset` carrying `data`, framed as a monitor sends it.
+std::vector<uint8_t> CapReply(uint16_t offset, const std::string& data) {
+  std::vector<uint8_t> reply(data.size() + 6, 0);
+  reply[0] = 0x6E;
+  reply[1] = static_cast<uint8_t>(0x80 | (data.size() + 3));
+  reply[2] = 0xE3;
+  reply[3] = static_cast<uint8_t>(offset >> 8);
+  reply[4] = static_cast<uint8_t>(offset & 0xFF);
+  for (size_t i = 0; i < data.size(); ++i) reply[5 + i] = static_cast<uint8_t>(data[i]);
+  uint8_t sum = 0x50;
+  for (size_t i = 0; i + 1 < reply.size(); ++i) sum ^= reply[i];
+  reply.back() = sum;
+  return reply;
+}
+
+TEST(DdcciPayload, CapabilitiesRequest) {
+  uint8_t buffer[5] = {};
+  ddcci::BuildCapabilitiesRequest(buffer, 0x0120);
+  EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 5),
+            (std::vector<uint8_t>{0x51, 0x83, 0xF3, 0x01, 0x20}));
+}
+
+TEST(DdcciPayload, CapabilitiesReplies) {
+  using ddcci::SegmentStatus;
+  const std::string data32 = "(prot(monitor)type(lcd)model(EV2";
+  std::vector<uint8_t> badSum = CapReply(0x20, "abc");
+  badSum.back() ^= 0x01;
+  std::vector<uint8_t> claimsTooMuch = CapReply(0, data32);
+  claimsTooMuch[1] = 0xFF;  // L = 127 with 32 data bytes delivered
+  std::vector<uint8_t> lengthTwo = CapReply(0, "");
+  lengthTwo[1] = 0x82;
+  std::vector<uint8_t> withFiller = CapReply(0x40, "xy");
+  withFiller.resize(60, 0);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> reply;
+    size_t delivered;  // 0: all of `reply`
+    uint16_t offset;
+    SegmentStatus status;
+    bool checksumOk;
+    size_t dataLength;
+  };
+  const Case cases[] = {
+      {"a full segment", CapReply(0, data32), 0, 0, SegmentStatus::kData, true, 32},
+      {"a segment in a longer read", withFiller, 0, 0x40, SegmentStatus::kData, true, 2},
+      {"the end reply", CapReply(0x60, ""), 0, 0x60, SegmentStatus::kEnd, false, 0},
+      {"a bad checksum", badSum, 0, 0x20, SegmentStatus::kData, false, 3},
+      {"another offset", CapReply(0x20, "abc"), 0, 0x21, SegmentStatus::kFailed, false, 0},
+      {"another high offset byte", CapReply(0x120, "abc"), 0, 0x20, SegmentStatus::kFailed, false,
+       0},
+      {"a length beyond the delivered bytes", claimsTooMuch, 0, 0, SegmentStatus::kFailed, false,
+       0},
+      {"the checksum not delivered", CapReply(0, "abc"), 8, 0, SegmentStatus::kFailed, false, 0},
+      {"exactly delivered", CapReply(0, "abc"), 9, 0, SegmentStatus::kData, true, 3},
+      {"a length below 3", lengthTwo, 0, 0, SegmentStatus::kFailed, false, 0},
+      {"a header cut short", CapReply(0, "abc"), 4, 0, SegmentStatus::kFailed, false, 0},
+      {"the probe buffer unchanged",
+       {0x6F, 0, 0, 0, 0, 0, 0, 0},
+       0,
+       0,
+       SegmentStatus::kFailed,
+       false,
+       0},
+      {"a Get VCP reply",
+       {0x6E, 0x88, 0x02, 0x00, 0x00, 0, 0, 0, 0, 0, 0},
+       0,
+       0,
+       SegmentStatus::kFailed,
+       false,
+       0},
+  };
+  for (const Case& c : cases) {
+    const size_t delivered = c.delivered != 0 ? c.delivered : c.reply.size();
+    const ddcci::CapabilitiesSegment segment =
+        ddcci::CheckCapabilitiesReply(c.reply.data(), delivered, c.offset);
+    EXPECT_EQ(segment.status, c.status) << c.what;
+    EXPECT_EQ(segment.checksumOk, c.checksumOk) << c.what;
+    EXPECT_EQ(segment.dataLength, c.dataLength) << c.what;
+  }
 }
 
 }  // namespace

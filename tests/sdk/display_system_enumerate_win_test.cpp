@@ -7,7 +7,7 @@
 
 #include "sdk/cache/cache_fields.h"
 #include "sdk/cache/cache_layout.h"
-#include "sdk/capstring.h"
+#include "sdk/capstring/capstring.h"
 #include "sdk/display_system.h"
 #include "sdk/driver_info.h"
 #include "sdk/monitor_device_id.h"

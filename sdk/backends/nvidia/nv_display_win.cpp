@@ -90,13 +90,18 @@ int CNVDisplay::SendCommandRaw(uint8_t* buffer, int* length) { return SendComman
 int CNVDisplay::GetData(uint8_t* buffer, int* length) {
   if (buffer == nullptr || length == nullptr || *length < 0 || GetDriver() == nullptr) return 0;
   std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<size_t>(*length));
-  // A failed read leaves the caller's bytes as they were; the message layer judges them.
-  GetDriver()->GetData(this, &bytes);
+  // A failed read leaves the caller's bytes as they were and delivers nothing; the message
+  // layer judges them.
+  if (!GetDriver()->GetData(this, &bytes)) {
+    *length = 0;
+    return 1;
+  }
   // A reply can be up to three bytes longer than asked for; the caller's buffer holds only
-  // what it asked for.
+  // what it asked for, and the length says how much of it the reply filled.
   const size_t n =
       bytes.size() < static_cast<size_t>(*length) ? bytes.size() : static_cast<size_t>(*length);
   std::memcpy(buffer, bytes.data(), n);
+  *length = static_cast<int>(n);
   return 1;
 }
 

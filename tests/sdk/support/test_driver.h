@@ -33,6 +33,9 @@ class CTestDriver : public CDriver {
   int GetData(CDisplay* display, std::string* data) override;
   int ProbeDdcCi(CDisplay* display) override;
   int AssignDisplayName(CDisplay* display, std::string name) override;
+  int IsHighLevelApiOnly() override;
+  int GetCapStringSize(CDisplay* display, int* size) override;
+  int GetCapString(CDisplay* display, std::string* text) override;
 
   // How often each operation above was called, by name.
   int Calls(const std::string& operation) const;
@@ -49,6 +52,12 @@ class CTestDriver : public CDriver {
   std::deque<int> probeAnswers;           // empty: the probe answers 0
   std::deque<std::string> replies;        // GetData hands out the front one
   std::vector<std::string> sentPayloads;  // what SendCommand received
+  // A back-end whose driver makes the capability string: it answers no raw DDC/CI transfer
+  // and hands out `highLevelCapString`, whose size is `highLevelCapSize` (-1: the text's
+  // length plus 1).
+  bool highLevelOnly = false;
+  std::string highLevelCapString;
+  int highLevelCapSize = -1;
   // Called inside EnumerateDisplays while the lock is held (re-entrancy checks).
   void (*duringEnumeration)(CTestDriver* self) = nullptr;
 

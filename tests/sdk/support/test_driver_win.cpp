@@ -111,6 +111,7 @@ int CTestDriver::SendCommand(CDisplay* display, std::string* payload) {
   Count("SendCommand");
   if (payload == nullptr) return 0;
   sentPayloads.push_back(*payload);
+  if (highLevelOnly) return 0;
   SimMonitor* monitor = MonitorOf(display);
   if (monitor == nullptr) return 1;
   // On the bus the message carries the checksum over the destination address and the payload.
@@ -124,7 +125,7 @@ int CTestDriver::SendCommand(CDisplay* display, std::string* payload) {
 int CTestDriver::GetData(CDisplay* display, std::string* data) {
   CScopedLock lock(this);
   Count("GetData");
-  if (data == nullptr) return 0;
+  if (data == nullptr || highLevelOnly) return 0;
   if (SimMonitor* monitor = MonitorOf(display)) {
     std::vector<uint8_t> bytes(data->size());
     if (bytes.empty() || monitor->HostRead(bytes.data(), bytes.size()) != bytes.size()) return 0;
@@ -150,6 +151,26 @@ int CTestDriver::AssignDisplayName(CDisplay*, std::string) {
   return 0;
 }
 
+int CTestDriver::IsHighLevelApiOnly() {
+  Count("IsHighLevelApiOnly");
+  return highLevelOnly ? 1 : 0;
+}
+
+int CTestDriver::GetCapStringSize(CDisplay*, int* size) {
+  Count("GetCapStringSize");
+  if (!highLevelOnly || size == nullptr) return 0;
+  *size =
+      highLevelCapSize >= 0 ? highLevelCapSize : static_cast<int>(highLevelCapString.size()) + 1;
+  return 1;
+}
+
+int CTestDriver::GetCapString(CDisplay*, std::string* text) {
+  Count("GetCapString");
+  if (!highLevelOnly || text == nullptr) return 0;
+  *text = highLevelCapString;
+  return 1;
+}
+
 int CTestDriver::Calls(const std::string& operation) const {
   auto it = calls_.find(operation);
   return it == calls_.end() ? 0 : it->second;
@@ -164,6 +185,9 @@ void CTestDriver::ResetScript() {
   probeAnswers.clear();
   replies.clear();
   sentPayloads.clear();
+  highLevelOnly = false;
+  highLevelCapString.clear();
+  highLevelCapSize = -1;
   duringEnumeration = nullptr;
   calls_.clear();
 }

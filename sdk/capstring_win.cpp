@@ -1,3 +1,0 @@
-#include "sdk/capstring.h"
-
-CCapstring* g_capstring = nullptr;
