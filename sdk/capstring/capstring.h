@@ -15,7 +15,9 @@ class CDisplay;
 
 class CCapstring : public CWaitableObject {
  public:
-  static constexpr int32_t kSegmentTryLimit = 5;  // tries are numbered 1 to 4
+  static constexpr int32_t kSegmentTryLimit = 5;
+  // A slot without text is parsed (and its text asked for) at most this many times.
+  static constexpr int32_t kParseAttemptLimit = 3;  // tries are numbered 1 to 4
   static constexpr int kTextBufferSize = 1024;
 
   CCapstring() = default;
@@ -46,6 +48,8 @@ class CCapstring : public CWaitableObject {
   capstring::VcpRecord GetContinuousVcpRecord(CDisplay* display, int index);
   int32_t getDiscreteArraySize(CDisplay* display);
   int32_t getContinuosArraySize(CDisplay* display);
+  // The display's slot (null for no display or a slot outside the cache).
+  static uint8_t* Slot(CDisplay* display);
   // The display's slot when the cache describes a finished enumeration; null otherwise.
   static uint8_t* ValidSlot(CDisplay* display);
   // Whether the last parse of slot `slot` met code 00 without a value list.

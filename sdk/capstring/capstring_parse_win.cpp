@@ -15,7 +15,6 @@ namespace {
 namespace layout = cache_layout;
 using capstring::VcpRecord;
 
-constexpr int32_t kParseAttemptLimit = 2;  // a slot without text is parsed at most 3 times
 constexpr int kReadAttempts = 3;
 
 void StoreOptional(uint8_t* slot, size_t offset, size_t size, const std::optional<std::string>& v) {
@@ -60,7 +59,7 @@ std::unique_ptr<VcpRecord[]> Table(const uint8_t* slot, size_t offset, size_t ca
 bool CCapstring::ReadForParse(CDisplay* display, uint8_t* slot) {
   if (!cap_slot::IsRead(slot)) {
     const int32_t attempts = cap_slot::ParseAttempts(slot);
-    if (attempts > kParseAttemptLimit) return false;
+    if (attempts >= kParseAttemptLimit) return false;
     cap_slot::SetParseAttempts(slot, attempts + 1);
   }
   char buffer[kTextBufferSize] = {};
@@ -110,7 +109,7 @@ VcpRecord CCapstring::GetContinuousVcpRecord(CDisplay* display, int index) {
 
 int32_t CCapstring::getDiscreteArraySize(CDisplay* display) {
   CScopedLock lock(this);
-  const uint8_t* slot = display != nullptr ? CacheSlot(display->GetCacheIndex()) : nullptr;
+  const uint8_t* slot = Slot(display);
   if (slot == nullptr) return 0;
   const auto table = Table(slot, layout::kDiscreteVcp, layout::kDiscreteVcpCount);
   return capstring::DiscreteArraySize(table.get(), layout::kDiscreteVcpCount);
@@ -118,7 +117,7 @@ int32_t CCapstring::getDiscreteArraySize(CDisplay* display) {
 
 int32_t CCapstring::getContinuosArraySize(CDisplay* display) {
   CScopedLock lock(this);
-  const uint8_t* slot = display != nullptr ? CacheSlot(display->GetCacheIndex()) : nullptr;
+  const uint8_t* slot = Slot(display);
   if (slot == nullptr) return 0;
   const auto table = Table(slot, layout::kContinuousVcp, layout::kContinuousVcpCount);
   return capstring::ContinuousArraySize(table.get(), layout::kContinuousVcpCount);

@@ -70,8 +70,7 @@ bool CCapstring::IsDdcCiResponding(CDisplay* display) {
 
 bool CCapstring::RequestCapSegment(CDisplay* display, int32_t flag, uint16_t offset) {
   CScopedLock lock(this);
-  if (display == nullptr) return false;
-  const uint8_t* slot = CacheSlot(display->GetCacheIndex());
+  const uint8_t* slot = Slot(display);
   if (slot == nullptr || slot[cache_layout::kDdcCiFlag] == 0 || flag == 0) return false;
   uint8_t request[ddcci::kCapabilitiesRequestLength] = {};
   ddcci::BuildCapabilitiesRequest(request, offset);
@@ -106,9 +105,8 @@ bool CCapstring::getCaps(CDisplay* display, char* buffer, int* size) {
   CScopedLock lock(this);
   const uint32_t start = GetTickCount();
   SDK_LOG(5, "Entering GetCaps_internal\n");
-  if (display == nullptr || buffer == nullptr || size == nullptr) return false;
-  uint8_t* slot = CacheSlot(display->GetCacheIndex());
-  if (slot == nullptr) return false;
+  uint8_t* slot = Slot(display);
+  if (slot == nullptr || buffer == nullptr || size == nullptr) return false;
   const int32_t port = ReadCacheInt32(slot, cache_layout::kPortNo);
   SDK_LOG(5, "Current Display: %d Using Port 0x%x \n", display->GetCacheIndex(),
           static_cast<unsigned>(port));

@@ -11,8 +11,6 @@ CCapstring* g_capstring = nullptr;
 
 namespace {
 
-constexpr int32_t kParseAttemptLimit = 3;
-
 // Applies `change` to the display's slot when the cache is valid; whether it was.
 template <class Change>
 bool ChangeValidSlot(CDisplay* display, Change change) {
@@ -24,10 +22,11 @@ bool ChangeValidSlot(CDisplay* display, Change change) {
 
 }  // namespace
 
-uint8_t* CCapstring::ValidSlot(CDisplay* display) {
-  if (display == nullptr || !CacheValid()) return nullptr;
-  return CacheSlot(display->GetCacheIndex());
+uint8_t* CCapstring::Slot(CDisplay* display) {
+  return display != nullptr ? CacheSlot(display->GetCacheIndex()) : nullptr;
 }
+
+uint8_t* CCapstring::ValidSlot(CDisplay* display) { return CacheValid() ? Slot(display) : nullptr; }
 
 bool CCapstring::HighLevelOnly(CDisplay* display) {
   CDriver* driver = display->GetDriver();
@@ -36,8 +35,7 @@ bool CCapstring::HighLevelOnly(CDisplay* display) {
 
 int32_t CCapstring::GetCapStringLength(CDisplay* display) {
   CScopedLock lock(this);
-  if (display == nullptr) return 0;
-  const uint8_t* slot = CacheSlot(display->GetCacheIndex());
+  const uint8_t* slot = Slot(display);
   if (slot == nullptr) return 0;
   if (cap_slot::IsRead(slot)) return cap_slot::StoredLength(slot);
   if (cap_slot::ParseAttempts(slot) >= kParseAttemptLimit) return 0;
@@ -50,9 +48,8 @@ int32_t CCapstring::GetCapStringLength(CDisplay* display) {
 
 int CCapstring::setCapsToCache(CDisplay* display, const char* text, int length) {
   CScopedLock lock(this);
-  if (display == nullptr || text == nullptr || length < 0) return 0;
-  uint8_t* slot = CacheSlot(display->GetCacheIndex());
-  if (slot == nullptr) return 0;
+  uint8_t* slot = Slot(display);
+  if (slot == nullptr || text == nullptr || length < 0) return 0;
   const std::string cut = cap_slot::CutText(text, static_cast<size_t>(length));
   cap_slot::StoreText(slot, cut);
   DDC_LOG(5, "CCapstring::setCapsToCache(), get cap string from registry for monitor %d\n",
