@@ -171,7 +171,7 @@ bool CCapstring::ReadSegments(CDisplay* display, int32_t port, char* buffer, int
     *size = static_cast<int>(total.size());
     DDC_LOG(0, "CCapstring::getCaps(), successfully get cap string from monitor %d\n",
             display->GetCacheIndex());
-    DDC_LOG(0, "%s", std::string(total.c_str()).c_str());
+    DDC_LOG(0, "%s", total.c_str());  // the text up to its first NUL, as stored
   }
   *text = cap_slot::CutText(total.data(), total.size());
   return true;
