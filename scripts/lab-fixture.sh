@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the Wine-side fixture of a lab file inside a running lab session (lab-session.sh calls
-# it after the warm-up): labctl checks the file and writes the monitors' EDIDs and the adapter
-# keys the lab asks for into the session's registry.
+# it after the warm-up): labctl checks the file, writes the monitors' EDIDs and the adapter
+# keys the lab asks for into the session's registry and installs the lab's driver stand-ins.
 # usage: scripts/lab-fixture.sh LABFILE     (needs WINEPREFIX and JX_WINE64 of the session)
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -14,5 +14,4 @@ if [ ! -f "$labctl" ]; then
 fi
 unix=$(cd "$(dirname "$lab")" && pwd)/$(basename "$lab")
 windows="Z:${unix//\//\\}"
-"$here/lab-install-drivers.sh" || exit 2
 timeout 120 "${JX_WINE64:-/usr/lib/wine/wine64}" "$labctl" fixture "$windows" </dev/null

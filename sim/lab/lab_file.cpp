@@ -1,5 +1,6 @@
 #include "sim/lab/lab_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -260,6 +261,14 @@ void ReadLab(const nlohmann::json& root, LabFile* lab) {
   j.String("name", 128, &lab->name);
   j.String("trace", kMaxText, &lab->trace);
   for (LabJson& g : j.Objects("gpus")) lab->gpus.push_back(ReadGpu(g));
+  if (j.Has("drivers")) {
+    j.Strings("drivers", 8, 32, &lab->drivers);
+  } else {
+    for (const LabGpu& g : lab->gpus) {
+      if (std::find(lab->drivers.begin(), lab->drivers.end(), g.vendor) == lab->drivers.end())
+        lab->drivers.push_back(g.vendor);
+    }
+  }
   const size_t monitors = lab->Monitors().size();
   for (LabJson& m : j.Objects("meters")) lab->meters.push_back(ReadMeter(m, monitors));
   for (LabJson& p : j.Objects("service_panels")) {

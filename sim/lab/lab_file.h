@@ -100,6 +100,9 @@ struct LabFile {
   std::vector<LabGpu> gpus;
   std::vector<LabMeter> meters;
   std::vector<LabServicePanel> servicePanels;
+  // Driver stand-ins the lab session installs, by name ("nvidia", "intel", "amd", or a variant
+  // a stand-in offers). Absent from the file: the vendors of the lab's GPUs, in order.
+  std::vector<std::string> drivers;
 
   // Every monitor of the lab, GPU by GPU and output by output.
   std::vector<const LabMonitor*> Monitors() const;

@@ -104,6 +104,23 @@ void LabJson::String(const char* key, size_t maxLength, std::string* out) {
   *out = std::move(s);
 }
 
+void LabJson::Strings(const char* key, size_t maxCount, size_t maxLength,
+                      std::vector<std::string>* out) {
+  const nlohmann::json* v = Find(key);
+  if (v == nullptr) return;
+  const std::string what = "expected a list of at most " + std::to_string(maxCount) +
+                           " texts of 1.." + std::to_string(maxLength) + " characters";
+  if (!v->is_array() || v->size() > maxCount) Fail(key, what);
+  std::vector<std::string> list;
+  for (const nlohmann::json& e : *v) {
+    if (!e.is_string()) Fail(key, what);
+    std::string s = e.get<std::string>();
+    if (s.empty() || s.size() > maxLength) Fail(key, what);
+    list.push_back(std::move(s));
+  }
+  *out = std::move(list);
+}
+
 void LabJson::Doubles(const char* key, size_t count, double low, double high, double* out) {
   const nlohmann::json* v = Find(key);
   if (v == nullptr) return;

@@ -40,6 +40,8 @@ class LabJson {
   void String(const char* key, size_t maxLength, std::string* out);
   // An array of exactly `count` numbers within [low, high].
   void Doubles(const char* key, size_t count, double low, double high, double* out);
+  // A list of at most maxCount texts of 1..maxLength characters each.
+  void Strings(const char* key, size_t maxCount, size_t maxLength, std::vector<std::string>* out);
   // Bytes as a hex string (blanks allowed between digits pairs) of 1..maxBytes bytes.
   void HexBytes(const char* key, size_t maxBytes, std::vector<uint8_t>* out);
 

@@ -1,14 +1,17 @@
-// labctl: checks a lab file and writes its Wine-side registry fixture.
-//   labctl check FILE     parse only
-//   labctl fixture FILE   parse, then write the fixture
+// labctl: checks a lab file and writes its Wine-side fixture.
+//   labctl check FILE     parse only (and check the driver names)
+//   labctl fixture FILE   parse, write the registry fixture and install the lab's driver stand-ins
 // Exit codes: 0 done, 1 the fixture could not be written, 2 bad lab file or bad usage.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "sim/lab/lab_file.h"
+#include "sim/labctl/driver_install_win.h"
 #include "sim/labctl/registry_fixture_win.h"
 
 namespace {
@@ -16,6 +19,17 @@ namespace {
 int Usage() {
   std::fprintf(stderr, "usage: labctl check|fixture LABFILE\n");
   return 2;
+}
+
+bool KnownDrivers(const LabFile& lab, std::string* error) {
+  const std::vector<std::string> known = KnownStandIns();
+  for (const std::string& driver : lab.drivers) {
+    if (std::find(known.begin(), known.end(), driver) == known.end()) {
+      *error = "drivers: no stand-in named \"" + driver + "\"";
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -26,7 +40,7 @@ int main(int argc, char** argv) {
   if (!fixture && std::strcmp(argv[1], "check") != 0) return Usage();
   LabFile lab;
   std::string error;
-  if (!LoadLabFile(argv[2], &lab, &error)) {
+  if (!LoadLabFile(argv[2], &lab, &error) || !KnownDrivers(lab, &error)) {
     std::fprintf(stderr, "labctl: %s: %s\n", argv[2], error.c_str());
     return 2;
   }
@@ -36,7 +50,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::string log;
-  if (!WriteLabFixture(lab, &log, &error)) {
+  if (!WriteLabFixture(lab, &log, &error) ||
+      !InstallLabDrivers(lab, StandInBuildRoot(), &log, &error)) {
     std::fprintf(stderr, "labctl: fixture for %s failed: %s\n", argv[2], error.c_str());
     return 1;
   }

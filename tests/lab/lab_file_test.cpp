@@ -148,6 +148,9 @@ TEST(LabFile, MalformedEntriesNameTheirField) {
       {R"~({"port": 1, "monitor": 0})~", R"~({"port": 9, "monitor": 0})~",
        "service_panels[0].port:"},
       {R"~("meters": [)~", R"~("meters": 5, "x": [)~", "meters: expected a list"},
+      {R"~("meters": [)~", R"~("drivers": "nvidia", "meters": [)~", "drivers: expected a list"},
+      {R"~("meters": [)~", R"~("drivers": [""], "meters": [)~", "drivers: expected a list"},
+      {R"~("meters": [)~", R"~("drivers": [1], "meters": [)~", "drivers: expected a list"},
       {R"~("gpus": [{)~", R"~("gpus": [7, {)~", "gpus[0]: expected an object"},
       {R"~("name": "t",)~", R"~("name": "t",,)~", "(lab): not valid JSON"},
   };
@@ -162,6 +165,30 @@ TEST(LabFile, MalformedEntriesNameTheirField) {
   EXPECT_FALSE(ParseLabFile(Replace(kLab, R"~("edid": {)~", R"~("edid_bytes": "00", "edid": {)~"),
                             &lab, &error));
   EXPECT_EQ(0u, error.find(monitor + ".edid:")) << error;
+}
+
+// The stand-ins a session installs: the lab's own list when it has one (empty included), else
+// each GPU vendor once, in the order the GPUs come.
+TEST(LabFile, DriversDefaultToTheGpuVendors) {
+  const std::string twoVendors = Replace(kLab, R"~("gpus": [{"vendor": "nvidia", )~",
+                                         R"~("gpus": [{"vendor": "intel"}, {"vendor": "amd"},
+                                                     {"vendor": "intel"}, {"vendor": "nvidia", )~");
+  const struct {
+    std::string text;
+    std::vector<std::string> drivers;
+  } cases[] = {
+      {kLab, {"nvidia"}},
+      {twoVendors, {"intel", "amd", "nvidia"}},
+      {Replace(kLab, R"~("meters": [)~", R"~("drivers": ["amd", "intel-no-ftm"], "meters": [)~"),
+       {"amd", "intel-no-ftm"}},
+      {Replace(kLab, R"~("meters": [)~", R"~("drivers": [], "meters": [)~"), {}},
+  };
+  for (const auto& c : cases) {
+    LabFile lab;
+    std::string error;
+    ASSERT_TRUE(ParseLabFile(c.text, &lab, &error)) << error;
+    EXPECT_EQ(c.drivers, lab.drivers);
+  }
 }
 
 TEST(LabFile, ShippedLabsLoadAndPlay) {

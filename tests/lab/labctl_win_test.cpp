@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -17,6 +18,8 @@ TEST(Labctl, ChecksLabsAndNamesTheBadField) {
   const std::string bad = dir.File("bad.json");
   std::ofstream(bad)
       << R"({"gpus": [{"vendor": "nvidia", "outputs": [{"id": 0, "monitor": {"edid": {"pnp_id": "EIZ"}, "mccs_version": "two"}}]}]})";
+  const std::string unknownDriver = dir.File("unknown-driver.json");
+  std::ofstream(unknownDriver) << R"({"gpus": [{"vendor": "nvidia"}], "drivers": ["matrox"]})";
   struct Case {
     std::string args;
     unsigned long code;
@@ -27,6 +30,7 @@ TEST(Labctl, ChecksLabsAndNamesTheBadField) {
       {"fixture \"" + bad + "\"", 2, "gpus[0].outputs[0].monitor.mccs_version"},
       {"check \"" + SourcePath("sim/labs/default.json") + "\"", 0,
        "lab \"default\" is valid (1 monitors)"},
+      {"check \"" + unknownDriver + "\"", 2, "drivers: no stand-in named \"matrox\""},
       {"check \"" + dir.File("missing.json") + "\"", 2, "cannot read"},
       {"frobnicate x", 2, "usage: labctl"},
   };
@@ -84,6 +88,27 @@ TEST(LabFixture, AdapterDescriptionReachesTheDisplayDevices) {
   EXPECT_EQ(expected, std::string(adapter.DeviceString));
   if (!lab.gpus[0].adapterHardwareId.empty()) {
     EXPECT_EQ(lab.gpus[0].adapterHardwareId, std::string(adapter.DeviceID));
+  }
+}
+
+// The lab's driver stand-ins are where the vendors' installers put their drivers.
+TEST(LabFixture, DriverStandInsAreInTheSystemFolder) {
+  const char* labFile = std::getenv("JX_LAB_FILE");
+  if (labFile == nullptr || *labFile == '\0') GTEST_SKIP() << "not in a lab session with --lab";
+  LabFile lab;
+  std::string error;
+  ASSERT_TRUE(LoadLabFile(labFile, &lab, &error)) << error;
+  char system[MAX_PATH] = {};
+  ASSERT_NE(0u, GetSystemDirectoryA(system, MAX_PATH));
+  const struct {
+    const char* driver;
+    const char* file;
+  } installed[] = {{"nvidia", "nvapi64.dll"}};
+  for (const auto& i : installed) {
+    const bool named =
+        std::find(lab.drivers.begin(), lab.drivers.end(), i.driver) != lab.drivers.end();
+    const std::string path = std::string(system) + "\\" + i.file;
+    EXPECT_EQ(named, GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) << path;
   }
 }
 
