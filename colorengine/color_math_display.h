@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "colorengine/illuminants.h"
-#include "colorengine/role_table.h"
+#include "colorengine/rules/illuminants.h"
+#include "colorengine/rules/role_table.h"
 #include "colormath/color_engine_math.h"
 #include "colormath/color_space_record.h"
 #include "colormath/color_types.h"
@@ -104,7 +104,7 @@ class ColorMathDisplay {
   virtual void ConvertRgbToXyz(const double rgb[3], const ColorMatrix* m, double out[3]);
   // 40: current correction := the matrix in floats, then SetTargetWhiteRgb(rgb).
   virtual int SetCorrectionMatrix(const ColorMatrix* m, const double rgb[3]);
-  // 41, 42: the profile-type mapping (colorengine/profile_type_map.h).
+  // 41, 42: the profile-type mapping (colorengine/rules/profile_type_map.h).
   virtual int MapColorProfileType(int type);
   virtual int MapColorProfileTypeAlt(int type);
   // 43: loads the display's data and builds every table; 1.

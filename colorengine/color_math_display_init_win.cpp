@@ -4,8 +4,8 @@
 
 #include "colorengine/color_math_display.h"
 #include "colorengine/color_space_data_holder.h"
-#include "colorengine/emulation.h"
-#include "colorengine/standard_gamuts.h"
+#include "colorengine/rules/emulation.h"
+#include "colorengine/rules/standard_gamuts.h"
 #include "colormath/matrix_ops.h"
 
 namespace {

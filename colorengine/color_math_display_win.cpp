@@ -1,8 +1,8 @@
 // The engine's construction, its mathematics (forwarded to colormath/) and its plain setters.
-#include "colorengine/chromaticity_text.h"
 #include "colorengine/color_math_display.h"
 #include "colorengine/color_space_data_holder.h"
-#include "colorengine/profile_type_map.h"
+#include "colorengine/rules/chromaticity_text.h"
+#include "colorengine/rules/profile_type_map.h"
 #include "colormath/chromatic_adaptation.h"
 #include "colormath/color_temperature.h"
 #include "colormath/matrix_ops.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "colorengine/color_data_object.h"
-#include "colorengine/color_source_choice.h"
+#include "colorengine/rules/color_source_choice.h"
 
 // The source kind the files below `folder` choose, with the ini-name pool as it stands.
 ColorSourceKind ChooseColorSourceIn(const std::string& folder);

@@ -3,8 +3,8 @@
 #include "colorengine/color_space_data_dll.h"
 #include "colorengine/color_space_data_factory.h"
 #include "colorengine/color_space_data_ini.h"
-#include "colorengine/ini_name_pool.h"
 #include "colorengine/no_color_space_data.h"
+#include "colorengine/rules/ini_name_pool.h"
 #include "sdk/ini/ini_file_finder.h"
 
 ColorSourceKind ChooseColorSourceIn(const std::string& folder) {

@@ -2,7 +2,7 @@
 
 #include "colorengine/color_data_seams.h"
 #include "colorengine/color_space_data_holder.h"
-#include "colorengine/ini_name_pool.h"
+#include "colorengine/rules/ini_name_pool.h"
 #include "colormath/color_space_maps.h"
 #include "sdk/display_interface.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "colorengine/monitor_pnp_codes.h"
+#include "colorengine/rules/monitor_pnp_codes.h"
 #include "sdk/sdk_log.h"
 #include "sdk/system_queries.h"
 

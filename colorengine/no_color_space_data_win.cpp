@@ -1,5 +1,5 @@
 #include "colorengine/no_color_space_data.h"
-#include "colorengine/standard_gamuts.h"
+#include "colorengine/rules/standard_gamuts.h"
 
 CNOColorSpaceData::CNOColorSpaceData(HVOSDK::IDisplay& owner) : CColorDataObject(owner) {
   ReadOwnerPnpId(owner);

@@ -1,25 +1,15 @@
-#include "colorengine/chromaticity_text.h"
+#include "colorengine/rules/chromaticity_text.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "sdk/edid/edid_decode.h"
+#include "tests/edid/edid_fixture.h"
 
 namespace {
 
-// An EDID base block whose chromaticity bytes (25 to 34) hold the sRGB primaries and D65 in
-// ten bits each.
 EdidBlock SrgbEdid() {
   EdidBlock edid{};
-  const double values[8] = {0.640, 0.330, 0.300, 0.600, 0.150, 0.060, 0.3127, 0.3290};
-  int bits[8];
-  for (int i = 0; i < 8; ++i) bits[i] = static_cast<int>(std::lround(values[i] * 1024));
-  edid[25] = static_cast<uint8_t>(((bits[0] & 3) << 6) | ((bits[1] & 3) << 4) |
-                                  ((bits[2] & 3) << 2) | (bits[3] & 3));
-  edid[26] = static_cast<uint8_t>(((bits[4] & 3) << 6) | ((bits[5] & 3) << 4) |
-                                  ((bits[6] & 3) << 2) | (bits[7] & 3));
-  for (int i = 0; i < 8; ++i) edid[27 + i] = static_cast<uint8_t>(bits[i] >> 2);
+  edid_fixture::SetSrgbChromaticity(edid);
   return edid;
 }
 

@@ -13,9 +13,9 @@
 #include "colorengine/color_space_data_factory.h"
 #include "colorengine/color_space_data_holder.h"
 #include "colorengine/color_space_data_ini.h"
-#include "colorengine/ini_name_pool.h"
-#include "colorengine/monitor_pnp_codes.h"
 #include "colorengine/no_color_space_data.h"
+#include "colorengine/rules/ini_name_pool.h"
+#include "colorengine/rules/monitor_pnp_codes.h"
 #include "sdk/system_queries.h"
 #include "tests/colorengine/color_engine_fixture_win.h"
 

@@ -1,6 +1,6 @@
 #include "tests/colorengine/color_engine_fixture_win.h"
 
-#include "colorengine/ini_name_pool.h"
+#include "colorengine/rules/ini_name_pool.h"
 
 MapColorSource::MapColorSource(HVOSDK::IDisplay& owner, const SourceRecipe& recipe)
     : CColorDataObject(owner), recipe_(recipe) {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "colorengine/standard_gamuts.h"
+#include "colorengine/rules/standard_gamuts.h"
 #include "colormath/matrix_ops.h"
 #include "tests/colorengine/color_engine_fixture_win.h"
 

@@ -1,4 +1,4 @@
-#include "colorengine/color_source_choice.h"
+#include "colorengine/rules/color_source_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "colorengine/ini_name_pool.h"
+#include "colorengine/rules/ini_name_pool.h"
 
 #include <gtest/gtest.h>
 

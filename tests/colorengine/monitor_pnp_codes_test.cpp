@@ -1,4 +1,4 @@
-#include "colorengine/monitor_pnp_codes.h"
+#include "colorengine/rules/monitor_pnp_codes.h"
 
 #include <gtest/gtest.h>
 

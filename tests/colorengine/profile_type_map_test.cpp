@@ -1,4 +1,4 @@
-#include "colorengine/profile_type_map.h"
+#include "colorengine/rules/profile_type_map.h"
 
 #include <gtest/gtest.h>
 

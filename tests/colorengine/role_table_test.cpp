@@ -1,4 +1,4 @@
-#include "colorengine/role_table.h"
+#include "colorengine/rules/role_table.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "colorengine/emulation.h"
-#include "colorengine/illuminants.h"
-#include "colorengine/standard_gamuts.h"
+#include "colorengine/rules/emulation.h"
+#include "colorengine/rules/illuminants.h"
+#include "colorengine/rules/standard_gamuts.h"
 #include "colormath/matrix_ops.h"
 
 namespace {

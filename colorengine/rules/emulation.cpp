@@ -1,4 +1,4 @@
-#include "colorengine/emulation.h"
+#include "colorengine/rules/emulation.h"
 
 #include "colormath/matrix_ops.h"
 

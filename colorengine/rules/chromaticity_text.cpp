@@ -1,4 +1,4 @@
-#include "colorengine/chromaticity_text.h"
+#include "colorengine/rules/chromaticity_text.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "colorengine/role_table.h"
+#include "colorengine/rules/role_table.h"
 
 #include <cmath>
 

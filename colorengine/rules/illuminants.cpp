@@ -1,4 +1,4 @@
-#include "colorengine/illuminants.h"
+#include "colorengine/rules/illuminants.h"
 
 #include <cstring>
 

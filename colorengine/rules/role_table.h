@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "colorengine/illuminants.h"
+#include "colorengine/rules/illuminants.h"
 #include "colormath/color_engine_math.h"
 #include "colormath/color_types.h"
 

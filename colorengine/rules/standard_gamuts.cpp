@@ -1,4 +1,4 @@
-#include "colorengine/standard_gamuts.h"
+#include "colorengine/rules/standard_gamuts.h"
 
 GamutXy BuiltInSrgbGamut() { return {0.64f, 0.33f, 0.30f, 0.60f, 0.15f, 0.06f, 0.313f, 0.329f}; }
 
