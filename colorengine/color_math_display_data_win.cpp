@@ -1,16 +1,12 @@
 // The engine's answers from the display's colour-space data, and its gamma-ramp writes.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "colorengine/color_math_display.h"
 #include "colorengine/color_space_data_holder.h"
+#include "colorengine/rules/standard_gamuts.h"
 #include "sdk/gdi_ramp_table.h"
-
-namespace {
-
-constexpr float kD65White[3] = {0.95047f, 1, 1.08883f};
-
-}  // namespace
 
 const ColorSpaceRecord* ColorMathDisplay::FindProfileRecord(const std::string& name) const {
   if (!holder_) return nullptr;

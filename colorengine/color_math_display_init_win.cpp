@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr float kD65White[3] = {0.95047f, 1, 1.08883f};
-
 GamutXy ToGamutXy(const GamutXyY& g) { return {g.rx, g.ry, g.gx, g.gy, g.bx, g.by, g.wx, g.wy}; }
 
 }  // namespace
@@ -31,6 +29,9 @@ int ColorMathDisplay::Initialize(int colorMode) {
     dataAvailable_ = false;
   }
   FillIlluminantWhites();
+  // The names of this start's source; a source without names leaves none from an earlier one.
+  gamutNames_.clear();
+  rampNames_.clear();
   source.GetGamutNames(gamutNames_);
   source.GetRampNames(rampNames_);
   SetNativeGamut(nativeGamut_);

@@ -9,5 +9,8 @@ GamutXy BuiltInSrgbGamut();
 // The sRGB and Adobe RGB gamuts of the engine's emulations, both with the white 0.3127, 0.329.
 GamutXy SrgbGamut();
 GamutXy AdobeRgbGamut();
+// D65 as XYZ with Y = 1: the engine's target white after its start.
+constexpr float kD65White[3] = {0.95047f, 1, 1.08883f};
+
 // sRGB as x, y, Y: the primaries' luminances and a white of luminance 1.
 GamutXyY SrgbGamutXyY();

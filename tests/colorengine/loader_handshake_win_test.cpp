@@ -104,13 +104,17 @@ TEST_F(LoaderHandshakeTest, TheInlineLoaderRunsOnTheCallingThread) {
 }
 
 TEST_F(LoaderHandshakeTest, ASecondInitializeLoadsAgainThroughANewHolder) {
+  factory_.recipe.gamutNames = {"Matrix_sRGB"};
   ASSERT_EQ(engine_.Initialize(0), 1);
+  EXPECT_EQ(engine_.GetGamutCount(), 1);
   MapColorSource* first = factory_.last;
+  factory_.recipe.gamutNames.clear();
   factory_.recipe.colorSpaces = {{"AdobeRGB", RecordWithRamp(257, 9)}};
   factory_.recipe.reportsData = false;
   ASSERT_TRUE(InitializeWithin(engine_, kDisplayIndex, 10000));
   EXPECT_NE(factory_.last, first);
   EXPECT_EQ(engine_.GetColorProfileType("sRGB"), -1);
   EXPECT_EQ(engine_.GetColorProfileType("AdobeRGB"), 9);
+  EXPECT_EQ(engine_.GetGamutCount(), 0);
   EXPECT_FALSE(engine_.IsColorDataAvailable());
 }

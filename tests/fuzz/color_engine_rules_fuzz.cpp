@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   float values[8] = {};
   const size_t gamutBytes = size < sizeof(values) ? size : sizeof(values);
   std::memcpy(values, data, gamutBytes);
-  CheckTables({values[0], values[1], values[2], values[3], values[4], values[5], values[6],
-               values[7]});
+  CheckTables(
+      {values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7]});
   const std::string text(reinterpret_cast<const char*>(data) + gamutBytes, size - gamutBytes);
   for (int kind = -1; kind <= 4; ++kind) {
     float x = 0, y = 0;
