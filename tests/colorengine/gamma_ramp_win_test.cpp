@@ -72,6 +72,7 @@ TEST_F(GammaRampTest, ResetCorrectionWritesTheDefaultRampAndSetsTheWhiteByMode) 
     ScopedRampRecorder::Writes().clear();
     EXPECT_EQ(engine_.ResetCorrection(), 1);
     ASSERT_EQ(Writes().size(), 1u);
+    EXPECT_EQ(Writes()[0].device, "\\\\.\\Display1");
     EXPECT_EQ(std::memcmp(&Writes()[0].ramp, &engine_.DefaultRamp(), sizeof(GammaRamp)), 0);
     EXPECT_EQ(engine_.CurrentCorrection(), ToCorrectionMatrix(IdentityColorMatrix()));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(engine_.TargetWhite()[i], expected[i]) << mode;
@@ -80,9 +81,11 @@ TEST_F(GammaRampTest, ResetCorrectionWritesTheDefaultRampAndSetsTheWhiteByMode) 
 
 TEST_F(GammaRampTest, ResetCorrectionBeforeInitializeWritesTheIdentityRamp) {
   TestColorEngine fresh(&display_);
+  fresh.SetDeviceName("\\\\.\\DISPLAY3");
   ScopedRampRecorder::Writes().clear();
   fresh.ResetCorrection();
   ASSERT_EQ(Writes().size(), 1u);
+  EXPECT_EQ(Writes()[0].device, "\\\\.\\DISPLAY3");
   EXPECT_EQ(Writes()[0].ramp.channel[1][255], 65535);
   EXPECT_EQ(Writes()[0].ramp.channel[1][1], 257);
 }
