@@ -10,6 +10,15 @@ GammaRamp IdentityGammaRamp() {
   return ramp;
 }
 
+bool IsAllZero(const GammaRamp& ramp) {
+  for (const auto& channel : ramp.channel) {
+    for (std::uint16_t entry : channel) {
+      if (entry != 0) return false;
+    }
+  }
+  return true;
+}
+
 CorrectionMatrix ToCorrectionMatrix(const ColorMatrix& m) {
   CorrectionMatrix out{};
   for (int i = 0; i < 9; ++i) {

@@ -38,6 +38,8 @@ static_assert(sizeof(GammaRamp) == 1536, "GammaRamp is 3 x 256 16-bit entries");
 
 // Identity ramp: entry i holds 257 * i in each channel.
 GammaRamp IdentityGammaRamp();
+// True when every entry of every channel is 0 (a ramp that shows nothing but black).
+bool IsAllZero(const GammaRamp& ramp);
 
 CorrectionMatrix ToCorrectionMatrix(const ColorMatrix& m);
 ColorMatrix ToColorMatrix(const CorrectionMatrix& m);

@@ -124,6 +124,28 @@ def colour_seeds():
     }
 
 
+# --- colour engine rules ---------------------------------------------------------------------
+
+def floats(*values):
+    return struct.pack("<%df" % len(values), *values)
+
+
+def engine_rules(xy, text):
+    """The input of color_engine_rules_fuzz: the eight floats of a native gamut, then a text read
+    as a chromaticity text, a monitor device id and an adapter name."""
+    return floats(*[v for pair in xy for v in pair]) + text.encode("ascii")
+
+
+def engine_rules_seeds():
+    return {
+        "srgb-red-text": engine_rules(SRGB_XY, "Rx 0.640 - Ry 0.330"),
+        "wide-white-text": engine_rules(WIDE_XY, "Wx 0.320 - Wy 0.331"),
+        "monitor-id": engine_rules(SRGB_XY, "MONITOR\\ABC1234&REV01\\{guid}\\0001"),
+        "adapter-name": engine_rules(((0.0, 0.0),) * 4, "\\\\.\\DISPLAY4"),
+        "collinear-short-key": engine_rules(((0.1, 0.1), (0.2, 0.2), (0.3, 0.3), (0.3, 0.0)), "Bx"),
+    }
+
+
 # --- splines -------------------------------------------------------------------------------
 
 def spline(x, y, slopes=()):
@@ -266,6 +288,7 @@ TARGETS = {
     "ddcci_caps_fuzz": caps_seeds,
     "nv_ddc_frame_fuzz": nv_seeds,
     "capstring_parse_fuzz": capstring_seeds,
+    "color_engine_rules_fuzz": engine_rules_seeds,
 }
 
 

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "colorengine/color_math_display.h"
 #include "sdk/ddcci/ddcci_messages.h"
 #include "sdk/display.h"
 #include "sdk/display_info.h"
@@ -51,9 +52,12 @@ int CDisplay::IsDdcCiSupported() {
   return answer;
 }
 
-int CDisplay::GetColorDataSourceName(char*) {
-  // Only a ready colour engine knows its data source; the vendor classes answer with theirs.
-  return 0;
+int CDisplay::GetColorDataSourceName(char* buffer) {
+  if (colorReady_ == 0 || colorEngine_ == nullptr || buffer == nullptr) return 0;
+  char name[ColorMathDisplay::kSourceNameSize] = {};
+  const int result = colorEngine_->GetColorDataSourceName(name);
+  std::memcpy(buffer, name, sizeof(name));
+  return result;
 }
 
 int CDisplay::QueryDriverOption() {
@@ -132,7 +136,10 @@ int CDisplay::SetColorMathReady(int ready) {
   return 1;
 }
 
-int CDisplay::FetchColorProfileNames(std::vector<std::string>*) { return 0; }
+int CDisplay::FetchColorProfileNames(std::vector<std::string>* names) {
+  if (colorEngine_ == nullptr) return 0;
+  return colorEngine_->GetColorProfileNames(*names) ? 1 : 0;
+}
 
 int CDisplay::RefreshColorProfileNames() {
   std::vector<std::string> names;
@@ -185,8 +192,8 @@ int CDisplay::GetCurrentColorSpace(char* buffer) {
 }
 
 int CDisplay::GetCurrentColorSpaceValue() {
-  // The engine's profile type of the current colour space; no engine, no type.
-  return 0;
+  if (colorEngine_ == nullptr) return 0;
+  return colorEngine_->GetColorProfileType(currentColorSpace_);
 }
 
 int CDisplay::GetPreviousColorSpace(char* buffer) {

@@ -1,0 +1,29 @@
+#include "colorengine/color_data_seams.h"
+#include "colorengine/color_space_data_bin.h"
+#include "colorengine/color_space_data_dll.h"
+#include "colorengine/color_space_data_factory.h"
+#include "colorengine/color_space_data_ini.h"
+#include "colorengine/no_color_space_data.h"
+#include "colorengine/rules/ini_name_pool.h"
+#include "sdk/ini/ini_file_finder.h"
+
+ColorSourceKind ChooseColorSourceIn(const std::string& folder) {
+  return ChooseColorSource(g_iniNamePool, [&folder](const std::string& name) {
+    HVOSDK::CFileFinder finder;
+    return finder.FindFileRecursive(name, folder, nullptr);
+  });
+}
+
+std::unique_ptr<CColorDataObject> CreateColorSpaceData(HVOSDK::IDisplay& owner) {
+  switch (ChooseColorSourceIn(ColorDataFolderSeam().Current()())) {
+    case ColorSourceKind::kIni:
+      return std::make_unique<CColorSpaceDataIni>(owner);
+    case ColorSourceKind::kBinary:
+      return std::make_unique<CColorSpaceDataBinVEL2>(owner);
+    case ColorSourceKind::kLibrary:
+      return std::make_unique<CColorSpaceDataDll>(owner);
+    case ColorSourceKind::kNone:
+    default:
+      return std::make_unique<CNOColorSpaceData>(owner);
+  }
+}

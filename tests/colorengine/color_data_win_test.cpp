@@ -1,0 +1,253 @@
+// The data framework: the factory's order over folder layouts, the source without data and
+// its signal, the holder's look-ups and the monitor PnP codes from the display enumeration.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <typeinfo>
+
+#include "colorengine/color_space_data_bin.h"
+#include "colorengine/color_space_data_dll.h"
+#include "colorengine/color_space_data_factory.h"
+#include "colorengine/color_space_data_holder.h"
+#include "colorengine/color_space_data_ini.h"
+#include "colorengine/no_color_space_data.h"
+#include "colorengine/rules/ini_name_pool.h"
+#include "colorengine/rules/monitor_pnp_codes.h"
+#include "sdk/system_queries.h"
+#include "tests/colorengine/color_engine_fixture_win.h"
+
+namespace {
+
+void WriteFile(const std::string& path) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path) << "x";
+}
+
+using ColorDataTest = ColorEngineTest;
+
+}  // namespace
+
+TEST_F(ColorDataTest, TheFactoryChoosesByTheFilesInOrBelowTheFolder) {
+  const struct {
+    const char* what;
+    std::vector<std::string> files;
+    const std::type_info& expected;
+  } layouts[] = {
+      {"no file", {}, typeid(CNOColorSpaceData)},
+      {"a pool ini in a sub-folder before ct.dat beside it",
+       {"data\\gm_3.ini", "ct.dat"},
+       typeid(CColorSpaceDataIni)},
+      {"ct.dat beside the executable", {"ct.dat"}, typeid(CColorSpaceDataBinVEL2)},
+      {"ct.dat in a sub-folder", {"a\\b\\ct.dat"}, typeid(CColorSpaceDataBinVEL2)},
+      {"ct.dat before the library",
+       {"colorspacedata.dll", "ct.dat"},
+       typeid(CColorSpaceDataBinVEL2)},
+      {"the library alone", {"lib\\ColorSpaceData.dll"}, typeid(CColorSpaceDataDll)},
+      {"a name that only contains a pool name", {"old_GM_2.INI.bak"}, typeid(CColorSpaceDataIni)},
+      {"other ini files", {"gm_7.ini", "gm.ini"}, typeid(CNOColorSpaceData)},
+  };
+  FillIniNamePool();
+  for (const auto& layout : layouts) {
+    TempDir folder;
+    ScopedReplacement<ColorDataFolderQuery> seam(ColorDataFolderSeam(),
+                                                 [&folder] { return folder.path() + "\\"; });
+    for (const std::string& file : layout.files) WriteFile(folder.File(file));
+    const std::unique_ptr<CColorDataObject> source = CreateColorSpaceData(display_);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(typeid(*source), layout.expected) << layout.what;
+  }
+}
+
+TEST_F(ColorDataTest, APoolNameAlreadyTakenIsNotLookedFor) {
+  WriteFile(folder_.File("gm_1.ini"));
+  FillIniNamePool();
+  ASSERT_TRUE(RemoveIniPoolName("gm_1.ini"));
+  const std::unique_ptr<CColorDataObject> source = CreateColorSpaceData(display_);
+  EXPECT_EQ(typeid(*source), typeid(CNOColorSpaceData));
+}
+
+TEST_F(ColorDataTest, AHolderRefillsTheEmptyPoolAndMakesTheSourceWithoutDataInAnEmptyFolder) {
+  ASSERT_TRUE(g_iniNamePool.empty());
+  CColorSpaceDataHolder holder(display_);
+  EXPECT_EQ(g_iniNamePool.size(), 6u);
+  EXPECT_EQ(typeid(holder.Source()), typeid(CNOColorSpaceData));
+  EXPECT_EQ(holder.DisplayIndex(), kDisplayIndex);
+}
+
+TEST_F(ColorDataTest, TheSourceWithoutDataSignalsTheDisplaysEventAndReportsNoData) {
+  // The event the holder creates, opened as any waiter would.
+  CColorSpaceDataHolder holder(display_);
+  const HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, "CSEvent3");
+  ASSERT_NE(event, nullptr);
+  EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  CColorDataObject& source = holder.Source();
+  EXPECT_TRUE(source.IsDataAvailable());
+  EXPECT_EQ(source.DataLoadThread(), 1);
+  EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+  // Auto-reset: the one signal is taken.
+  EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  CloseHandle(event);
+
+  EXPECT_FALSE(source.IsDataAvailable());
+  EXPECT_TRUE(source.IsSourceValid());
+  GamutXy gamut{};
+  ASSERT_TRUE(source.GetNativeGamut(&gamut));
+  EXPECT_FLOAT_EQ(gamut.rx, 0.64f);
+  EXPECT_FLOAT_EQ(gamut.gy, 0.60f);
+  EXPECT_FLOAT_EQ(gamut.wx, 0.313f);
+  EXPECT_FLOAT_EQ(gamut.wy, 0.329f);
+  std::vector<std::string> names = {"kept"};
+  ColorSpaceMap map;
+  EXPECT_FALSE(source.GetGamutNames(names));
+  EXPECT_FALSE(source.GetRampNames(names));
+  EXPECT_FALSE(source.GetProfileNames(names));
+  EXPECT_EQ(names, std::vector<std::string>{"kept"});
+  EXPECT_FALSE(source.GetColorSpaceMap(map));
+  EXPECT_FALSE(source.GetColorProfileMap(map));
+}
+
+TEST_F(ColorDataTest, TheSourcesOfFilesAndTheLibraryReportNoDataYet) {
+  std::vector<std::unique_ptr<CColorDataObject>> sources;
+  sources.push_back(std::make_unique<CColorSpaceDataIni>(display_));
+  sources.push_back(std::make_unique<CColorSpaceDataBinVEL2>(display_));
+  sources.push_back(std::make_unique<CColorSpaceDataDll>(display_));
+  const HANDLE event = CreateEventA(nullptr, FALSE, FALSE, "CSEvent3");
+  for (const auto& source : sources) {
+    source->DataLoadThread();
+    EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_FALSE(source->IsDataAvailable());
+  }
+  CloseHandle(event);
+}
+
+TEST_F(ColorDataTest, TheHolderCopiesAtMost99CharactersOfTheSourceName) {
+  ScopedMapSourceFactory factory;
+  for (size_t length : {0u, 7u, 99u, 100u, 254u}) {
+    factory.recipe.sourceName = std::string(length, 'P');
+    CColorSpaceDataHolder holder(display_);
+    holder.Source().DataLoadThread();
+    char buffer[CColorSpaceDataHolder::kSourceNameBufferSize + 4];
+    std::memset(buffer, 0, CColorSpaceDataHolder::kSourceNameBufferSize);
+    std::memset(buffer + CColorSpaceDataHolder::kSourceNameBufferSize, '#', 4);
+    EXPECT_EQ(holder.GetSourceName(buffer), 1);
+    EXPECT_EQ(std::string(buffer), std::string(std::min<size_t>(length, 99), 'P')) << length;
+    EXPECT_EQ(std::string(buffer + 100, 4), "####");
+  }
+}
+
+TEST_F(ColorDataTest, AProfileIsFoundByTheTextAfterTheLastUnderscore) {
+  ScopedMapSourceFactory factory;
+  ColorSpaceRecord srgb = RecordWithRamp(1);
+  srgb.profile.whtX = 3127;
+  ColorSpaceRecord empty = RecordWithRamp(2);
+  empty.profile.whtX = 1;
+  factory.recipe.colorSpaces = {{"sRGB", srgb}, {"b", RecordWithRamp(3)}, {"", empty}};
+  CColorSpaceDataHolder holder(display_);
+  ColorProfileValues values{};
+  EXPECT_FALSE(holder.GetColorProfile("ColorProfileData_sRGB", &values));  // maps not copied yet
+  holder.Source().DataLoadThread();
+  holder.CopySourceMaps();
+  ASSERT_TRUE(holder.GetColorProfile("ColorProfileData_sRGB", &values));
+  EXPECT_EQ(values.whtX, 3127);
+  ASSERT_TRUE(holder.GetColorProfile("NoUnderscore", &values));
+  EXPECT_EQ(values.whtX, 1);
+  values.whtX = 77;
+  EXPECT_FALSE(holder.GetColorProfile("ColorProfileData_a_c", &values));
+  EXPECT_EQ(values.whtX, 77);
+  EXPECT_TRUE(holder.GetColorProfile("ColorProfileData_a_b", &values));
+}
+
+TEST_F(ColorDataTest, TheHoldersProfileNamesReplaceTheCallersAlsoWhenEmpty) {
+  ScopedMapSourceFactory factory;
+  CColorSpaceDataHolder holder(display_);
+  std::vector<std::string> names = {"old"};
+  EXPECT_FALSE(holder.GetColorProfileNames(names));
+  EXPECT_TRUE(names.empty());
+  factory.recipe.profileNames = {"ColorProfileData_sRGB"};
+  CColorSpaceDataHolder second(display_);
+  second.Source().DataLoadThread();
+  EXPECT_TRUE(second.GetColorProfileNames(names));
+  EXPECT_EQ(names, factory.recipe.profileNames);
+}
+
+namespace {
+
+// Adapters and monitors the enumeration shows to setupDisplayPNPcodes.
+struct FakeMonitor {
+  const char* deviceId;
+  DWORD flags;
+};
+struct FakeAdapter {
+  const char* name;
+  std::vector<FakeMonitor> monitors;
+};
+std::vector<FakeAdapter> g_adapters;
+int g_monitorCount = 0;
+
+BOOL WINAPI FakeEnumDisplayDevices(LPCSTR device, DWORD index, PDISPLAY_DEVICEA record, DWORD) {
+  if (device == nullptr) {
+    if (index >= g_adapters.size()) return FALSE;
+    std::strncpy(record->DeviceName, g_adapters[index].name, sizeof(record->DeviceName) - 1);
+    return TRUE;
+  }
+  for (const FakeAdapter& adapter : g_adapters) {
+    if (std::strcmp(adapter.name, device) != 0) continue;
+    if (index >= adapter.monitors.size()) return FALSE;
+    std::strncpy(record->DeviceID, adapter.monitors[index].deviceId, sizeof(record->DeviceID) - 1);
+    record->StateFlags = adapter.monitors[index].flags;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+int WINAPI FakeSystemMetrics(int index) { return index == SM_CMONITORS ? g_monitorCount : 0; }
+
+SystemQueries FakeQueries() {
+  SystemQueries queries = SystemQueriesSeam().Real();
+  queries.enumDisplayDevicesA = &FakeEnumDisplayDevices;
+  queries.getSystemMetrics = &FakeSystemMetrics;
+  return queries;
+}
+
+}  // namespace
+
+TEST_F(ColorDataTest, SetupDisplayPnpCodesStoresTheActiveMonitorsByTheAdaptersLastDigit) {
+  ScopedReplacement<SystemQueries> system(SystemQueriesSeam(), FakeQueries());
+  const DWORD active = 0x1;
+  g_monitorCount = 3;
+  g_adapters = {
+      {"\\\\.\\DISPLAY1", {{"MONITOR\\ABC1234\\{guid}\\0001", active}}},
+      {"\\\\.\\DISPLAY2", {{"MONITOR\\LONGCODE9\\{guid}\\0002", active}}},
+      {"\\\\.\\DISPLAY3", {{"MONITOR\\MIR0001\\{guid}\\0003", active | 0x8}}},
+      {"\\\\.\\DISPLAY4", {{"MONITOR\\OFF0001\\{guid}\\0004", 0}}},
+      {"\\\\.\\DISPLAY7", {{"MONITOR\\SEV0007\\{guid}\\0007", active}}},
+      {"\\\\.\\DISPLAYX", {{"MONITOR\\XXX0001\\{guid}\\0008", active}}},
+      {"\\\\.\\DISPLAY10", {{"Monitor\\TEN0010&REV\\0009", active}, {"MONITOR\\NOEND", active}}},
+  };
+  std::strcpy(g_monitorPnpCodes[3], "STALE");
+  CNOColorSpaceData source(display_);
+  EXPECT_EQ(source.setupDisplayPNPcodes(), 0);
+  EXPECT_STREQ(g_monitorPnpCodes[0], "TEN0010");
+  EXPECT_STREQ(g_monitorPnpCodes[1], "ABC1234");
+  EXPECT_STREQ(g_monitorPnpCodes[2], "UNKNOWN");
+  EXPECT_STREQ(g_monitorPnpCodes[3], "");
+  EXPECT_STREQ(g_monitorPnpCodes[4], "");
+  EXPECT_STREQ(g_monitorPnpCodes[5], "");
+
+  // With one monitor counted, a known panel stored first keeps its row against a later monitor
+  // of the same display number; an unknown one does not.
+  g_monitorCount = 1;
+  g_adapters = {
+      {"\\\\.\\DISPLAY1",
+       {{"MONITOR\\LGD0308\\{guid}\\0001", active}, {"MONITOR\\ABC1234\\{guid}\\0002", active}}},
+      {"\\\\.\\DISPLAY2",
+       {{"MONITOR\\DEF5678\\{guid}\\0001", active}, {"MONITOR\\ABC1234\\{guid}\\0002", active}}}};
+  source.setupDisplayPNPcodes();
+  EXPECT_STREQ(g_monitorPnpCodes[1], "LGD0308");
+  EXPECT_STREQ(g_monitorPnpCodes[2], "ABC1234");
+  g_adapters.clear();
+  ClearMonitorPnpCodes();
+}
