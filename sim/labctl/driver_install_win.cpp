@@ -33,6 +33,15 @@ const std::vector<StandIn>& StandIns() {
        {{"win64\\sim\\nvapi\\nvapi64.dll", "nvapi64.dll", false},
         {"win32\\sim\\nvapi\\nvapi.dll", "nvapi.dll", true}},
        nullptr},
+      {"amd",
+       {{"win64\\sim\\adl\\atiadlxx.dll", "atiadlxx.dll", false},
+        {"win32\\sim\\adl\\atiadlxx.dll", "atiadlxy.dll", true}},
+       nullptr},
+      // An older library that lacks some entries, under the same names.
+      {"amd_partial",
+       {{"win64\\sim\\adl\\partial\\atiadlxx.dll", "atiadlxx.dll", false},
+        {"win32\\sim\\adl\\partial\\atiadlxx.dll", "atiadlxy.dll", true}},
+       nullptr},
   };
   return list;
 }
@@ -54,8 +63,8 @@ bool FileExists(const std::string& path) {
 // The system folder of a bitness; empty when this prefix has none (no syswow64).
 std::string SystemFolder(bool wow64) {
   char folder[MAX_PATH] = {};
-  const UINT n = wow64 ? GetSystemWow64DirectoryA(folder, MAX_PATH)
-                       : GetSystemDirectoryA(folder, MAX_PATH);
+  const UINT n =
+      wow64 ? GetSystemWow64DirectoryA(folder, MAX_PATH) : GetSystemDirectoryA(folder, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return "";
   const DWORD attributes = GetFileAttributesA(folder);
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
@@ -69,8 +78,7 @@ bool InstallFile(const StandIn& standIn, const StandInFile& file, const InstallC
   if (!FileExists(source) || folder.empty()) {
     if (file.wow64) {
       *c.log += std::string(standIn.driver) + ": " + file.installed + " skipped (" +
-                (folder.empty() ? "no syswow64 in this prefix" : source + " was not built") +
-                ")\n";
+                (folder.empty() ? "no syswow64 in this prefix" : source + " was not built") + ")\n";
       return true;
     }
     *c.error = std::string(standIn.driver) + ": " + source +
