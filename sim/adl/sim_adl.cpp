@@ -142,13 +142,13 @@ adl::Status SimAdl::AdapterInfos(adl::AdapterInfo* infos, int32_t size) {
   Call call{"ADL_Adapter_AdapterInfo_Get"};
   call.head = "size=" + std::to_string(size);
   if (!created_) return Finish(call, "", adl::kNotInitialized);
-  const size_t need = adapters_.size() * sizeof(adl::AdapterInfo);
   if (infos == nullptr) return Refuse(call, "no array", adl::kNullPointer);
-  if (size < 0 || static_cast<size_t>(size) < need)
-    return Refuse(call, "the array holds fewer than " + std::to_string(need) + " bytes",
-                  adl::kInvalidParameter);
+  if (size < 0) return Refuse(call, "a negative size", adl::kInvalidParameter);
   if (Fails(call)) return Finish(call, "FAILED", adl::kError);
-  for (size_t i = 0; i < adapters_.size(); ++i) {
+  // As many records as the caller's array holds.
+  size_t n = static_cast<size_t>(size) / sizeof(adl::AdapterInfo);
+  if (n > adapters_.size()) n = adapters_.size();
+  for (size_t i = 0; i < n; ++i) {
     adl::AdapterInfo& info = infos[i];
     std::memset(&info, 0, sizeof(info));
     info.size = sizeof(adl::AdapterInfo);
@@ -160,7 +160,7 @@ adl::Status SimAdl::AdapterInfos(adl::AdapterInfo* infos, int32_t size) {
     std::snprintf(info.displayName, sizeof(info.displayName), "\\\\.\\DISPLAY%u",
                   static_cast<unsigned>(i + 1));
   }
-  return Finish(call, "count=" + std::to_string(adapters_.size()), adl::kOk);
+  return Finish(call, "count=" + std::to_string(n), adl::kOk);
 }
 
 SimAdl::Adapter* SimAdl::FindAdapter(int32_t adapter) {

@@ -86,6 +86,41 @@ TEST_F(AmdLabTest, KeysCountDisplaysByLogicalIndexAndAdapterAmongThoseWhoseQuery
   }
 }
 
+TEST_F(AmdLabTest, WithoutAnAmdDisplayThereIsNoCard) {
+  UseLab("default.json");
+  CAMDDriver driver;
+  EXPECT_EQ(driver.LoadLib(), 0) << "the library is there; it finds no AMD adapter";
+  EXPECT_TRUE(system_.Displays().empty());
+  for (int index : {0, 1}) {
+    CardInfo card{};
+    card.CardCount = 7;
+    EXPECT_EQ(driver.GetCardInfo(index, &card), 0);
+    EXPECT_EQ(card.CardCount, 0);
+  }
+}
+
+// A library that reports more adapters than any machine has: the first 64 are read.
+TEST_F(AmdLabTest, AtMost64AdaptersAreRead) {
+  std::string gpus;
+  for (int i = 0; i < 65; ++i) {
+    if (i > 0) gpus += ",";
+    gpus += R"({"vendor": "amd", "outputs": [{"id": 0, "monitor": {"edid": {"pnp_id": "EIZ",
+              "serial_number": )" +
+            std::to_string(i + 1) + "}}}]}";
+  }
+  UseLabText(R"({"name": "many", "gpus": [)" + gpus + "]}");
+  CAMDDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  EXPECT_EQ(driver.AdapterCount(), 64);
+  EXPECT_EQ(system_.Displays().size(), 64u);
+  EXPECT_EQ(system_.Displays().rbegin()->first, 0x10040);
+  EXPECT_FALSE(TraceWith("ADL_Adapter_AdapterInfo_Get", "size=100608 count=64").empty())
+      << "64 records";
+  CardInfo card{};
+  EXPECT_EQ(driver.GetCardInfo(64, &card), 1);
+  EXPECT_EQ(card.CardCount, 64);
+}
+
 // The first adapter's only display names the second adapter: it is not the first adapter's,
 // and the second adapter's query does not list it, so its EDID is never asked for. The
 // display on the second adapter's index 1 repeats index 0's EDID and is dropped.

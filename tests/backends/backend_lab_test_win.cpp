@@ -31,6 +31,10 @@ void BackendLabTest::UseLabWith(const std::string& file, const std::string& fiel
   const size_t open = text.find('{');
   ASSERT_NE(open, std::string::npos) << file;
   text.insert(open + 1, fields + ",");
+  UseLabText(text);
+}
+
+void BackendLabTest::UseLabText(const std::string& text) {
   std::ofstream(variant_, std::ios::binary) << text;
   labVariable_.Set(variant_.c_str());
 }

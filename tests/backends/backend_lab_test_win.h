@@ -28,6 +28,8 @@ class BackendLabTest : public ::testing::Test {
   // `file` of sim/labs with `fields` (JSON members, "\"a\": 1, ...") added at its top, written
   // into this test's folder.
   void UseLabWith(const std::string& file, const std::string& fields);
+  // A lab of the test's own, written into this test's folder.
+  void UseLabText(const std::string& text);
   // Trace lines of one stand-in call.
   std::vector<std::string> Trace(const std::string& call) const;
   const std::string& TraceFile() const { return trace_; }
