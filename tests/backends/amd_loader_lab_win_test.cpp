@@ -3,12 +3,15 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 
 #include "sdk/backends/amd/adl_loader.h"
 #include "sdk/sdk_log.h"
 #include "sdk/system_queries.h"
+#include "sim/lab/lab_file.h"
 #include "tests/backends/amd_test_lab_win.h"
 #include "tests/lab/lab_test_paths.h"
 
@@ -25,6 +28,20 @@ std::set<std::string> FullExports() {
   names.insert({"ADL_Display_WriteAndReadI2CLargePayload", "ADL_Display_ColorTemperatureSource_Get",
                 "ADL_Display_ColorTemperatureSource_Set"});
   return names;
+}
+
+// What the library this session installed exports: the lab names the stand-in's build.
+std::set<std::string> InstalledExports() {
+  const char* session = std::getenv("JX_LAB");
+  LabFile lab;
+  std::string error;
+  if (session == nullptr || !LoadLabFile(ProcessPath(session), &lab, &error)) {
+    ADD_FAILURE() << "no session lab: " << error;
+    return {};
+  }
+  const bool older =
+      std::find(lab.drivers.begin(), lab.drivers.end(), "amd_partial") != lab.drivers.end();
+  return older ? kPartialExports : FullExports();
 }
 
 std::set<std::string> ResolvedNames(const AdlTable& table) {
@@ -77,7 +94,8 @@ TEST_F(AmdLoaderLabTest, EachBuildOfTheLibraryFillsExactlyTheEntriesItExports) {
     std::set<std::string> exported;
   };
   const Case cases[] = {
-      {"the installed library", "", FullExports()},
+      {"the installed library", "", InstalledExports()},
+      {"the full build", BuildPath("sim/adl/atiadlxx.dll"), FullExports()},
       {"the build without some entries", BuildPath("sim/adl/partial/atiadlxx.dll"),
        kPartialExports},
   };
