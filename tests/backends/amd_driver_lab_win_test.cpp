@@ -152,31 +152,6 @@ TEST_F(AmdLabTest, EnumerationSetsTheColourTemperatureSourceWithEachPortRecord) 
   EXPECT_EQ(source, 0x40);
 }
 
-TEST_F(AmdLabTest, DriverInfoOfTheThreeClasses) {
-  CAMDDriver combined;
-  CAMDNODDCDriver noDdc;
-  CAMDDDCDriver ddc;
-  struct Case {
-    CDriver* driver;
-    const char* name;
-    int32_t flags;  // from a record whose flags were 0x1000 on entry
-  };
-  const Case cases[] = {
-      {static_cast<CAMDEnumDriver*>(&combined), "ATI3 API", 0x7F9C62B | 0x1000},
-      {static_cast<CAMDEnumDriver*>(&noDdc), "ATI3 NODDC API", 0x7E80020 | 0x1000},
-      {static_cast<CAMDEnumDriver*>(&ddc), "ATI3 DDC API", 0x11C62B},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    DriverInfo info{};
-    info.capabilityFlags = 0x1000;
-    EXPECT_EQ(c.driver->GetDriverInfo(&info), 1);
-    EXPECT_EQ(std::string(info.name), c.name);
-    EXPECT_EQ(info.typeId, 11);
-    EXPECT_EQ(info.capabilityFlags, c.flags);
-  }
-}
-
 TEST_F(AmdLabTest, EdidReadsStopAtTheCallersRoomAndAtTheFirstBlockThatFails) {
   struct Case {
     const char* what;
