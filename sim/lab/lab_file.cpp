@@ -204,6 +204,35 @@ LabMonitor ReadMonitor(LabJson j) {
   return m;
 }
 
+void ReadAdlOutput(LabJson j, LabAdlOutput* adl) {
+  j.Int32("logical_adapter", &adl->logicalAdapter);
+  if (adl->logicalAdapter < -1 || adl->logicalAdapter > 63)
+    j.Fail("logical_adapter", "expected an integer -1..63");
+  bool mapped = adl->mapped == 1;
+  if (j.Has("mapped")) {
+    j.Bool("mapped", &mapped);
+    adl->mapped = mapped ? 1 : 0;
+  }
+  j.Int32("display_type", &adl->displayType);
+  j.Int32("same_edid_as", &adl->sameEdidAs);
+  if (adl->sameEdidAs < -1 || adl->sameEdidAs > 0xFFFF)
+    j.Fail("same_edid_as", "expected an output id 0..65535");
+  j.Finish();
+}
+
+LabAdlFailure ReadAdlFailure(LabJson j) {
+  LabAdlFailure f;
+  j.String("entry", 64, &f.entry);
+  if (f.entry.rfind("ADL_", 0) != 0) j.Fail("entry", "expected an ADL entry name (ADL_...)");
+  j.Int32("adapter", &f.adapter);
+  j.Int32("display", &f.display);
+  j.Int32("block", &f.block);
+  j.Bool("writes_only", &f.writesOnly);
+  j.UintAs("times", &f.times, 1000000);
+  j.Finish();
+  return f;
+}
+
 LabGpu ReadGpu(LabJson j) {
   LabGpu g;
   j.String("vendor", 16, &g.vendor);
@@ -222,6 +251,7 @@ LabGpu ReadGpu(LabJson j) {
       out.hasMonitor = true;
       out.monitor = ReadMonitor(o.Object("monitor"));
     }
+    ReadAdlOutput(o.Object("adl"), &out.adl);
     o.Finish();
     for (const LabOutput& other : g.outputs) {
       if (other.id == out.id) o.Fail("id", "output id listed twice");
@@ -269,6 +299,7 @@ void ReadLab(const nlohmann::json& root, LabFile* lab) {
         lab->drivers.push_back(g.vendor);
     }
   }
+  for (LabJson& f : j.Objects("adl_failures")) lab->adlFailures.push_back(ReadAdlFailure(f));
   const size_t monitors = lab->Monitors().size();
   for (LabJson& m : j.Objects("meters")) lab->meters.push_back(ReadMeter(m, monitors));
   for (LabJson& p : j.Objects("service_panels")) {

@@ -63,10 +63,32 @@ struct LabMonitor {
   LabPanel panel;
 };
 
+// How the ADL stand-in lists an output (its display record); by default the output's own
+// adapter, mapped when a monitor is on it.
+struct LabAdlOutput {
+  int32_t logicalAdapter = -1;  // ADL adapter index the record names; -1: the output's own
+  int32_t mapped = -1;          // 1 mapped, 0 not; -1: mapped when a monitor is on it
+  int32_t displayType = 0;
+  int32_t sameEdidAs = -1;  // id of an output of the same GPU whose monitor's EDID this one
+                            // reports (a repeated EDID); -1: its own monitor's
+};
+
 struct LabOutput {
   uint32_t id = 0;  // the vendor's output number
   bool hasMonitor = false;
   LabMonitor monitor;
+  LabAdlOutput adl;
+};
+
+// One failure the ADL stand-in plays: calls of `entry` whose arguments match the fields that
+// are set (-1: any) answer an error instead.
+struct LabAdlFailure {
+  std::string entry;        // the ADL name, "ADL_Display_EdidData_Get"
+  int32_t adapter = -1;     // ADL adapter index
+  int32_t display = -1;     // ADL logical display index
+  int32_t block = -1;       // EDID block (ADL_Display_EdidData_Get)
+  bool writesOnly = false;  // DDC block access and I2C: only the writes fail, reads answer
+  uint32_t times = 0;       // only the first this many matching calls fail; 0: all of them
 };
 
 struct LabGpu {
@@ -103,6 +125,7 @@ struct LabFile {
   // Driver stand-ins the lab session installs, by name ("nvidia", "intel", "amd", or a variant
   // a stand-in offers). Absent from the file: the vendors of the lab's GPUs, in order.
   std::vector<std::string> drivers;
+  std::vector<LabAdlFailure> adlFailures;  // "adl_failures"
 
   // Every monitor of the lab, GPU by GPU and output by output.
   std::vector<const LabMonitor*> Monitors() const;

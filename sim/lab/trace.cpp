@@ -1,5 +1,6 @@
 #include "sim/lab/trace.h"
 
+#include <cstdio>
 #include <fstream>
 #include <utility>
 
@@ -31,4 +32,16 @@ std::vector<std::string> ReadTraceLines(const std::string& path) {
     lines.push_back(line);
   }
   return lines;
+}
+
+std::string TraceHex(const uint8_t* bytes, size_t n, size_t limit) {
+  std::string text;
+  for (size_t i = 0; i < n && i < limit; ++i) {
+    char b[4];
+    std::snprintf(b, sizeof(b), "%02X", bytes[i]);
+    if (!text.empty()) text += ' ';
+    text += b;
+  }
+  if (n > limit) text += " ..";
+  return text;
 }

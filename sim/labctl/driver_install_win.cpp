@@ -33,6 +33,15 @@ const std::vector<StandIn>& StandIns() {
        {{"win64\\sim\\nvapi\\nvapi64.dll", "nvapi64.dll", false},
         {"win32\\sim\\nvapi\\nvapi.dll", "nvapi.dll", true}},
        nullptr},
+      {"amd",
+       {{"win64\\sim\\adl\\atiadlxx.dll", "atiadlxx.dll", false},
+        {"win32\\sim\\adl\\atiadlxx.dll", "atiadlxy.dll", true}},
+       nullptr},
+      // An older library that lacks some entries, under the same names.
+      {"amd_partial",
+       {{"win64\\sim\\adl\\partial\\atiadlxx.dll", "atiadlxx.dll", false},
+        {"win32\\sim\\adl\\partial\\atiadlxx.dll", "atiadlxy.dll", true}},
+       nullptr},
   };
   return list;
 }

@@ -6,38 +6,17 @@
 #include <cstdio>
 #include <string>
 
+#include "sim/lab/stand_in_env.h"
 #include "sim/nvapi/sim_nvapi.h"
 
 namespace {
-
-void ComplainToStderr(const std::string& line) {
-  std::fprintf(stderr, "%s\n", line.c_str());
-  std::fflush(stderr);
-}
 
 SimNvapi& Sim() {
   static SimNvapi sim(ComplainToStderr);
   return sim;
 }
 
-std::string Environment(const char* name) {
-  char value[1024];
-  const DWORD n = GetEnvironmentVariableA(name, value, sizeof(value));
-  return n > 0 && n < sizeof(value) ? std::string(value, n) : std::string();
-}
-
-std::string LabPath() {
-  std::string path = Environment("JX_LAB_FILE");
-  if (!path.empty()) return path;
-  path = Environment("JX_LAB");
-  if (path.empty() || path[0] != '/') return path;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return "Z:" + path;
-}
-
-nvapi::Status JX_NVAPI_CALL Initialize() { return Sim().Initialize(LabPath()); }
+nvapi::Status JX_NVAPI_CALL Initialize() { return Sim().Initialize(StandInLabPath()); }
 nvapi::Status JX_NVAPI_CALL Unload() { return Sim().Unload(); }
 nvapi::Status JX_NVAPI_CALL GetErrorMessage(nvapi::Status status, nvapi::ShortString text) {
   return Sim().GetErrorMessage(status, text);

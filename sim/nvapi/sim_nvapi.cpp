@@ -34,15 +34,7 @@ int BitIndex(uint32_t mask) {
 }  // namespace
 
 std::string SimNvapiHex(const uint8_t* bytes, size_t n, size_t limit) {
-  std::string text;
-  for (size_t i = 0; i < n && i < limit; ++i) {
-    char b[4];
-    std::snprintf(b, sizeof(b), "%02X", bytes[i]);
-    if (!text.empty()) text += ' ';
-    text += b;
-  }
-  if (n > limit) text += " ..";
-  return text;
+  return TraceHex(bytes, n, limit);
 }
 
 struct SimNvapi::Transfer {

@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "sdk/backends/nvidia/nv_driver.h"
-#include "sdk/backends/product_drivers.h"
 #include "sdk/cache/cache_fields.h"
 #include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"
 #include "tests/backends/nv_test_lab_win.h"
+#include "tests/backends/system_lab_test_win.h"
 #include "tests/sdk/enumeration_fixture.h"
-#include "tests/sdk/scoped_sdk_keys.h"
-#include "tests/sdk/support/scoped_driver_registry.h"
 
 namespace {
 
@@ -27,101 +25,7 @@ bool Contains(const std::string& line, const std::string& part) {
   return line.find(part) != std::string::npos;
 }
 
-// What the display system hands out for one display.
-struct Seen {
-  int key = 0;
-  std::string pnpId;
-  std::string serial;
-  int slot = -1;
-  std::string deviceName;
-  std::string monitorName;  // the Windows monitor the slot records
-  int slotPortNo = 0;
-};
-
-Seen Look(int key, HVOSDK::IDisplay* display) {
-  Seen seen;
-  seen.key = key;
-  char pnpId[50] = {};
-  if (display->GetPnPID(pnpId) == 1) seen.pnpId = pnpId;
-  char serial[100] = {};
-  if (display->GetSerialNumber(serial) == 1) seen.serial = serial;
-  seen.slot = display->GetCacheIndex();
-  char name[120] = {};
-  int capacity = sizeof(name);
-  if (display->GetDeviceName(name, &capacity) == 1) seen.deviceName = name;
-  if (const uint8_t* slot = CacheSlot(seen.slot)) {
-    seen.slotPortNo = ReadCacheInt32(slot, cache_layout::kPortNo);
-    seen.monitorName =
-        ReadCacheText(slot, cache_layout::kMonitorDeviceName, cache_layout::kMonitorDeviceNameSize);
-  }
-  return seen;
-}
-
-// The file name of the lab whose Wine-side fixture this session wrote (lab-session.sh --lab).
-std::string SessionLab() {
-  const char* lab = std::getenv("JX_LAB");
-  if (lab == nullptr) return "";
-  const std::string path = lab;
-  const size_t cut = path.find_last_of("/\\");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-// A display system made the way the tool makes it: the product's back-ends registered as at
-// jx.exe's start-up, Initialize("SDK") gives it its logs, its cache and its capability strings,
-// and Release takes them (and the system) away again.
-class NvSystemLabTest : public NvLabTest {
- protected:
-  void SetUp() override {
-    NvLabTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    RegisterProductDrivers(DriverRegistry());
-    ASSERT_EQ(g_cache, nullptr) << "another test left its cache behind";
-    sdk_ = new CHVODisplaySystem();
-    g_displaySystem = sdk_;  // the back-ends add their displays through it
-    ASSERT_EQ(sdk_->Initialize("SDK"), 1);
-  }
-  void TearDown() override {
-    if (sdk_ != nullptr) sdk_->Release();
-    g_displayMap.clear();  // the published copy would keep this test's displays alive
-  }
-
-  // EnumerateDisplays(0) and what it found, in key order.
-  std::vector<Seen> Enumerate() {
-    EXPECT_TRUE(sdk_->EnumerateDisplays(0));
-    std::vector<Seen> found;
-    for (const auto& entry : sdk_->Displays())
-      found.push_back(Look(entry.first, entry.second.get()));
-    return found;
-  }
-
-  // The session's Wine side must be the one this test was written for; in another session it
-  // is skipped, unless the session is one that must run it.
-  bool NeedsSessionLab(const std::string& lab) {
-    if (SessionLab() == lab) return true;
-    if (std::getenv("JX_REQUIRE_SESSION_LAB") != nullptr) {
-      ADD_FAILURE() << "this session wrote the fixture of \"" << SessionLab() << "\", not " << lab;
-    }
-    return false;
-  }
-
-  CScopedDriverRegistry registry_;
-  ScopedSdkKeys keys_;  // what Initialize records
-  CHVODisplaySystem* sdk_ = nullptr;
-};
-
-void ExpectSeen(const std::vector<Seen>& found, const std::vector<Seen>& expected) {
-  ASSERT_EQ(found.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    SCOPED_TRACE(expected[i].pnpId);
-    EXPECT_EQ(found[i].key, expected[i].key);
-    EXPECT_EQ(found[i].pnpId, expected[i].pnpId);
-    EXPECT_EQ(found[i].serial, expected[i].serial);
-    EXPECT_EQ(found[i].slot, expected[i].slot);
-    EXPECT_EQ(found[i].deviceName, expected[i].deviceName);
-    EXPECT_EQ(found[i].monitorName, expected[i].monitorName);
-    EXPECT_EQ(found[i].slotPortNo, expected[i].key) << "the slot records the display's key";
-  }
-}
+using NvSystemLabTest = SystemLabTest<NvLabTest>;
 
 TEST_F(NvSystemLabTest, DefaultLabDisplayIsMatchedToTheWindowsMonitor) {
   if (!NeedsSessionLab("default.json"))

@@ -18,6 +18,8 @@
 #                         earlier: the earlier run's file, untouched
 #   --readings N          the meter must have been read N times, the first N patches in order
 #   --meter-mode N|none   the meter's mode must have been set once, to N (default 5); none: never
+#   --driver-trace TEXT   the stand-ins' trace must hold a line with TEXT (a call of the GPU
+#                         driver the display came through)
 set -u -o pipefail
 jx=${1:?usage: collect.sh JX_EXE PILOT_EXE LABCHECK_EXE [option...]}
 pilot=${2:?}
@@ -33,6 +35,7 @@ want_string="Success: Meter connection, Measurement and save data completed succ
 want_lines=64
 want_native=valid
 want_readings=61
+want_driver=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --pnp) pnp=$2 ;;
@@ -45,6 +48,7 @@ while [ $# -gt 0 ]; do
     --euc-lines) want_lines=$2 ;;
     --native) want_native=$2 ;;
     --readings) want_readings=$2 ;;
+    --driver-trace) want_driver=$2 ;;
     *) echo "collect.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift 2
@@ -155,6 +159,12 @@ if [ "$want_mode" = none ]; then
   [ -z "$modes" ] || fail "the meter's mode was set to $(echo $modes), expected no mode call"
 else
   [ "$modes" = "$want_mode" ] || fail "the meter's mode was set to '$(echo $modes)', expected $want_mode once"
+fi
+
+# 6. The GPU driver the display came through.
+if [ -n "$want_driver" ]; then
+  tr -d '\r' <"$JX_SESSION_DIR/trace.txt" | grep -q -F -- "$want_driver" ||
+    fail "the trace holds no line of \"$want_driver\""
 fi
 
 echo "collect.sh: collect $pnp exited $rc, ExitCode $exit_code, ExitCodeString '$exit_string', Meter $meter, $want_readings readings in patch order, meter mode $want_mode"

@@ -152,6 +152,14 @@ TEST(LabFile, MalformedEntriesNameTheirField) {
       {R"~("meters": [)~", R"~("drivers": [""], "meters": [)~", "drivers: expected a list"},
       {R"~("meters": [)~", R"~("drivers": [1], "meters": [)~", "drivers: expected a list"},
       {R"~("gpus": [{)~", R"~("gpus": [7, {)~", "gpus[0]: expected an object"},
+      {R"~({"id": 0, )~", R"~({"id": 0, "adl": {"logical_adapter": 64}, )~",
+       "gpus[0].outputs[0].adl.logical_adapter:"},
+      {R"~({"id": 0, )~", R"~({"id": 0, "adl": {"maped": true}, )~",
+       "gpus[0].outputs[0].adl.maped: unknown field"},
+      {R"~("meters": [)~", R"~("adl_failures": [{"entry": "Display_EdidData_Get"}], "meters": [)~",
+       "adl_failures[0].entry:"},
+      {R"~("meters": [)~", R"~("adl_failures": [{"entry": "ADL_X", "block": "one"}], "meters": [)~",
+       "adl_failures[0].block:"},
       {R"~("name": "t",)~", R"~("name": "t",,)~", "(lab): not valid JSON"},
   };
   for (const Case& c : cases) {
@@ -209,6 +217,47 @@ TEST(LabFile, ShippedLabsLoadAndPlay) {
   EXPECT_EQ(59u, lab.meters[0].type);
   EXPECT_EQ(5, (lab.Monitors()[0]->edid[8] >> 2) & 0x1F);  // "E", the first PnP letter
   EXPECT_LE(180u, lab.Monitors()[0]->capabilities.size());
+}
+
+// How the ADL stand-in lists an output and which of its calls fail.
+TEST(LabFile, AdlFieldsDescribeTheDisplayRecordsAndTheFailures) {
+  const std::string text = Replace(
+      Replace(kLab, R"~({"id": 0, )~",
+              R"~({"id": 1, "adl": {"logical_adapter": 1, "mapped": false, "display_type": 4,
+                                   "same_edid_as": 0}}, {"id": 0, )~"),
+      R"~("meters": [)~",
+      R"~("adl_failures": [{"entry": "ADL_Display_EdidData_Get", "adapter": 1, "display": 0,
+                            "block": 1, "writes_only": true, "times": 2},
+                           {"entry": "ADL_Main_Control_Create"}], "meters": [)~");
+  LabFile lab;
+  std::string error;
+  ASSERT_TRUE(ParseLabFile(text, &lab, &error)) << error;
+  ASSERT_EQ(2u, lab.gpus[0].outputs.size());
+  const LabAdlOutput& listed = lab.gpus[0].outputs[0].adl;
+  EXPECT_EQ(1, listed.logicalAdapter);
+  EXPECT_EQ(0, listed.mapped);
+  EXPECT_EQ(4, listed.displayType);
+  EXPECT_EQ(0, listed.sameEdidAs);
+  const LabAdlOutput& plain = lab.gpus[0].outputs[1].adl;
+  EXPECT_EQ(-1, plain.logicalAdapter) << "its own adapter";
+  EXPECT_EQ(-1, plain.mapped) << "mapped when a monitor is on it";
+  EXPECT_EQ(-1, plain.sameEdidAs);
+  ASSERT_EQ(2u, lab.adlFailures.size());
+  const LabAdlFailure& f = lab.adlFailures[0];
+  EXPECT_EQ("ADL_Display_EdidData_Get", f.entry);
+  EXPECT_EQ(1, f.adapter);
+  EXPECT_EQ(0, f.display);
+  EXPECT_EQ(1, f.block);
+  EXPECT_TRUE(f.writesOnly);
+  EXPECT_EQ(2u, f.times);
+  const LabAdlFailure& any = lab.adlFailures[1];
+  EXPECT_EQ(-1, any.adapter);
+  EXPECT_EQ(-1, any.display);
+  EXPECT_EQ(-1, any.block);
+  EXPECT_FALSE(any.writesOnly);
+  EXPECT_EQ(0u, any.times);
+  ASSERT_TRUE(LoadLabFile(SourcePath("sim/labs/amd-two-adapters.json"), &lab, &error)) << error;
+  EXPECT_EQ(2u, lab.Monitors().size()) << "two screens show them";
 }
 
 TEST(LabFile, MissingFileIsAnError) {

@@ -1,11 +1,10 @@
-// Paths the lab tests share: source files as this process can open them (a Wine process gets
-// the Z: drive form of the Unix path).
+// Paths the lab tests share: source and build files as this process can open them (a Wine
+// process gets the Z: drive form of the Unix path).
 #pragma once
 
 #include <string>
 
-inline std::string SourcePath(const std::string& relative) {
-  std::string path = std::string(JX_SOURCE_DIR) + "/" + relative;
+inline std::string ProcessPath(std::string path) {
 #ifdef _WIN32
   for (char& c : path) {
     if (c == '/') c = '\\';
@@ -14,3 +13,14 @@ inline std::string SourcePath(const std::string& relative) {
 #endif
   return path;
 }
+
+inline std::string SourcePath(const std::string& relative) {
+  return ProcessPath(std::string(JX_SOURCE_DIR) + "/" + relative);
+}
+
+#ifdef JX_BINARY_DIR
+// A file the build made, relative to the build root of this preset.
+inline std::string BuildPath(const std::string& relative) {
+  return ProcessPath(std::string(JX_BINARY_DIR) + "/" + relative);
+}
+#endif

@@ -100,13 +100,15 @@ TEST(LabFixture, DriverStandInsAreInTheSystemFolder) {
   ASSERT_TRUE(LoadLabFile(labFile, &lab, &error)) << error;
   char system[MAX_PATH] = {};
   ASSERT_NE(0u, GetSystemDirectoryA(system, MAX_PATH));
+  // Each file and the stand-ins that install it: present exactly when the lab names one.
   const struct {
-    const char* driver;
     const char* file;
-  } installed[] = {{"nvidia", "nvapi64.dll"}};
+    std::vector<std::string> drivers;
+  } installed[] = {{"nvapi64.dll", {"nvidia"}}, {"atiadlxx.dll", {"amd", "amd_partial"}}};
   for (const auto& i : installed) {
-    const bool named =
-        std::find(lab.drivers.begin(), lab.drivers.end(), i.driver) != lab.drivers.end();
+    bool named = false;
+    for (const std::string& driver : i.drivers)
+      named |= std::find(lab.drivers.begin(), lab.drivers.end(), driver) != lab.drivers.end();
     const std::string path = std::string(system) + "\\" + i.file;
     EXPECT_EQ(named, GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) << path;
   }

@@ -15,13 +15,4 @@ bool FrameMessage(const std::string& message, std::vector<uint8_t>* framed) {
   return true;
 }
 
-size_t ReplyLength(const uint8_t* reply, size_t requested) {
-  size_t n = requested;
-  if ((reply[1] & 0x80) != 0) {
-    const size_t claimed = reply[1] & 0x7F;
-    n = (claimed < n ? claimed : n) + 1;
-  }
-  return n + 2;
-}
-
 }  // namespace nv_ddc

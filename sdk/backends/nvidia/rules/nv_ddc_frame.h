@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "sdk/ddcci/rules/ddcci_transport.h"
+
 namespace nv_ddc {
 
 constexpr uint8_t kWriteAddress = 0x6E;
@@ -22,9 +24,7 @@ constexpr size_t kMaxRead = kBufferSize - 2;     // room for address and length 
 // when the message does not fit the transfer buffer.
 bool FrameMessage(const std::string& message, std::vector<uint8_t>* framed);
 
-// How many bytes of a reply of `requested` bytes the caller gets: with bit 7 of the length
-// byte set, the length it claims (at most `requested`) plus the address, length and checksum
-// bytes; otherwise all requested bytes plus two. `reply` holds at least two bytes.
-size_t ReplyLength(const uint8_t* reply, size_t requested);
+// How many bytes of a reply the caller gets (the rule the GPU back-ends share).
+using ddcci::ReplyLength;
 
 }  // namespace nv_ddc

@@ -1,0 +1,43 @@
+// The AMD back-end's door to the AMD Display Library: one process-wide table of its entries,
+// filled at run time by LoadADL from the library that suits the process (a 32-bit process on
+// 64-bit Windows loads its own name), the allocation callback through which the library hands
+// back its arrays, and the release of such an array.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/adl/adl_interface.h"
+#include "sdk/seam.h"
+
+struct AdlTable {
+  HMODULE module = nullptr;
+  void* entries[adl::kEntryCount] = {};
+
+  // The entry as function type F; null while no library is loaded or when it lacks the entry.
+  template <class F>
+  F Get(adl::Entry entry) const {
+    if (module == nullptr) return nullptr;
+    return reinterpret_cast<F>(entries[entry]);
+  }
+};
+
+// The table the three AMD back-end classes share.
+extern AdlTable g_adlTable;
+
+// Loads the library and resolves every entry by name (null for a name it lacks). False, with
+// the system's text for the error in the SDK log, when `table` is null or the library cannot
+// be loaded.
+bool LoadADL(AdlTable* table);
+
+// The library's allocation callback: malloc.
+void* JX_ADL_CALLBACK AdlMalloc(int size);
+// Frees an array the library returned and clears the holder; free's result, 0 when the
+// holder held nothing.
+int AdlFree(void** holder);
+
+// The file names LoadADL chooses between; tests replace them to load another build.
+struct AdlLibraryNames {
+  const char* native = adl::kDllName;
+  const char* wow64 = adl::kWow64DllName;
+};
+Seam<AdlLibraryNames>& AdlLibraryNamesSeam();

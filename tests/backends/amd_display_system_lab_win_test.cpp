@@ -1,0 +1,98 @@
+// The AMD back-end as the SDK's display system reaches it: the adapter keyword picks it, the
+// displays are matched to the Windows monitors through their registry EDIDs, DDC/CI goes
+// through the display the system hands out, and a display no Windows monitor matches is
+// probed by the enumeration itself.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sdk/backends/amd/amd_driver.h"
+#include "sdk/cache/cache_layout.h"
+#include "sdk/cache/caching.h"
+#include "tests/backends/amd_test_lab_win.h"
+#include "tests/backends/system_lab_test_win.h"
+
+namespace {
+
+using AmdSystemLabTest = SystemLabTest<AmdLabTest>;
+
+// The adapter's text ("AMD Radeon RX 580") names the back-end: only "amd" is asked.
+TEST_F(AmdSystemLabTest, OneMonitorLabIsMatchedToTheWindowsMonitor) {
+  if (!NeedsSessionLab("amd.json")) GTEST_SKIP() << "needs a session with --lab sim/labs/amd.json";
+  ExpectSeen(Enumerate(),
+             {{0x10001, "EIZ2347", "25571084", 1, "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1\\Monitor0"}});
+  EXPECT_EQ(sdk_->DriverNames(), std::vector<std::string>{"amd"});
+  EXPECT_EQ(sdk_->LastDriverName(), "amd");
+}
+
+TEST_F(AmdSystemLabTest, ProbeAndGetVcpReachTheLabMonitor) {
+  if (!NeedsSessionLab("amd.json")) GTEST_SKIP() << "needs a session with --lab sim/labs/amd.json";
+  ASSERT_TRUE(sdk_->EnumerateDisplays(0));
+  HVOSDK::IDisplay* display = sdk_->FindDisplay(0x10001);
+  ASSERT_NE(display, nullptr);
+  uint8_t* slot = CacheSlot(display->GetCacheIndex());
+  ASSERT_NE(slot, nullptr);
+  slot[cache_layout::kDdcCiFlag] = 0;
+  sleeps.clear();
+  ASSERT_EQ(display->IsDdcCiSupported(), 1);
+  EXPECT_EQ(slot[cache_layout::kDdcCiFlag], 1);
+  EXPECT_EQ(sleeps, (std::vector<uint32_t>{20, 100})) << "one attempt: send, 20 ms, read";
+  EXPECT_EQ(display->GetVCP(0x10), 100 << 16 | 80)
+      << "the lab monitor's maximum and current brightness, packed";
+  // 0x6E ^ 0x51 ^ 0x82 ^ 0x01 ^ 0x10 = 0xAC.
+  EXPECT_FALSE(
+      TraceWith("ADL_Display_DDCBlockAccess_Get", "send=6E 51 82 01 10 AC receive=0 status=0")
+          .empty());
+}
+
+// The displays of another lab match no Windows monitor of this session: each is an orphan
+// that the enumeration probes with Get VCP of the MCCS version. Refused writes must not make
+// one count as speaking DDC/CI. (One enumeration per test: a second finds the cache filled.)
+class AmdOrphanLabTest : public AmdSystemLabTest {
+ protected:
+  // The DDC/CI flag of the first orphan slot after an enumeration of the two-adapter lab.
+  int FirstOrphanFlag(const std::string& failures) {
+    if (!NeedsSessionLab("amd.json")) return -1;
+    UseLabFailing("amd-two-adapters.json", failures);
+    EXPECT_TRUE(sdk_->EnumerateDisplays(0));
+    EXPECT_EQ(sdk_->Displays().size(), 2u);
+    EXPECT_FALSE(TraceWith("ADL_Display_DDCBlockAccess_Get", "send=6E 51 82 01 DF 63").empty())
+        << "the enumeration asked for the MCCS version";
+    const uint8_t* orphan = CacheSlot(5);
+    return orphan != nullptr ? orphan[cache_layout::kDdcCiFlag] : -2;
+  }
+};
+
+TEST_F(AmdOrphanLabTest, AnOrphanThatAnswersIsCountedAsMccsCapable) {
+  const int flag = FirstOrphanFlag("[]");
+  if (flag == -1) GTEST_SKIP() << "needs a session with --lab sim/labs/amd.json";
+  EXPECT_EQ(flag, 1);
+}
+
+TEST_F(AmdOrphanLabTest, AnOrphanWhoseWritesFailIsNotCountedAsMccsCapable) {
+  const int flag =
+      FirstOrphanFlag(R"([{"entry": "ADL_Display_DDCBlockAccess_Get", "writes_only": true}])");
+  if (flag == -1) GTEST_SKIP() << "needs a session with --lab sim/labs/amd.json";
+  EXPECT_EQ(flag, 0);
+}
+
+// Runs in a session of its own: two Xvfb screens, so that Windows shows a monitor for each
+// accepted display. The adapter's text ("ATI Radeon HD 5450") names the back-end.
+TEST_F(AmdSystemLabTest, TwoAdaptersGiveTheSecondAdaptersDisplaysEachMatchedToItsMonitor) {
+  if (!NeedsSessionLab("amd-two-adapters.json")) {
+    GTEST_SKIP() << "needs a session with --screens 2 --lab sim/labs/amd-two-adapters.json";
+  }
+  UseLab("amd-two-adapters.json");
+  ExpectSeen(
+      Enumerate(),
+      {{0x10002, "EIZ2347", "25571084", 1, "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1\\Monitor0"},
+       {0x30002, "SAM0B8F", "H9XZ501234", 2, "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1\\Monitor1"}});
+  EXPECT_EQ(sdk_->DriverNames(), std::vector<std::string>{"amd"});
+  CardInfo card{};
+  ASSERT_NE(sdk_->CreateDriver("amd"), nullptr);
+  EXPECT_EQ(sdk_->CreateDriver("amd")->GetCardInfo(0, &card), 1);
+  EXPECT_EQ(card.CardCount, 2);
+}
+
+}  // namespace

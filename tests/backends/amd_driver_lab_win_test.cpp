@@ -1,0 +1,432 @@
+// The AMD back-end against the ADL stand-in and its labs: enumeration (keys, display numbers,
+// cards, the logical-adapter rule, repeated EDIDs), EDID reads, DDC/CI framing, the probe,
+// hardware I2C and the unloaded library.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sdk/backends/amd/amd_driver.h"
+#include "sdk/cache/cache_layout.h"
+#include "sdk/cache/caching.h"
+#include "sdk/driver_info.h"
+#include "sim/lab/trace.h"
+#include "tests/backends/amd_test_lab_win.h"
+#include "tests/lab/lab_test_paths.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const char* const kTwoAdapters = "amd-two-adapters.json";
+
+bool Contains(const std::string& line, const std::string& part) {
+  return line.find(part) != std::string::npos;
+}
+
+int Send(int (CAMDDisplay::*operation)(uint8_t*, int*), CAMDDisplay* display, Bytes bytes) {
+  int length = static_cast<int>(bytes.size());
+  return (display->*operation)(bytes.data(), &length);
+}
+
+TEST_F(AmdLabTest, KeysCountDisplaysByLogicalIndexAndAdapterAmongThoseWhoseQuerySucceeded) {
+  struct Case {
+    const char* what;
+    const char* lab;
+    std::string failures;  // empty: none
+    std::vector<int> keys;
+    std::vector<int> numbers;
+    int cards;
+  };
+  const std::vector<Case> cases = {
+      {"one adapter", "amd.json", "", {0x10001}, {1}, 1},
+      {"two adapters", kTwoAdapters, "", {0x10002, 0x30002}, {1, 2}, 2},
+      {"the first adapter's query failing",
+       kTwoAdapters,
+       R"([{"entry": "ADL_Display_DisplayInfo_Get", "adapter": 0}])",
+       {0x10001, 0x30001},
+       {1, 2},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.failures.empty()) {
+      UseLab(c.lab);
+    } else {
+      UseLabFailing(c.lab, c.failures);
+    }
+    CAMDDriver driver;
+    ASSERT_EQ(driver.LoadLib(), 1);
+    EXPECT_EQ(Keys(), c.keys);
+    std::vector<int> numbers;
+    for (int key : Keys()) {
+      CAMDDisplay* display = Display(key);
+      ASSERT_NE(display, nullptr);
+      EXPECT_EQ(display->GetPortNo(), key);
+      EXPECT_EQ(display->GetDriver(), static_cast<CDriver*>(static_cast<CAMDEnumDriver*>(&driver)));
+      numbers.push_back(display->GetDisplayNumber());
+      const AMDPortInfo port = PortOf(display);
+      EXPECT_EQ(port.displayIndex, (key >> 16) - 1);
+      EXPECT_EQ(port.readSpeed, 100);
+      EXPECT_EQ(port.writeSpeed, 100);
+      EXPECT_EQ(std::memcmp(driver.PortMap().at(key).edid, port.edid, sizeof(port.edid)), 0);
+    }
+    EXPECT_EQ(numbers, c.numbers);
+    for (int index : {0, 1}) {
+      CardInfo card{};
+      EXPECT_EQ(driver.GetCardInfo(index, &card), 1);
+      EXPECT_EQ(card.CardCount, c.cards);
+      EXPECT_EQ(card.PciID, 0x1002);
+      EXPECT_EQ(card.ChipID, 0xFACE);
+    }
+    CardInfo card{};
+    EXPECT_EQ(driver.GetCardInfo(c.cards + 1, &card), 0);
+    EXPECT_EQ(card.CardCount, c.cards);
+  }
+}
+
+TEST_F(AmdLabTest, WithoutAnAmdDisplayThereIsNoCard) {
+  UseLab("default.json");
+  CAMDDriver driver;
+  EXPECT_EQ(driver.LoadLib(), 0) << "the library is there; it finds no AMD adapter";
+  EXPECT_TRUE(system_.Displays().empty());
+  for (int index : {0, 1}) {
+    CardInfo card{};
+    card.CardCount = 7;
+    EXPECT_EQ(driver.GetCardInfo(index, &card), 0);
+    EXPECT_EQ(card.CardCount, 0);
+  }
+}
+
+// A library that reports more adapters than any machine has: the first 64 are read.
+TEST_F(AmdLabTest, AtMost64AdaptersAreRead) {
+  std::string gpus;
+  for (int i = 0; i < 65; ++i) {
+    if (i > 0) gpus += ",";
+    gpus += R"({"vendor": "amd", "outputs": [{"id": 0, "monitor": {"edid": {"pnp_id": "EIZ",
+              "serial_number": )" +
+            std::to_string(i + 1) + "}}}]}";
+  }
+  UseLabText(R"({"name": "many", "gpus": [)" + gpus + "]}");
+  CAMDDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  EXPECT_EQ(driver.AdapterCount(), 64);
+  EXPECT_EQ(system_.Displays().size(), 64u);
+  EXPECT_EQ(system_.Displays().rbegin()->first, 0x10040);
+  EXPECT_FALSE(TraceWith("ADL_Adapter_AdapterInfo_Get", "size=100608 count=64").empty())
+      << "64 records";
+  CardInfo card{};
+  EXPECT_EQ(driver.GetCardInfo(64, &card), 1);
+  EXPECT_EQ(card.CardCount, 64);
+}
+
+// The first adapter's only display names the second adapter: it is not the first adapter's,
+// and the second adapter's query does not list it, so its EDID is never asked for. The
+// display on the second adapter's index 1 repeats index 0's EDID and is dropped.
+TEST_F(AmdLabTest, ADisplayOfAnotherAdapterIsSkippedAndARepeatedEdidDropped) {
+  UseLab(kTwoAdapters);
+  CAMDDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  EXPECT_TRUE(TraceWith("ADL_Display_EdidData_Get", "adapter=0 ").empty());
+  EXPECT_FALSE(TraceWith("ADL_Display_EdidData_Get", "adapter=1 display=1 block=0").empty())
+      << "the repeat is read before it is dropped";
+  EXPECT_EQ(PortOf(Display(0x10002)).adapterIndex, 1);
+  EXPECT_EQ(PortOf(Display(0x30002)).adapterIndex, 1);
+}
+
+// Kept as the library's behaviour: each port record handed to a display sets its colour
+// temperature source 0x40, twice for an accepted display and once for a dropped one.
+TEST_F(AmdLabTest, EnumerationSetsTheColourTemperatureSourceWithEachPortRecord) {
+  UseLab(kTwoAdapters);
+  CAMDDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  const std::vector<std::string> sets = Trace("ADL_Display_ColorTemperatureSource_Set");
+  ASSERT_EQ(sets.size(), 5u);
+  for (const std::string& line : sets) EXPECT_TRUE(Contains(line, "value=0x40 status=0")) << line;
+  EXPECT_EQ(TraceWith("ADL_Display_ColorTemperatureSource_Set", "display=0 ").size(), 2u);
+  EXPECT_EQ(TraceWith("ADL_Display_ColorTemperatureSource_Set", "display=1 ").size(), 1u);
+  EXPECT_EQ(TraceWith("ADL_Display_ColorTemperatureSource_Set", "display=2 ").size(), 2u);
+  int source = 0;
+  EXPECT_EQ(Display(0x30002)->GetColorTemperatureSource(0, &source), 1);
+  EXPECT_EQ(source, 0x40);
+}
+
+TEST_F(AmdLabTest, EdidReadsStopAtTheCallersRoomAndAtTheFirstBlockThatFails) {
+  struct Case {
+    const char* what;
+    std::string failures;
+    int length;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"base and extension", "", 256, 256},
+      {"no room for the extension", "", 200, 128},
+      {"a shorter buffer", "", 100, 100},
+      {"more room than blocks", "", 640, 256},
+      {"the extension fails",
+       R"([{"entry": "ADL_Display_EdidData_Get", "display": 2, "block": 1}])", 256, 128},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.failures.empty()) {
+      UseLab(kTwoAdapters);
+    } else {
+      UseLabFailing(kTwoAdapters, c.failures);
+    }
+    CAMDDriver driver;
+    ASSERT_EQ(driver.LoadLib(), 1);
+    CAMDDisplay* display = Display(0x30002);
+    ASSERT_NE(display, nullptr);
+    Bytes buffer(640, 0xEE);
+    int length = c.length;
+    EXPECT_EQ(driver.GetEdid(display, buffer.data(), &length), 1);
+    EXPECT_EQ(length, c.expected);
+    EXPECT_EQ(buffer[static_cast<size_t>(c.expected)], 0xEE) << "nothing past what was read";
+    const Bytes lab = LabEdid(kTwoAdapters, 1);
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + (c.expected < 128 ? c.expected : 128)),
+              Bytes(lab.begin(), lab.begin() + (c.expected < 128 ? c.expected : 128)));
+    // The display reads through its 256-byte buffer.
+    length = 640;
+    Bytes through(640, 0xEE);
+    EXPECT_EQ(display->GetEdid(through.data(), &length), 1);
+    EXPECT_EQ(length, c.failures.empty() ? 256 : 128);
+    EXPECT_EQ(through[static_cast<size_t>(length)], 0xEE);
+  }
+}
+
+TEST_F(AmdLabTest, ADisplayWhoseBaseBlockFailsIsLeftOutWithoutDisturbingTheNext) {
+  UseLabFailing(kTwoAdapters, R"([{"entry": "ADL_Display_EdidData_Get", "display": 0}])");
+  CAMDDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  EXPECT_EQ(Keys(), (std::vector<int>{0x20002, 0x30002}))
+      << "index 1 repeats an EDID no display was accepted with";
+  EXPECT_EQ(Display(0x30002)->GetDisplayNumber(), 2);
+}
+
+TEST_F(AmdLabTest, IdentityComesFromThePortRecordsEdid) {
+  CAMDDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  CAMDDisplay* display = Display(0x10001);
+  ASSERT_NE(display, nullptr);
+  char pnpId[50];
+  std::memset(pnpId, 'x', sizeof(pnpId));
+  EXPECT_EQ(display->GetPnPID(pnpId), 1);
+  EXPECT_EQ(std::string(pnpId), "EIZ2347");
+  EXPECT_EQ(pnpId[49], '\0') << "padded with zeros";
+  char serial[100] = {};
+  EXPECT_EQ(display->GetSerialNumber(serial), 1);
+  EXPECT_EQ(std::string(serial), "25571084");
+  const Bytes lab = LabEdid("amd.json", 0);
+  int32_t words[2] = {};
+  EXPECT_EQ(display->GetEdidDescriptorBytes(words), 1);
+  EXPECT_EQ(words[0], int32_t(lab[95] | lab[96] << 8 | lab[97] << 16 | uint32_t(lab[98]) << 24));
+  EXPECT_EQ(words[1], lab[99]);
+  const AMDPortInfo port = PortOf(display);
+  EXPECT_EQ(Bytes(port.edid, port.edid + 128), lab);
+  EXPECT_EQ(display->Reserved5(nullptr, nullptr), 1);
+}
+
+// 6E 51 82 01 DF and the checksum 0x63 (the XOR of all five), whichever addresses the caller
+// put in front.
+TEST_F(AmdLabTest, TheThreePrefixFormsSendTheSameFrame) {
+  CAMDDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  CAMDDisplay* display = Display(0x10001);
+  ASSERT_NE(display, nullptr);
+  for (const Bytes& message : {Bytes{0x51, 0x82, 0x01, 0xDF}, Bytes{0x82, 0x01, 0xDF},
+                               Bytes{0x6E, 0x51, 0x82, 0x01, 0xDF}}) {
+    const size_t before = Trace("ADL_Display_DDCBlockAccess_Get").size();
+    EXPECT_EQ(Send(&CAMDDisplay::SendCommand, display, message), 1);
+    const std::vector<std::string> lines = Trace("ADL_Display_DDCBlockAccess_Get");
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_TRUE(
+        Contains(lines.back(), "option=0 command=0 send=6E 51 82 01 DF 63 receive=0 status=0"))
+        << lines.back();
+  }
+  const size_t before = Trace("ADL_Display_DDCBlockAccess_Get").size();
+  EXPECT_EQ(Send(&CAMDDisplay::SendCommandNoCrc, display, {0x82, 0x01, 0xDF}), 1);
+  ASSERT_EQ(Trace("ADL_Display_DDCBlockAccess_Get").size(), before + 1);
+  EXPECT_TRUE(
+      Contains(Trace("ADL_Display_DDCBlockAccess_Get").back(), "send=6E 51 82 01 DF receive=0"));
+}
+
+// A write the library refuses is no success, through the back-end and through the display.
+TEST_F(AmdLabTest, RefusedWritesReportFailure) {
+  UseLabFailing("amd.json",
+                R"([{"entry": "ADL_Display_DDCBlockAccess_Get", "writes_only": true}])");
+  CAMDDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  CAMDDisplay* display = Display(0x10001);
+  ASSERT_NE(display, nullptr);
+  const Bytes request = {0x51, 0x82, 0x01, 0x10};
+  for (auto operation :
+       {&CAMDDisplay::SendCommand, &CAMDDisplay::SendCommandNoCrc, &CAMDDisplay::SendCommandRaw}) {
+    EXPECT_EQ(Send(operation, display, request), 0);
+  }
+  std::string message(request.begin(), request.end());
+  EXPECT_EQ(driver.SendCommand(display, &message), 0);
+  EXPECT_EQ(driver.SendCommandNoCrc(display, &message), 0);
+}
+
+TEST_F(AmdLabTest, OversizedMessagesAndReadsAreRefusedBeforeTheLibrary) {
+  CAMDDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  CAMDDisplay* display = Display(0x10001);
+  ASSERT_NE(display, nullptr);
+  const size_t before = Trace("ADL_Display_DDCBlockAccess_Get").size();
+  std::string fits(4197, '\x01');  // 6E 51, 4197 bytes and the checksum: 4200
+  EXPECT_EQ(driver.SendCommand(display, &fits), 1);
+  EXPECT_EQ(Trace("ADL_Display_DDCBlockAccess_Get").size(), before + 1);
+  std::string tooLong(4198, '\x01');
+  EXPECT_EQ(driver.SendCommand(display, &tooLong), 0);
+  EXPECT_EQ(driver.SendCommandNoCrc(display, &tooLong), 1) << "no checksum: 4200 bytes";
+  std::string noCrcTooLong(4199, '\x01');
+  EXPECT_EQ(driver.SendCommandNoCrc(display, &noCrcTooLong), 0);
+  std::string read(4095, '\0');
+  EXPECT_EQ(driver.GetData(display, &read), 0);
+  EXPECT_EQ(read.size(), 4095u);
+  EXPECT_EQ(Trace("ADL_Display_DDCBlockAccess_Get").size(), before + 2);
+  uint8_t bytes[8] = {};
+  for (int length : {-1, 4201}) {
+    int n = length;
+    EXPECT_EQ(driver.ReadHWI2C(display, bytes, &n, 1), 0);
+    EXPECT_EQ(driver.WriteHWI2C(display, bytes, &n, 1, 0), 0);
+  }
+  EXPECT_TRUE(Trace("ADL_Display_WriteAndReadI2CLargePayload").empty());
+}
+
+// A Get VCP of 0x10 and its reply: 6E 88 02 00 10 00 00 64 00 50 and the checksum; the
+// reply's length byte 0x88 gives 8 + 1 + 2 bytes of the 16 asked for.
+TEST_F(AmdLabTest, GetDataFollowsTheLengthByteAndTheDisplayCopiesOnlyWhatItsCallerAsked) {
+  CAMDDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  CAMDDisplay* display = Display(0x10001);
+  ASSERT_NE(display, nullptr);
+  std::string request = {'\x51', '\x82', '\x01', '\x10'};
+  ASSERT_EQ(driver.SendCommand(display, &request), 1);
+  sleeps.clear();
+  std::string reply(16, '\0');
+  ASSERT_EQ(driver.GetData(display, &reply), 1);
+  EXPECT_EQ(sleeps, std::vector<uint32_t>{100});
+  ASSERT_EQ(reply.size(), 11u);
+  EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 10),
+            (Bytes{0x6E, 0x88, 0x02, 0x00, 0x10, 0x00, 0x00, 0x64, 0x00, 0x50}));
+  EXPECT_TRUE(Contains(Trace("ADL_Display_DDCBlockAccess_Get").back(), "send=6F receive=16"));
+
+  ASSERT_EQ(driver.SendCommand(display, &request), 1);
+  uint8_t buffer[8];
+  std::memset(buffer, 0xEE, sizeof(buffer));
+  int length = 4;
+  EXPECT_EQ(display->GetData(buffer, &length), 1);
+  EXPECT_EQ(length, 4);
+  EXPECT_EQ(Bytes(buffer, buffer + 8), (Bytes{0x6E, 0x88, 0x02, 0x00, 0xEE, 0xEE, 0xEE, 0xEE}))
+      << "the reply is 7 bytes; the caller asked for 4";
+}
+
+// The first request is refused: its read finds nothing pending and gets the null message, 3
+// bytes. The next attempt still asks for 10 bytes and finds the version.
+TEST_F(AmdLabTest, EachProbeAttemptAsksForAWholeReply) {
+  UseLabFailing(
+      "amd.json",
+      R"([{"entry": "ADL_Display_DDCBlockAccess_Get", "writes_only": true, "times": 1}])");
+  CAMDDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  CAMDDisplay* display = Display(0x10001);
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(driver.ProbeDdcCi(display), 1);
+  const std::vector<std::string> reads = TraceWith("ADL_Display_DDCBlockAccess_Get", "send=6F ");
+  ASSERT_EQ(reads.size(), 2u);
+  EXPECT_TRUE(Contains(reads[0], "receive=10 data=6E 80 BE")) << reads[0];
+  EXPECT_TRUE(Contains(reads[1], "receive=10 data=6E 88 02 00 DF")) << reads[1];
+}
+
+TEST_F(AmdLabTest, ProbeOfAMonitorWhoseReadsFailGivesUpAfterThreeAttempts) {
+  UseLabFailing("amd.json", R"([{"entry": "ADL_Display_DDCBlockAccess_Get"}])");
+  CAMDDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  CAMDDisplay* display = Display(0x10001);
+  ASSERT_NE(display, nullptr);
+  sleeps.clear();
+  EXPECT_EQ(driver.ProbeDdcCi(display), 0);
+  EXPECT_EQ(sleeps, (std::vector<uint32_t>{20, 100, 20, 100, 20, 100}));
+  EXPECT_EQ(TraceWith("ADL_Display_DDCBlockAccess_Get", "send=6F ").size(), 3u);
+}
+
+TEST_F(AmdLabTest, HardwareI2CWritesTheFrameAfterTheAddressAndReadsTheReply) {
+  CAMDDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  CAMDDisplay* display = Display(0x10001);
+  ASSERT_NE(display, nullptr);
+  Bytes request = {0x82, 0x01, 0x10};
+  int length = static_cast<int>(request.size());
+  EXPECT_EQ(display->WriteHWI2C(request.data(), &length), 1);
+  const std::vector<std::string> writes =
+      TraceWith("ADL_Display_WriteAndReadI2CLargePayload", "action=2");
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_TRUE(Contains(
+      writes[0], "line=1 address=0x6E action=2 speed=100 size=5 data=51 82 01 10 AC status=0"))
+      << writes[0];
+  Bytes reply(11, 0);
+  length = 11;
+  EXPECT_EQ(display->ReadHWI2C(reply.data(), &length), 1);
+  EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 5), (Bytes{0x6E, 0x88, 0x02, 0x00, 0x10}));
+  const std::vector<std::string> reads =
+      TraceWith("ADL_Display_WriteAndReadI2CLargePayload", "action=1");
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_TRUE(Contains(reads[0], "line=1 address=0x6F action=1 speed=100 size=11")) << reads[0];
+  Bytes raw = {0x51, 0x82, 0x01, 0x10, 0xAC};
+  length = static_cast<int>(raw.size());
+  EXPECT_EQ(driver.WriteHWI2C(display, raw.data(), &length, 1, 0), 1);
+  EXPECT_TRUE(Contains(Trace("ADL_Display_WriteAndReadI2CLargePayload").back(),
+                       "size=5 data=51 82 01 10 AC status=0"));
+}
+
+// The older library has neither the large I2C payload nor the colour temperature source:
+// enumeration works, those operations give 0 without a call.
+TEST_F(AmdLabTest, TheOlderLibraryLacksHardwareI2CAndTheColourTemperatureSource) {
+  const std::string partial = BuildPath("sim/adl/partial/atiadlxx.dll");
+  AdlLibraryNames names;
+  names.native = partial.c_str();
+  ScopedReplacement<AdlLibraryNames> replaced(AdlLibraryNamesSeam(), names);
+  CAMDDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  CAMDDisplay* display = Display(0x10001);
+  ASSERT_NE(display, nullptr);
+  uint8_t bytes[4] = {0x82, 0x01, 0x10, 0};
+  int length = 3;
+  EXPECT_EQ(display->WriteHWI2C(bytes, &length), 0);
+  EXPECT_EQ(display->ReadHWI2C(bytes, &length), 0);
+  int source = 0x40;
+  EXPECT_EQ(display->SetColorTemperatureSource(0, &source), 0);
+  EXPECT_EQ(display->GetColorTemperatureSource(0, &source), 0);
+  EXPECT_TRUE(Trace("ADL_Display_ColorTemperatureSource_Set").empty());
+}
+
+TEST_F(AmdLabTest, AfterUnloadNothingCallsIntoTheLibrary) {
+  CAMDDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  CAMDDisplay* display = Display(0x10001);
+  ASSERT_NE(display, nullptr);
+  auto kept = system_.Displays().at(0x10001);  // the display outlives the enumeration's map
+  driver.UnloadLib();
+  EXPECT_EQ(g_adlTable.module, nullptr);
+  for (void* entry : g_adlTable.entries) EXPECT_EQ(entry, nullptr);
+  EXPECT_EQ(Trace("ADL_Main_Control_Destroy").size(), 1u);
+  const size_t lines = ReadTraceLines(TraceFile()).size();
+  std::string message = {'\x51', '\x82', '\x01', '\x10'};
+  EXPECT_EQ(driver.SendCommand(display, &message), 0);
+  EXPECT_EQ(driver.SendCommandNoCrc(display, &message), 0);
+  EXPECT_EQ(driver.GetData(display, &message), 0);
+  uint8_t bytes[8] = {};
+  int length = 8;
+  EXPECT_EQ(driver.GetEdid(display, bytes, &length), 0);
+  EXPECT_EQ(driver.ReadHWI2C(display, bytes, &length, 1), 0);
+  EXPECT_EQ(driver.WriteHWI2C(display, bytes, &length, 1, 1), 0);
+  int source = 0;
+  EXPECT_EQ(driver.GetColorTemperatureSource(display, 0, &source), 0);
+  EXPECT_EQ(driver.EnumerateDisplays(), 0);
+  EXPECT_EQ(ReadTraceLines(TraceFile()).size(), lines);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The AMD back-end without the display library: its names and records, the registry, a
+// missing library and a display with no back-end.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "sdk/backends/amd/amd_display.h"
+#include "sdk/backends/amd/amd_driver.h"
+#include "sdk/backends/product_drivers.h"
+#include "sdk/display_system.h"
+#include "tests/sdk/support/scoped_driver_registry.h"
+#include "tests/support/scoped_replacement.h"
+
+namespace {
+
+// The DDC/CI class sets its flags; the other two add theirs to the caller's.
+TEST(AmdDriver, ProductDriversGiveTheAmdNamesTheirClassesWithNameTypeAndFlags) {
+  struct Case {
+    const char* name;
+    const char* apiName;
+    int32_t flags;  // from a record whose flags were 0x1000
+  };
+  CScopedDriverRegistry registry;
+  RegisterProductDrivers(DriverRegistry());
+  CHVODisplaySystem system;
+  for (const Case& c : {Case{"amd", "ATI3 API", 0x7F9C62B | 0x1000},
+                        Case{"amd_noddcci", "ATI3 NODDC API", 0x7E80020 | 0x1000},
+                        Case{"amd_ddcci", "ATI3 DDC API", 0x11C62B}}) {
+    SCOPED_TRACE(c.name);
+    CDriver* driver = system.CreateDriver(c.name);
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(system.CreateDriver(c.name), driver);
+    EXPECT_EQ(driver->GetDriverType(), 11);
+    DriverInfo info{};
+    info.capabilityFlags = 0x1000;
+    EXPECT_EQ(driver->GetDriverInfo(&info), 1);
+    EXPECT_STREQ(info.name, c.apiName);
+    EXPECT_EQ(info.typeId, 11);
+    EXPECT_EQ(info.capabilityFlags, c.flags);
+    std::string name;
+    driver->GetDriverName(&name);
+    EXPECT_EQ(name, c.apiName);
+  }
+  EXPECT_NE(system.CreateDriver("amd"), system.CreateDriver("amd_ddcci"));
+  EXPECT_NE(dynamic_cast<CAMDDriver*>(system.CreateDriver("amd")), nullptr);
+}
+
+TEST(AmdDriver, AMissingLibraryMakesLoadLibFail) {
+  AdlLibraryNames names;
+  names.native = "jx-no-such-adl.dll";
+  names.wow64 = names.native;
+  ScopedReplacement<AdlLibraryNames> missing(AdlLibraryNamesSeam(), names);
+  CAMDDriver driver;
+  EXPECT_EQ(driver.LoadLib(), 0);
+  EXPECT_EQ(g_adlTable.module, nullptr);
+  CardInfo card{};
+  EXPECT_EQ(driver.GetCardInfo(0, &card), 0);
+  EXPECT_EQ(card.CardCount, 0);
+}
+
+// Without a back-end the display still answers from its port record, and forwards nothing.
+TEST(AmdDriver, ADisplayWithoutBackEndAnswersFromItsPortRecord) {
+  AMDPortInfo port{};
+  port.portNo = 0x30002;
+  const uint8_t descriptor[5] = {0x01, 0x02, 0x03, 0x04, 0x05};
+  std::memcpy(port.edid + 95, descriptor, sizeof(descriptor));
+  CAMDDisplay display;
+  PortInfoHolder holder{&port};
+  EXPECT_EQ(display.SetPortInfo(&holder), 1);
+  EXPECT_EQ(display.GetPortNo(), 0x30002);
+  int32_t words[2] = {};
+  EXPECT_EQ(display.GetEdidDescriptorBytes(words), 1);
+  EXPECT_EQ(words[0], 0x04030201);
+  EXPECT_EQ(words[1], 5);
+  uint8_t bytes[4] = {0x51, 0x82, 0x01, 0x10};
+  int length = 4;
+  EXPECT_EQ(display.SendCommand(bytes, &length), 0);
+  EXPECT_EQ(display.GetData(bytes, &length), 0);
+  EXPECT_EQ(display.WriteHWI2C(bytes, &length), 0);
+  int source = 0;
+  EXPECT_EQ(display.GetColorTemperatureSource(0, &source), 0);
+}
+
+}  // namespace

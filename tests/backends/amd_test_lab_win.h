@@ -1,0 +1,32 @@
+// The AMD back-end's lab fixture: the common back-end fixture with the ADL stand-in, which
+// reads its lab again at every ADL_Main_Control_Create. The shared ADL table is emptied after
+// each test, as the library is unloaded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/adl/adl_interface.h"
+#include "sdk/backends/amd/amd_display.h"
+#include "sdk/backends/amd/amd_enum_driver.h"
+#include "tests/backends/backend_lab_test_win.h"
+
+class AmdLabTest : public BackendLabTest {
+ protected:
+  AmdLabTest() : BackendLabTest(adl::kDllName, "adl") {}
+  void SetUp() override;
+  void TearDown() override;
+
+  // `failures` (a JSON array of failure switches) as the "adl_failures" of `file`.
+  void UseLabFailing(const std::string& file, const std::string& failures) {
+    UseLabWith(file, "\"adl_failures\": " + failures);
+  }
+  CAMDDisplay* Display(int portNo) const;
+  // The keys of the display system's map, in order.
+  std::vector<int> Keys() const;
+  static AMDPortInfo PortOf(CAMDDisplay* display);
+  // Trace lines of one ADL entry that contain `part`.
+  std::vector<std::string> TraceWith(const std::string& entry, const std::string& part) const;
+};
