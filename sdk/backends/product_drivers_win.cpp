@@ -1,5 +1,9 @@
 #include "sdk/backends/nvidia/nv_driver.h"
 #include "sdk/backends/product_drivers.h"
+#include "sdk/backends/service/smsc_driver.h"
 #include "sdk/driver_registry.h"
 
-void RegisterProductDrivers(CDriverRegistry& registry) { RegisterNvidiaDrivers(registry); }
+void RegisterProductDrivers(CDriverRegistry& registry) {
+  RegisterNvidiaDrivers(registry);
+  RegisterServiceDriver(registry);
+}

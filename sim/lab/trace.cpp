@@ -1,5 +1,6 @@
 #include "sim/lab/trace.h"
 
+#include <cstdio>
 #include <fstream>
 #include <utility>
 
@@ -20,6 +21,18 @@ TraceWriter::TraceWriter(std::string path) : path_(std::move(path)) {}
 bool TraceWriter::Write(const std::string& who, const std::string& what) const {
   if (path_.empty()) return true;
   return AppendTraceLine(path_, OneLine(who) + " " + OneLine(what) + "\n");
+}
+
+std::string TraceHex(const uint8_t* bytes, size_t n, size_t limit) {
+  std::string text;
+  for (size_t i = 0; i < n && i < limit; ++i) {
+    char b[4];
+    std::snprintf(b, sizeof(b), "%02X", bytes[i]);
+    if (!text.empty()) text += ' ';
+    text += b;
+  }
+  if (n > limit) text += " ..";
+  return text;
 }
 
 std::vector<std::string> ReadTraceLines(const std::string& path) {

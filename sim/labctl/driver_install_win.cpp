@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "sim/service/service_control_win.h"
+
 namespace {
 
 // One file of a stand-in: where the build puts it (relative to the build root) and the name the
@@ -15,6 +17,7 @@ struct StandInFile {
 };
 
 struct InstallContext {
+  std::string labPath;
   std::string buildRoot;
   std::string* log;
   std::string* error;
@@ -27,12 +30,17 @@ struct StandIn {
   bool (*setUp)(const LabFile& lab, const InstallContext& context);
 };
 
+bool RegisterDisplayService(const LabFile& lab, const InstallContext& c);
+
 const std::vector<StandIn>& StandIns() {
   static const std::vector<StandIn> list = {
       {"nvidia",
        {{"win64\\sim\\nvapi\\nvapi64.dll", "nvapi64.dll", false},
         {"win32\\sim\\nvapi\\nvapi.dll", "nvapi.dll", true}},
        nullptr},
+      {"service",
+       {{"win64\\sim\\service\\hvo_service.exe", "hvo_service.exe", false}},
+       &RegisterDisplayService},
   };
   return list;
 }
@@ -54,8 +62,8 @@ bool FileExists(const std::string& path) {
 // The system folder of a bitness; empty when this prefix has none (no syswow64).
 std::string SystemFolder(bool wow64) {
   char folder[MAX_PATH] = {};
-  const UINT n = wow64 ? GetSystemWow64DirectoryA(folder, MAX_PATH)
-                       : GetSystemDirectoryA(folder, MAX_PATH);
+  const UINT n =
+      wow64 ? GetSystemWow64DirectoryA(folder, MAX_PATH) : GetSystemDirectoryA(folder, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return "";
   const DWORD attributes = GetFileAttributesA(folder);
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
@@ -69,8 +77,7 @@ bool InstallFile(const StandIn& standIn, const StandInFile& file, const InstallC
   if (!FileExists(source) || folder.empty()) {
     if (file.wow64) {
       *c.log += std::string(standIn.driver) + ": " + file.installed + " skipped (" +
-                (folder.empty() ? "no syswow64 in this prefix" : source + " was not built") +
-                ")\n";
+                (folder.empty() ? "no syswow64 in this prefix" : source + " was not built") + ")\n";
       return true;
     }
     *c.error = std::string(standIn.driver) + ": " + source +
@@ -84,6 +91,16 @@ bool InstallFile(const StandIn& standIn, const StandInFile& file, const InstallC
     return false;
   }
   *c.log += std::string(standIn.driver) + ": " + source + " -> " + target + "\n";
+  return true;
+}
+
+// The display service runs the installed hvo_service.exe with the lab and its trace on its
+// command line; the lab session starts it.
+bool RegisterDisplayService(const LabFile& lab, const InstallContext& c) {
+  const std::string exe = SystemFolder(false) + "\\hvo_service.exe";
+  const std::string imagePath = sim_service::ImagePath(exe, c.labPath, lab.trace);
+  if (!sim_service::Install(imagePath, c.error)) return false;
+  *c.log += "service: HvoService -> " + imagePath + "\n";
   return true;
 }
 
@@ -110,9 +127,9 @@ std::string StandInBuildRoot() {
   return path;
 }
 
-bool InstallLabDrivers(const LabFile& lab, const std::string& buildRoot, std::string* log,
-                       std::string* error) {
-  const InstallContext context{buildRoot, log, error};
+bool InstallLabDrivers(const LabFile& lab, const std::string& labPath, const std::string& buildRoot,
+                       std::string* log, std::string* error) {
+  const InstallContext context{labPath, buildRoot, log, error};
   for (const std::string& driver : lab.drivers) {
     const StandIn* standIn = FindStandIn(driver);
     if (standIn == nullptr) {
