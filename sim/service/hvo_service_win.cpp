@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/hvo_service.h"
 #include "sim/lab/lab_file.h"
 #include "sim/service/sim_service.h"
 
 namespace {
 
-constexpr char kServiceName[] = "HvoService";
-constexpr DWORD kPipeBuffer = 16384;
+constexpr DWORD kPipeBuffer = hvo_service::kBlockSize;
 constexpr int kThreadsPerPipe = 2;
 
 struct PipeRole {
@@ -27,9 +27,9 @@ struct PipeRole {
 };
 
 const PipeRole kRoles[] = {
-    {"message", "\\\\.\\pipe\\HalvernOptics_Service_Quokka_Message", &SimService::Message},
-    {"write", "\\\\.\\pipe\\HalvernOptics_Service_Quokka_Write", &SimService::Write},
-    {"read", "\\\\.\\pipe\\HalvernOptics_Service_Quokka_Read", &SimService::Read},
+    {"message", hvo_service::kMessagePipe, &SimService::Message},
+    {"write", hvo_service::kWritePipe, &SimService::Write},
+    {"read", hvo_service::kReadPipe, &SimService::Read},
 };
 
 std::string g_labPath;
@@ -54,7 +54,7 @@ DWORD WINAPI Handler(DWORD code, DWORD, void*, void*) {
     return NO_ERROR;
   }
   if (code == SERVICE_CONTROL_INTERROGATE) return NO_ERROR;
-  if (code >= 200 && code <= 202) {
+  if (code >= hvo_service::kControlWrite && code <= hvo_service::kControlMessage) {
     g_service->Control(code);
     return NO_ERROR;
   }
@@ -122,7 +122,7 @@ void StartPipeServers() {
 }
 
 void WINAPI ServiceMain(DWORD, char**) {
-  g_statusHandle = RegisterServiceCtrlHandlerExA(kServiceName, &Handler, nullptr);
+  g_statusHandle = RegisterServiceCtrlHandlerExA(hvo_service::kServiceName, &Handler, nullptr);
   if (g_statusHandle == nullptr) return;
   LabFile lab;
   std::string error;
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
   }
   g_labPath = argv[1];
   if (argc > 2) g_tracePath = argv[2];
-  SERVICE_TABLE_ENTRYA table[] = {{const_cast<char*>(kServiceName), &ServiceMain},
+  SERVICE_TABLE_ENTRYA table[] = {{const_cast<char*>(hvo_service::kServiceName), &ServiceMain},
                                   {nullptr, nullptr}};
   if (!StartServiceCtrlDispatcherA(table)) {
     std::fprintf(stderr, "hvo_service: not started by the service manager (error %lu)\n",

@@ -2,11 +2,13 @@
 
 #include <vector>
 
+#include "platform/hvo_service.h"
+
 namespace sim_service {
 
 namespace {
 
-constexpr char kName[] = "HvoService";
+constexpr const char* kName = hvo_service::kServiceName;
 constexpr DWORD kPollMs = 20;
 
 class Handle {

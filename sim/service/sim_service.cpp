@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/hvo_service.h"
+
 namespace {
 
-constexpr size_t kHeaderSize = 16;
-constexpr size_t kMaxRead = 16384 - kHeaderSize;
+using hvo_service::kHeaderSize;
+constexpr size_t kMaxRead = hvo_service::kBlockSize - kHeaderSize;
 constexpr size_t kShortReply = 5;
 
 uint32_t Word(const uint8_t* bytes, int index) {
@@ -67,11 +69,11 @@ SimService::Answer SimService::Message(const uint8_t* request, size_t n) {
 
 SimService::Answer SimService::Write(const uint8_t* request, size_t n) {
   Answer answer;
-  if (n < kHeaderSize || Word(request, 3) != n - kHeaderSize) {
+  if (n < kHeaderSize || Word(request, hvo_service::kHeaderPayloadLength) != n - kHeaderSize) {
     trace_.Write("service", "write refused: bad header (" + std::to_string(n) + " bytes)");
     return answer;
   }
-  const uint32_t port = Word(request, 1);
+  const uint32_t port = Word(request, hvo_service::kHeaderPort);
   const uint8_t* payload = request + kHeaderSize;
   const size_t length = n - kHeaderSize;
   std::string line = "write port=" + std::to_string(port) + " data=" + TraceHex(payload, length);
@@ -93,8 +95,8 @@ SimService::Answer SimService::Read(const uint8_t* request, size_t n) {
     trace_.Write("service", "read refused: bad header (" + std::to_string(n) + " bytes)");
     return answer;
   }
-  const uint32_t port = Word(request, 1);
-  const size_t length = std::min<size_t>(Word(request, 2), kMaxRead);
+  const uint32_t port = Word(request, hvo_service::kHeaderPort);
+  const size_t length = std::min<size_t>(Word(request, hvo_service::kHeaderReadLength), kMaxRead);
   std::string line = "read port=" + std::to_string(port) + " length=" + std::to_string(length);
   if (IsSilent(port)) {
     answer.silent = true;

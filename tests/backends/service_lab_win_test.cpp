@@ -3,15 +3,18 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
 #include "sdk/backends/nvidia/nv_driver.h"
-#include "sdk/backends/service/service_wire.h"
+#include "sdk/backends/service/rules/service_wire.h"
 #include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"
+#include "sdk/sdk_log.h"
+#include "sim/service/service_control_win.h"
 #include "tests/backends/service_control_order.h"
 #include "tests/backends/service_test_lab_win.h"
 #include "tests/sdk/support/scoped_driver_registry.h"
@@ -206,6 +209,27 @@ TEST_F(ServiceLabTest, WithoutARunningServiceNothingIsFoundWithinASecond) {
   EXPECT_LT(elapsed, std::chrono::seconds(1));
   EXPECT_EQ(0, service.PortCount());
   EXPECT_TRUE(service.PortRecords().empty());
+}
+
+// With the real calls and no service registered (any session that is not a service lab): the
+// back-end logs and finds nothing, within a second for the whole load and its own waits.
+TEST(ServiceAbsent, TheBackEndLogsAndFindsNothingWithinASecond) {
+  if (sim_service::Registered()) GTEST_SKIP() << "HvoService is registered in this session";
+  static std::vector<std::string> lines;
+  lines.clear();
+  TempDir dir;
+  ScopedEnvironmentVariable printd("PRINTD", dir.File("sdk.log").c_str());
+  ScopedReplacement<SdkLogSink> sink(SdkLogSinkSeam(), "PRINTD",
+                                     [](const char* text) { lines.push_back(text); });
+  const auto start = std::chrono::steady_clock::now();
+  CSMSCDriver service;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(0, service.PortCount());
+  EXPECT_TRUE(service.PortRecords().empty());
+  const bool logged = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("[SMSC QUOKKA API][CSMSCDriver::SignalService] Open Service failed") == 0;
+  });
+  EXPECT_TRUE(logged);
 }
 
 // A two-screen session: Windows shows both monitors, so both panels are matched end to end.

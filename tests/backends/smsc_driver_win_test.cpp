@@ -248,6 +248,8 @@ TEST_F(SmscDriverTest, NestedServiceLocksReleaseTheLineOnce) {
   EXPECT_EQ(0, g_serviceLockCount.load());
   EXPECT_EQ((std::vector<std::string>{"message Lock", "message Lock", "message GPIO12_0"}),
             Events("message"));
+  driver->UnloadLib();
+  EXPECT_EQ("message Close", Events("message").back());
 }
 
 TEST_F(SmscDriverTest, TheProbeReadsAFreshReplyEachTry) {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sdk/backends/service/rules/service_wire.h"
 #include "sdk/backends/service/service_calls.h"
-#include "sdk/backends/service/service_wire.h"
 #include "sdk/backends/service/smsc_driver.h"
 #include "sdk/edid/pnp_id.h"
 #include "sdk/sdk_log.h"

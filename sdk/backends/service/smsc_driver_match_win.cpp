@@ -54,10 +54,11 @@ bool EdidFromPortRecord(CDisplay* display, std::string lowerName, uint8_t* edid)
 
 int CSMSCDriver::MatchServiceDisplay(CDisplay* display) {
   if (display == nullptr) return 0;
-  char nameBuffer[kDriverNameSize + 2] = {};
-  int length = 0;
-  display->GetDriverName(nameBuffer, &length);
-  const std::string name(nameBuffer, strnlen(nameBuffer, kDriverNameSize));
+  // The back-end's name as the display's name query gives it (30 characters), read from the
+  // back-end itself so that no name can overrun a buffer here.
+  std::string name;
+  if (display->GetDriver() != nullptr) display->GetDriver()->GetDriverName(&name);
+  if (name.size() > kDriverNameSize) name.resize(kDriverNameSize);
   uint8_t edid[kPortEdidSize] = {};
   std::string lower = name;
   StringToLower(lower);

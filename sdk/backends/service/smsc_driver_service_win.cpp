@@ -2,9 +2,9 @@
 // pipes and the service lock.
 #include <cstring>
 
+#include "sdk/backends/service/rules/service_wire.h"
 #include "sdk/backends/service/service_calls.h"
 #include "sdk/backends/service/service_pipe.h"
-#include "sdk/backends/service/service_wire.h"
 #include "sdk/backends/service/smsc_driver.h"
 #include "sdk/sdk_log.h"
 #include "sdk/sdk_sleep.h"

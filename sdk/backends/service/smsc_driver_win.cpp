@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "sdk/backends/nvidia/rules/nv_ddc_probe.h"
-#include "sdk/backends/service/service_wire.h"
+#include "sdk/backends/service/rules/service_wire.h"
 #include "sdk/backends/service/smsc_driver.h"
 #include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"

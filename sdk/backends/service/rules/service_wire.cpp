@@ -1,4 +1,4 @@
-#include "sdk/backends/service/service_wire.h"
+#include "sdk/backends/service/rules/service_wire.h"
 
 #include <cstring>
 

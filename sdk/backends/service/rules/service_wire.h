@@ -8,20 +8,20 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/hvo_service.h"
+
 namespace service_wire {
 
-constexpr const char* kServiceName = "HvoService";
-constexpr const char* kMessagePipe = "\\\\.\\pipe\\HalvernOptics_Service_Quokka_Message";
-constexpr const char* kWritePipe = "\\\\.\\pipe\\HalvernOptics_Service_Quokka_Write";
-constexpr const char* kReadPipe = "\\\\.\\pipe\\HalvernOptics_Service_Quokka_Read";
+using hvo_service::kBlockSize;
+using hvo_service::kControlMessage;
+using hvo_service::kControlRead;
+using hvo_service::kControlWrite;
+using hvo_service::kHeaderSize;
+using hvo_service::kMessagePipe;
+using hvo_service::kReadPipe;
+using hvo_service::kServiceName;
+using hvo_service::kWritePipe;
 
-// User-defined service controls sent before every pipe call.
-constexpr uint32_t kControlWrite = 200;
-constexpr uint32_t kControlRead = 201;
-constexpr uint32_t kControlMessage = 202;
-
-constexpr size_t kHeaderSize = 16;
-constexpr size_t kBlockSize = 16384;
 constexpr size_t kMaxPayload = kBlockSize - kHeaderSize;  // 16368
 constexpr size_t kMessageReplySize = 30;
 constexpr size_t kPortCountBuffer = 128;
