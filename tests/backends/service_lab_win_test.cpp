@@ -227,7 +227,7 @@ TEST(ServiceAbsent, TheBackEndLogsAndFindsNothingWithinASecond) {
   EXPECT_EQ(0, service.PortCount());
   EXPECT_TRUE(service.PortRecords().empty());
   const bool logged = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.find("[SMSC QUOKKA API][CSMSCDriver::SignalService] Open Service failed") == 0;
+    return line.find("[SMSC QUOKKA API][CSMSCDriver::SignalService] Open SCM failed") == 0;
   });
   EXPECT_TRUE(logged);
 }

@@ -202,7 +202,7 @@ TEST_F(SmscDriverTest, OnlyTheServicesOwnProcessIsTalkedTo) {
   } cases[] = {
       {"another process serves the pipe", 999, true, true, true, "is not the service's 4242"},
       {"the service is not running", 4242, false, true, true, "the service is not running"},
-      {"the service is not registered", 4242, true, false, true, "Open Service failed"},
+      {"the service is not registered", 4242, true, false, true, "SignalService] Open SCM failed"},
       {"no service manager", 4242, true, true, false, "Open SCM failed"},
   };
   for (const auto& c : cases) {

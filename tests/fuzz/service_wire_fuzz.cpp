@@ -24,11 +24,13 @@ std::unique_ptr<uint8_t[]> Exact(const uint8_t* data, size_t size) {
 
 void CheckPortCount(const uint8_t* data, size_t size) {
   const auto block = Exact(data, size);
-  const int count = service_wire::PortCountFromReply(reinterpret_cast<const char*>(block.get()), size);
+  const int count =
+      service_wire::PortCountFromReply(reinterpret_cast<const char*>(block.get()), size);
   Check(count >= 0 && count <= service_wire::kMaxPorts);
   if (count == 0) return;
   // A count comes only from a reply of digits, up to its end or its first NUL.
-  const size_t seen = size < service_wire::kPortCountReplyMax ? size : service_wire::kPortCountReplyMax;
+  const size_t seen =
+      size < service_wire::kPortCountReplyMax ? size : service_wire::kPortCountReplyMax;
   int value = 0;
   for (size_t i = 0; i < seen && data[i] != 0; ++i) {
     Check(data[i] >= '0' && data[i] <= '9');
@@ -62,7 +64,8 @@ void CheckHeaders(const uint8_t* data, size_t size) {
     uint32_t back[4] = {};
     const std::string read = service_wire::BuildReadRequest(words[1], words[2]);
     Check(read.size() == service_wire::kHeaderSize);
-    Check(service_wire::ParseHeader(reinterpret_cast<const uint8_t*>(read.data()), read.size(), back));
+    Check(service_wire::ParseHeader(reinterpret_cast<const uint8_t*>(read.data()), read.size(),
+                                    back));
     Check(back[0] == 0 && back[1] == words[1] && back[2] == words[2] && back[3] == 0);
   }
   std::string request = "x";
@@ -73,7 +76,8 @@ void CheckHeaders(const uint8_t* data, size_t size) {
     return;
   }
   Check(request.size() == service_wire::kHeaderSize + size);
-  Check(service_wire::ParseHeader(reinterpret_cast<const uint8_t*>(request.data()), request.size(), words));
+  Check(service_wire::ParseHeader(reinterpret_cast<const uint8_t*>(request.data()), request.size(),
+                                  words));
   Check(words[1] == 7 && words[3] == size);
 }
 

@@ -33,21 +33,21 @@ DWORD CSMSCDriver::SignalService(uint32_t code) {
   const char* where = "CSMSCDriver::SignalService";
   SC_HANDLE manager = calls.openManager(nullptr, nullptr, SC_MANAGER_CONNECT);
   if (manager == nullptr) {
-    SdkPrint("[%s][%s] Open SCM failed with error %u\n", ApiName().c_str(), where,
+    SdkPrint("[%s][%s] Open SCM failed with error %u", ApiName().c_str(), where,
              static_cast<unsigned>(GetLastError()));
     return 0;
   }
   SC_HANDLE service = calls.openService(manager, service_wire::kServiceName,
                                         SERVICE_USER_DEFINED_CONTROL | SERVICE_QUERY_STATUS);
   if (service == nullptr) {
-    SdkPrint("[%s][%s] Open Service failed with error %u\n", ApiName().c_str(), where,
+    SdkPrint("[%s][%s] Open SCM failed with error %u", ApiName().c_str(), where,
              static_cast<unsigned>(GetLastError()));
     calls.closeHandle(manager);
     return 0;
   }
   SERVICE_STATUS status{};
   if (!calls.control(service, code, &status)) {
-    SdkPrint("[%s][%s] Control Service failed with error %u\n", ApiName().c_str(), where,
+    SdkPrint("[%s][%s] Control Service failed with error %u", ApiName().c_str(), where,
              static_cast<unsigned>(GetLastError()));
   }
   const DWORD pid = RunningProcessId(calls, service);
@@ -82,7 +82,7 @@ bool CSMSCDriver::CallPipe(const char* pipe, uint32_t code, const std::string& r
 int CSMSCDriver::WriteMessageToService(const char* text) {
   const char* where = "CSMSCDriver::WriteMessageToService";
   if (text == nullptr) return 0;
-  SdkPrint("[%s][%s] \"%s\".\n", ApiName().c_str(), where, text);
+  SdkPrint("[%s][%s] \"%s\".", ApiName().c_str(), where, text);
   uint8_t reply[service_wire::kMessageReplySize] = {};
   size_t received = 0;
   if (CallPipe(service_wire::kMessagePipe, service_wire::kControlMessage, text, reply,
@@ -122,7 +122,7 @@ int CSMSCDriver::WriteToService(int port, const uint8_t* payload, size_t n, uint
   if (!CallPipe(service_wire::kWritePipe, service_wire::kControlWrite, request, reply,
                 reply != nullptr ? *size : 0, &received, where)) {
     *size = 0;
-    SdkPrint("[%s][%s] Failed\n", ApiName().c_str(), where);
+    SdkPrint("[%s][%s] Failed", ApiName().c_str(), where);
     return 0;
   }
   *size = received;
@@ -137,7 +137,7 @@ int CSMSCDriver::ReadFromService(int port, uint8_t* buffer, size_t* length) {
   size_t received = 0;
   if (!CallPipe(service_wire::kReadPipe, service_wire::kControlRead, request, buffer, *length,
                 &received, where)) {
-    SdkPrint("[%s][%s] Failed\n", ApiName().c_str(), where);
+    SdkPrint("[%s][%s] Failed", ApiName().c_str(), where);
     return 0;
   }
   *length = received;
