@@ -212,20 +212,28 @@ TEST_F(ServiceLabTest, WithoutARunningServiceNothingIsFoundWithinASecond) {
 }
 
 // With the real calls and no service registered (any session that is not a service lab): the
-// back-end logs and finds nothing, within a second for the whole load and its own waits.
+// back-end logs and finds nothing within a second. Its own two waits of the load are recorded,
+// not slept, and are the only ones: no refused call is tried again.
+std::vector<uint32_t> g_absentWaits;
+
 TEST(ServiceAbsent, TheBackEndLogsAndFindsNothingWithinASecond) {
   if (sim_service::Registered()) GTEST_SKIP() << "HvoService is registered in this session";
   static std::vector<std::string> lines;
   lines.clear();
+  g_absentWaits.clear();
   TempDir dir;
   ScopedEnvironmentVariable printd("PRINTD", dir.File("sdk.log").c_str());
   ScopedReplacement<SdkLogSink> sink(SdkLogSinkSeam(), "PRINTD",
                                      [](const char* text) { lines.push_back(text); });
+  ScopedReplacement<SdkSleepFunction> sleep(SdkSleepSeam(),
+                                            [](uint32_t ms) { g_absentWaits.push_back(ms); });
   const auto start = std::chrono::steady_clock::now();
   CSMSCDriver service;
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   EXPECT_EQ(0, service.PortCount());
   EXPECT_TRUE(service.PortRecords().empty());
+  EXPECT_EQ((std::vector<uint32_t>{CSMSCDriver::kLoadWaitMs, CSMSCDriver::kConstructionWaitMs}),
+            g_absentWaits);
   const bool logged = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
     return line.find("[SMSC QUOKKA API][CSMSCDriver::SignalService] Open SCM failed") == 0;
   });
