@@ -61,7 +61,14 @@ xvfb_pid=""
 server_pid=""
 log() { echo "lab-session: $*" >&2; }
 
+service_labctl=""
 cleanup() {
+  # The display service stand-in, when this session started it, is stopped through the service
+  # manager before the server goes.
+  if [ -n "$service_labctl" ]; then
+    timeout 30 "$WINE64" "$service_labctl" service stop </dev/null >/dev/null 2>&1 ||
+      log "the display service did not stop"
+  fi
   if [ -n "$server_pid" ]; then
     timeout 20 "$WINESERVER" -k >/dev/null 2>&1
     for _ in $(seq 1 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.1; done
@@ -159,6 +166,11 @@ if [ -n "$lab" ]; then
   export JX_LAB_FILE="Z:${JX_LAB//\//\\}"
   if [ -x "$here/lab-fixture.sh" ]; then
     "$here/lab-fixture.sh" "$JX_LAB" || { log "lab fixture failed for $lab"; exit 2; }
+    # A lab with a display service has it registered now; it runs for the whole command.
+    labctl=${JX_LABCTL:-$root/build/win64/sim/labctl/labctl.exe}
+    service_labctl=$labctl
+    timeout 60 "$WINE64" "$labctl" service start </dev/null ||
+      { log "the display service did not start"; exit 2; }
   fi
 fi
 if [ -n "$fixture" ]; then

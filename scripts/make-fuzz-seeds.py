@@ -279,6 +279,23 @@ def capstring_seeds():
     return {name: text.encode("ascii") for name, text in texts.items()}
 
 
+def service_seeds():
+    # An "EnumDisplays" reply, or a Table Read reply of 16 bytes followed by a panel's serial.
+    def table(text, serial):
+        reply = bytes([0x6E, 0x80 | (3 + len(text)), 0xE4, 0, 0]) + text.encode("ascii")
+        return (reply + bytes(16))[:16] + serial.encode("ascii")
+
+    return {
+        "count-two": b"2",
+        "count-nine": b"9",
+        "count-letters": b"ab",
+        "count-unterminated": b"1" * 128,
+        "table-prefix": table("CN012345678", "CN0123456789"),
+        "table-blank": table("", "CN0123456789"),
+        "write-header": bytes([0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0x51, 0x82, 0x01, 0xDF, 0x63]),
+    }
+
+
 TARGETS = {
     "edid_fuzz": edid_seeds,
     "color_math_fuzz": colour_seeds,
@@ -289,6 +306,7 @@ TARGETS = {
     "nv_ddc_frame_fuzz": nv_seeds,
     "capstring_parse_fuzz": capstring_seeds,
     "color_engine_rules_fuzz": engine_rules_seeds,
+    "service_wire_fuzz": service_seeds,
 }
 
 

@@ -41,7 +41,8 @@ class CDriver : public CWaitableObject {
   virtual int SendCommandRaw(CDisplay* display, std::string* payload);
   // In: as many bytes as expected; out: the bytes read.
   virtual int GetData(CDisplay* display, std::string* data);
-  virtual int GetDataRaw(CDisplay* display, uint8_t* buffer);
+  // As GetData, with a read buffer that starts with the read address 0x6F.
+  virtual int GetDataRaw(CDisplay* display, std::string* data);
   virtual int GetCapStringSize(CDisplay* display, int* size);
   virtual int GetCapString(CDisplay* display, std::string* text);
   virtual int Reserved1(int, int);

@@ -17,7 +17,7 @@ int CDriver::SendCommand(CDisplay*, std::string*) { return 0; }
 int CDriver::SendCommandNoCrc(CDisplay*, std::string*) { return 0; }
 int CDriver::SendCommandRaw(CDisplay*, std::string*) { return 0; }
 int CDriver::GetData(CDisplay*, std::string*) { return 0; }
-int CDriver::GetDataRaw(CDisplay*, uint8_t*) { return 0; }
+int CDriver::GetDataRaw(CDisplay*, std::string*) { return 0; }
 int CDriver::GetCapStringSize(CDisplay*, int*) { return 0; }
 int CDriver::GetCapString(CDisplay*, std::string*) { return 0; }
 int CDriver::Reserved1(int, int) { return 0; }

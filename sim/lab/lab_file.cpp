@@ -286,19 +286,29 @@ LabServicePanel ReadServicePanel(LabJson j, size_t monitors) {
   return p;
 }
 
+LabService ReadService(LabJson j) {
+  LabService s;
+  j.UintAs("ports", &s.ports, 8);
+  if (j.Has("enum_reply")) {
+    s.hasEnumReply = true;
+    j.String("enum_reply", 200, &s.enumReply);
+  }
+  j.Uints("silent_ports", 8, 8, &s.silentPorts);
+  j.Uints("short_reply_ports", 8, 8, &s.shortReplyPorts);
+  j.Strings("pipes_off", 3, 16, &s.pipesOff);
+  for (const std::string& pipe : s.pipesOff) {
+    if (pipe != "message" && pipe != "write" && pipe != "read")
+      j.Fail("pipes_off", "expected \"message\", \"write\" or \"read\"");
+  }
+  j.Finish();
+  return s;
+}
+
 void ReadLab(const nlohmann::json& root, LabFile* lab) {
   LabJson j(root, "");
   j.String("name", 128, &lab->name);
   j.String("trace", kMaxText, &lab->trace);
   for (LabJson& g : j.Objects("gpus")) lab->gpus.push_back(ReadGpu(g));
-  if (j.Has("drivers")) {
-    j.Strings("drivers", 8, 32, &lab->drivers);
-  } else {
-    for (const LabGpu& g : lab->gpus) {
-      if (std::find(lab->drivers.begin(), lab->drivers.end(), g.vendor) == lab->drivers.end())
-        lab->drivers.push_back(g.vendor);
-    }
-  }
   for (LabJson& f : j.Objects("adl_failures")) lab->adlFailures.push_back(ReadAdlFailure(f));
   const size_t monitors = lab->Monitors().size();
   for (LabJson& m : j.Objects("meters")) lab->meters.push_back(ReadMeter(m, monitors));
@@ -308,6 +318,16 @@ void ReadLab(const nlohmann::json& root, LabFile* lab) {
       if (lab->servicePanels[i].port == lab->servicePanels.back().port)
         p.Fail("port", "port listed twice");
     }
+  }
+  if (j.Has("service")) lab->service = ReadService(j.Object("service"));
+  if (j.Has("drivers")) {
+    j.Strings("drivers", 8, 32, &lab->drivers);
+  } else {
+    for (const LabGpu& g : lab->gpus) {
+      if (std::find(lab->drivers.begin(), lab->drivers.end(), g.vendor) == lab->drivers.end())
+        lab->drivers.push_back(g.vendor);
+    }
+    if (!lab->servicePanels.empty()) lab->drivers.push_back("service");
   }
   j.Finish();
 }

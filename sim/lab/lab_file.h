@@ -116,14 +116,26 @@ struct LabServicePanel {
   std::string table;     // text of the port's table 0xA0 (the panel's serial text)
 };
 
+// How the display-service stand-in answers, beyond its panels. All off by default.
+struct LabService {
+  uint32_t ports = 0;  // the count "EnumDisplays" answers; 0: the highest panel port
+  bool hasEnumReply = false;
+  std::string enumReply;              // sent in place of the count, as given, without terminator
+  std::vector<uint32_t> silentPorts;  // transactions closed without a reply
+  std::vector<uint32_t> shortReplyPorts;  // reads deliver only their first 5 bytes
+  std::vector<std::string> pipesOff;      // "message", "write", "read": not listened on
+};
+
 struct LabFile {
   std::string name;
   std::string trace;  // trace file the stand-ins append to; empty: no trace
   std::vector<LabGpu> gpus;
   std::vector<LabMeter> meters;
   std::vector<LabServicePanel> servicePanels;
-  // Driver stand-ins the lab session installs, by name ("nvidia", "intel", "amd", or a variant
-  // a stand-in offers). Absent from the file: the vendors of the lab's GPUs, in order.
+  LabService service;
+  // Driver stand-ins the lab session installs, by name ("nvidia", "intel", "amd", "service", or
+  // a variant a stand-in offers). Absent from the file: the vendors of the lab's GPUs, in order,
+  // then "service" when the lab has service panels.
   std::vector<std::string> drivers;
   std::vector<LabAdlFailure> adlFailures;  // "adl_failures"
 

@@ -23,17 +23,6 @@ bool TraceWriter::Write(const std::string& who, const std::string& what) const {
   return AppendTraceLine(path_, OneLine(who) + " " + OneLine(what) + "\n");
 }
 
-std::vector<std::string> ReadTraceLines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 std::string TraceHex(const uint8_t* bytes, size_t n, size_t limit) {
   std::string text;
   for (size_t i = 0; i < n && i < limit; ++i) {
@@ -44,4 +33,15 @@ std::string TraceHex(const uint8_t* bytes, size_t n, size_t limit) {
   }
   if (n > limit) text += " ..";
   return text;
+}
+
+std::vector<std::string> ReadTraceLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
 }

@@ -25,9 +25,9 @@ class TraceWriter {
 // Appends `line` (which must end in "\n") to the file in one write; the platform part.
 bool AppendTraceLine(const std::string& path, const std::string& line);
 
-// The lines of a trace file without their line ends; empty when it cannot be read.
-std::vector<std::string> ReadTraceLines(const std::string& path);
-
-// Hex bytes separated by blanks ("82 01 10"), as the traces write them; at most `limit` bytes,
+// Hex bytes separated by blanks ("82 01 10"), as trace lines show them; at most `limit` bytes,
 // then "..".
 std::string TraceHex(const uint8_t* bytes, size_t n, size_t limit = 64);
+
+// The lines of a trace file without their line ends; empty when it cannot be read.
+std::vector<std::string> ReadTraceLines(const std::string& path);

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "sim/service/service_control_win.h"
+
 namespace {
 
 // One file of a stand-in: where the build puts it (relative to the build root) and the name the
@@ -15,6 +17,7 @@ struct StandInFile {
 };
 
 struct InstallContext {
+  std::string labPath;
   std::string buildRoot;
   std::string* log;
   std::string* error;
@@ -26,6 +29,8 @@ struct StandIn {
   // Runs after the files are in place (registration and the like); may be null.
   bool (*setUp)(const LabFile& lab, const InstallContext& context);
 };
+
+bool RegisterDisplayService(const LabFile& lab, const InstallContext& c);
 
 const std::vector<StandIn>& StandIns() {
   static const std::vector<StandIn> list = {
@@ -42,6 +47,9 @@ const std::vector<StandIn>& StandIns() {
        {{"win64\\sim\\adl\\partial\\atiadlxx.dll", "atiadlxx.dll", false},
         {"win32\\sim\\adl\\partial\\atiadlxx.dll", "atiadlxy.dll", true}},
        nullptr},
+      {"service",
+       {{"win64\\sim\\service\\hvo_service.exe", "hvo_service.exe", false}},
+       &RegisterDisplayService},
   };
   return list;
 }
@@ -95,6 +103,16 @@ bool InstallFile(const StandIn& standIn, const StandInFile& file, const InstallC
   return true;
 }
 
+// The display service runs the installed hvo_service.exe with the lab and its trace on its
+// command line; the lab session starts it.
+bool RegisterDisplayService(const LabFile& lab, const InstallContext& c) {
+  const std::string exe = SystemFolder(false) + "\\hvo_service.exe";
+  const std::string imagePath = sim_service::ImagePath(exe, c.labPath, lab.trace);
+  if (!sim_service::Install(imagePath, c.error)) return false;
+  *c.log += "service: HvoService -> " + imagePath + "\n";
+  return true;
+}
+
 const StandIn* FindStandIn(const std::string& driver) {
   for (const StandIn& s : StandIns()) {
     if (driver == s.driver) return &s;
@@ -118,9 +136,9 @@ std::string StandInBuildRoot() {
   return path;
 }
 
-bool InstallLabDrivers(const LabFile& lab, const std::string& buildRoot, std::string* log,
-                       std::string* error) {
-  const InstallContext context{buildRoot, log, error};
+bool InstallLabDrivers(const LabFile& lab, const std::string& labPath, const std::string& buildRoot,
+                       std::string* log, std::string* error) {
+  const InstallContext context{labPath, buildRoot, log, error};
   for (const std::string& driver : lab.drivers) {
     const StandIn* standIn = FindStandIn(driver);
     if (standIn == nullptr) {

@@ -15,8 +15,9 @@ std::string StandInBuildRoot();
 
 // Installs lab.drivers from `buildRoot`. An unknown driver name or a missing 64-bit file is an
 // error; a missing 32-bit file is only logged. `log` receives one line per file installed.
-bool InstallLabDrivers(const LabFile& lab, const std::string& buildRoot, std::string* log,
-                       std::string* error);
+// `labPath` is the lab file as the stand-ins that run on their own (the display service) name it.
+bool InstallLabDrivers(const LabFile& lab, const std::string& labPath, const std::string& buildRoot,
+                       std::string* log, std::string* error);
 
 // The driver names labctl can install.
 std::vector<std::string> KnownStandIns();

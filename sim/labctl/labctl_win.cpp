@@ -1,6 +1,8 @@
 // labctl: checks a lab file and writes its Wine-side fixture.
 //   labctl check FILE     parse only (and check the driver names)
 //   labctl fixture FILE   parse, write the registry fixture and install the lab's driver stand-ins
+//   labctl service start|stop   start or stop the display service stand-in, when it is
+//                               registered, and wait (bounded) until it runs or has stopped
 // Exit codes: 0 done, 1 the fixture could not be written, 2 bad lab file or bad usage.
 #include <windows.h>
 
@@ -13,12 +15,25 @@
 #include "sim/lab/lab_file.h"
 #include "sim/labctl/driver_install_win.h"
 #include "sim/labctl/registry_fixture_win.h"
+#include "sim/service/service_control_win.h"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: labctl check|fixture LABFILE\n");
+  std::fprintf(stderr, "usage: labctl check|fixture LABFILE | labctl service start|stop\n");
   return 2;
+}
+
+int ServiceCommand(const char* verb) {
+  const bool start = std::strcmp(verb, "start") == 0;
+  if (!start && std::strcmp(verb, "stop") != 0) return Usage();
+  if (!sim_service::Registered()) return 0;
+  std::string error;
+  if (!(start ? sim_service::Start(&error) : sim_service::Stop(&error))) {
+    std::fprintf(stderr, "labctl: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
 }
 
 bool KnownDrivers(const LabFile& lab, std::string* error) {
@@ -36,6 +51,7 @@ bool KnownDrivers(const LabFile& lab, std::string* error) {
 
 int main(int argc, char** argv) {
   if (argc != 3) return Usage();
+  if (std::strcmp(argv[1], "service") == 0) return ServiceCommand(argv[2]);
   const bool fixture = std::strcmp(argv[1], "fixture") == 0;
   if (!fixture && std::strcmp(argv[1], "check") != 0) return Usage();
   LabFile lab;
@@ -51,7 +67,7 @@ int main(int argc, char** argv) {
   }
   std::string log;
   if (!WriteLabFixture(lab, &log, &error) ||
-      !InstallLabDrivers(lab, StandInBuildRoot(), &log, &error)) {
+      !InstallLabDrivers(lab, argv[2], StandInBuildRoot(), &log, &error)) {
     std::fprintf(stderr, "labctl: fixture for %s failed: %s\n", argv[2], error.c_str());
     return 1;
   }

@@ -33,10 +33,6 @@ int BitIndex(uint32_t mask) {
 
 }  // namespace
 
-std::string SimNvapiHex(const uint8_t* bytes, size_t n, size_t limit) {
-  return TraceHex(bytes, n, limit);
-}
-
 struct SimNvapi::Transfer {
   nvapi::PhysicalGpu* gpu = nullptr;
   SimMonitor* monitor = nullptr;
@@ -217,8 +213,8 @@ nvapi::Status SimNvapi::I2CWrite(nvapi::PhysicalGpuHandle handle, nvapi::I2cInfo
                                request->registerAddress + request->registerAddressSize);
   message.insert(message.end(), request->data, request->data + request->dataSize);
   const std::string detail =
-      t.head + " reg=" + SimNvapiHex(request->registerAddress, request->registerAddressSize) +
-      " data=" + SimNvapiHex(request->data, request->dataSize);
+      t.head + " reg=" + TraceHex(request->registerAddress, request->registerAddressSize) +
+      " data=" + TraceHex(request->data, request->dataSize);
   if (request->deviceAddress != ddcci::kMonitorWrite)
     return Finish(call, detail + " no device", nvapi::kI2cFailed);
   if (!t.monitor->HostWrite(message.data(), message.size()))
@@ -244,7 +240,7 @@ nvapi::Status SimNvapi::I2CRead(nvapi::PhysicalGpuHandle handle, nvapi::I2cInfoV
   }
   return Finish(call,
                 t.head + " size=" + std::to_string(request->dataSize) +
-                    " data=" + SimNvapiHex(request->data, request->dataSize),
+                    " data=" + TraceHex(request->data, request->dataSize),
                 nvapi::kOk);
 }
 

@@ -52,6 +52,3 @@ class SimNvapi {
   std::unique_ptr<TraceWriter> trace_;
   std::vector<std::unique_ptr<nvapi::PhysicalGpu>> gpus_;
 };
-
-// Hex bytes separated by blanks ("82 01 10"); at most `limit` bytes, then "..".
-std::string SimNvapiHex(const uint8_t* bytes, size_t n, size_t limit = 64);

@@ -147,6 +147,15 @@ TEST(LabFile, MalformedEntriesNameTheirField) {
        R"~("serial": "M1", "monitor": 1)~", "meters[0].monitor:"},
       {R"~({"port": 1, "monitor": 0})~", R"~({"port": 9, "monitor": 0})~",
        "service_panels[0].port:"},
+      {R"~("meters": [)~", R"~("service": {"ports": 9}, "meters": [)~", "service.ports:"},
+      {R"~("meters": [)~", R"~("service": {"silent_ports": [0]}, "meters": [)~",
+       "service.silent_ports:"},
+      {R"~("meters": [)~", R"~("service": {"short_reply_ports": [1, 9]}, "meters": [)~",
+       "service.short_reply_ports:"},
+      {R"~("meters": [)~", R"~("service": {"pipes_off": ["writes"]}, "meters": [)~",
+       "service.pipes_off:"},
+      {R"~("meters": [)~", R"~("service": {"port": 2}, "meters": [)~",
+       "service.port: unknown field"},
       {R"~("meters": [)~", R"~("meters": 5, "x": [)~", "meters: expected a list"},
       {R"~("meters": [)~", R"~("drivers": "nvidia", "meters": [)~", "drivers: expected a list"},
       {R"~("meters": [)~", R"~("drivers": [""], "meters": [)~", "drivers: expected a list"},
@@ -176,7 +185,8 @@ TEST(LabFile, MalformedEntriesNameTheirField) {
 }
 
 // The stand-ins a session installs: the lab's own list when it has one (empty included), else
-// each GPU vendor once, in the order the GPUs come.
+// each GPU vendor once, in the order the GPUs come, and the display service when the lab has
+// service panels.
 TEST(LabFile, DriversDefaultToTheGpuVendors) {
   const std::string twoVendors = Replace(kLab, R"~("gpus": [{"vendor": "nvidia", )~",
                                          R"~("gpus": [{"vendor": "intel"}, {"vendor": "amd"},
@@ -185,8 +195,12 @@ TEST(LabFile, DriversDefaultToTheGpuVendors) {
     std::string text;
     std::vector<std::string> drivers;
   } cases[] = {
-      {kLab, {"nvidia"}},
-      {twoVendors, {"intel", "amd", "nvidia"}},
+      {kLab, {"nvidia", "service"}},
+      {Replace(kLab, R"~(,
+  "service_panels": [{"port": 1, "monitor": 0}])~",
+               ""),
+       {"nvidia"}},
+      {twoVendors, {"intel", "amd", "nvidia", "service"}},
       {Replace(kLab, R"~("meters": [)~", R"~("drivers": ["amd", "intel-no-ftm"], "meters": [)~"),
        {"amd", "intel-no-ftm"}},
       {Replace(kLab, R"~("meters": [)~", R"~("drivers": [], "meters": [)~"), {}},
@@ -199,9 +213,28 @@ TEST(LabFile, DriversDefaultToTheGpuVendors) {
   }
 }
 
+TEST(LabFile, ServiceSwitches) {
+  LabFile lab;
+  std::string error;
+  ASSERT_TRUE(ParseLabFile(kLab, &lab, &error)) << error;
+  EXPECT_EQ(0u, lab.service.ports);
+  EXPECT_FALSE(lab.service.hasEnumReply);
+  const std::string switched = Replace(kLab, R"~("meters": [)~", R"~("service": {
+    "ports": 2, "enum_reply": "", "silent_ports": [1, 3], "short_reply_ports": [2],
+    "pipes_off": ["write", "read"]}, "meters": [)~");
+  ASSERT_TRUE(ParseLabFile(switched, &lab, &error)) << error;
+  EXPECT_EQ(2u, lab.service.ports);
+  EXPECT_TRUE(lab.service.hasEnumReply);
+  EXPECT_EQ("", lab.service.enumReply);
+  EXPECT_EQ((std::vector<uint32_t>{1, 3}), lab.service.silentPorts);
+  EXPECT_EQ(std::vector<uint32_t>{2}, lab.service.shortReplyPorts);
+  EXPECT_EQ((std::vector<std::string>{"write", "read"}), lab.service.pipesOff);
+}
+
 TEST(LabFile, ShippedLabsLoadAndPlay) {
-  for (const char* name : {"default", "amd", "intel", "two-monitors", "quarnel", "no-ddcci",
-                           "meter-failure", "falling", "service"}) {
+  for (const char* name :
+       {"default", "amd", "intel", "two-monitors", "quarnel", "no-ddcci", "meter-failure",
+        "falling", "service", "service-qxr", "service-two-panels"}) {
     LabFile lab;
     std::string error;
     ASSERT_TRUE(LoadLabFile(SourcePath(std::string("sim/labs/") + name + ".json"), &lab, &error))

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim/lab/lab_file.h"
+#include "sim/service/service_control_win.h"
 #include "tests/lab/child_process_win.h"
 #include "tests/lab/lab_test_paths.h"
 #include "tests/support/temp_dir.h"
@@ -104,13 +105,33 @@ TEST(LabFixture, DriverStandInsAreInTheSystemFolder) {
   const struct {
     const char* file;
     std::vector<std::string> drivers;
-  } installed[] = {{"nvapi64.dll", {"nvidia"}}, {"atiadlxx.dll", {"amd", "amd_partial"}}};
+  } installed[] = {{"nvapi64.dll", {"nvidia"}},
+                   {"atiadlxx.dll", {"amd", "amd_partial"}},
+                   {"hvo_service.exe", {"service"}}};
   for (const auto& i : installed) {
     bool named = false;
     for (const std::string& driver : i.drivers)
       named |= std::find(lab.drivers.begin(), lab.drivers.end(), driver) != lab.drivers.end();
     const std::string path = std::string(system) + "\\" + i.file;
     EXPECT_EQ(named, GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) << path;
+  }
+}
+
+// A lab that names the display service has it registered with the session's lab file on its
+// command line, and running; any other lab has none.
+TEST(LabFixture, DisplayServiceRunsWhenTheLabNamesIt) {
+  const char* labFile = std::getenv("JX_LAB_FILE");
+  if (labFile == nullptr || *labFile == '\0') GTEST_SKIP() << "not in a lab session with --lab";
+  LabFile lab;
+  std::string error;
+  ASSERT_TRUE(LoadLabFile(labFile, &lab, &error)) << error;
+  const bool named =
+      std::find(lab.drivers.begin(), lab.drivers.end(), "service") != lab.drivers.end();
+  EXPECT_EQ(named, sim_service::Registered());
+  EXPECT_EQ(named, sim_service::ProcessId() != 0);
+  if (named) {
+    EXPECT_NE(std::string::npos, sim_service::RegisteredImagePath().find(labFile))
+        << sim_service::RegisteredImagePath();
   }
 }
 

@@ -1,0 +1,287 @@
+// The service back-end against the display service stand-in, run as the Windows service
+// "HvoService" by Wine's service manager, and the NVIDIA lab whose displays it matches.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "sdk/backends/nvidia/nv_driver.h"
+#include "sdk/backends/service/rules/service_wire.h"
+#include "sdk/cache/cache_layout.h"
+#include "sdk/cache/caching.h"
+#include "sdk/sdk_log.h"
+#include "sim/service/service_control_win.h"
+#include "tests/backends/service_control_order.h"
+#include "tests/backends/service_test_lab_win.h"
+#include "tests/sdk/support/scoped_driver_registry.h"
+
+namespace {
+
+const std::string kGetVersion = {'\x51', '\x82', '\x01', '\xDF'};
+
+TEST_F(ServiceLabTest, ThePanelOnPortTwoCarriesTheNvidiaDisplaysCommands) {
+  CScopedDriverRegistry registry;
+  RegisterServiceDriver(DriverRegistry());
+  CNVDriver nv;
+  CNVDisplay* display = LoadFirstDisplay(&nv);
+  ASSERT_NE(display, nullptr);
+  auto* service = dynamic_cast<CSMSCDriver*>(nv.GetServiceDriver());
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(2, service->PortCount());
+  ASSERT_EQ(1u, service->PortRecords().size());
+  const ServicePortInfo& record = service->PortRecords().begin()->second;
+  EXPECT_EQ(0x10001, record.portNo);
+  EXPECT_EQ(2, record.servicePort);
+  EXPECT_EQ(1, record.deviceIndex);
+  EXPECT_STREQ("QXR26F3", record.pnpId);
+  EXPECT_STREQ("CN0123456789", record.serial);
+  const std::vector<uint8_t> edid = LabEdid(lab_, 0);
+  EXPECT_EQ(0, std::memcmp(edid.data(), record.edid, 128));
+  // Port 1 has no panel: its Table Read was taken and its read brought nothing back.
+  EXPECT_EQ(std::vector<std::string>{"read port=1 length=16 reply="}, ServiceTrace("read port=1"));
+
+  ASSERT_EQ(1, service->MatchServiceDisplay(display));
+  std::string payload = kGetVersion;
+  ASSERT_EQ(1, service->SendCommand(display, &payload));
+  EXPECT_EQ(std::vector<std::string>{"write port=2 data=51 82 01 DF 63 ack=1"},
+            ServiceTrace("write port=2 data=51 82 01 DF"));
+  std::string reply(11, '\0');
+  ASSERT_EQ(1, service->GetData(display, &reply));
+  ASSERT_EQ(11u, reply.size());
+  EXPECT_EQ(std::string("\x6E\x88\x02\x00\xDF", 5), reply.substr(0, 5));
+  EXPECT_EQ(2, reply[8]) << "the lab monitor's MCCS major version";
+  EXPECT_GT(ExpectControlCodeBeforeEachCall(ServiceTrace()), 3u);
+}
+
+TEST_F(ServiceLabTest, TheProbeMarksTheDisplayAndItsCacheSlot) {
+  CCaching cache;
+  ScopedReplacement<CCaching*> global(g_cache, &cache);
+  CNVDriver nv;
+  CNVDisplay* display = LoadFirstDisplay(&nv);
+  ASSERT_NE(display, nullptr);
+  CSMSCDriver service;
+  ASSERT_EQ(1, service.MatchServiceDisplay(display));
+  uint8_t* slot = CacheSlot(display->GetCacheIndex());
+  ASSERT_NE(slot, nullptr);
+  slot[cache_layout::kDdcCiFlag] = 0;
+  EXPECT_EQ(1, service.ProbeDdcCi(display));
+  EXPECT_EQ(1, slot[cache_layout::kDdcCiFlag]);
+  EXPECT_EQ(1, display->IsDdcCiSupported());
+  // The probe ran under the service lock, released once.
+  const std::vector<std::string> messages = ServiceTrace("message");
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ("message \"GPIO12_0\" reply=\"OK\"", messages.back());
+}
+
+TEST_F(ServiceLabTest, NestedServiceLocksReleaseTheLineOnce) {
+  CSMSCDriver service;
+  const size_t before = ServiceTrace("message \"GPIO12_0\"").size();
+  service.LockService();
+  service.LockService();
+  service.UnlockService();
+  EXPECT_EQ(before, ServiceTrace("message \"GPIO12_0\"").size());
+  service.UnlockService();
+  EXPECT_EQ(before + 1, ServiceTrace("message \"GPIO12_0\"").size());
+  EXPECT_EQ(2u + 1, ServiceTrace("message \"Lock\"").size()) << "the load's own lock and these two";
+}
+
+TEST_F(ServiceLabTest, PortsThatDoNotAnswerWholeTablesMatchNothing) {
+  const struct {
+    const char* what;
+    Edits edits;
+  } cases[] = {
+      {"port 2 closes without replying", {{"\"ports\": 2", "\"ports\": 2, \"silent_ports\": [2]"}}},
+      {"port 2 answers 5 bytes", {{"\"ports\": 2", "\"ports\": 2, \"short_reply_ports\": [2]"}}},
+      {"the panel's table is blank",
+       {{"\"text\": \"CN0123456789\"", "\"bytes\": \"00 00 00 00 00 00 00 00 00 00 00 00\""}}},
+  };
+  for (const auto& c : cases) {
+    RunService(c.edits);
+    CSMSCDriver service;
+    EXPECT_EQ(2, service.PortCount()) << c.what;
+    EXPECT_TRUE(service.PortRecords().empty()) << c.what;
+    EXPECT_FALSE(ServiceTrace("read port=2").empty()) << c.what;
+  }
+  // A read the service drops gives 0 and leaves the reply as it was.
+  RunService({{"\"ports\": 2", "\"ports\": 2, \"silent_ports\": [2]"}});
+  CSMSCDriver service;
+  CNVDriver nv;
+  CNVDisplay* display = LoadFirstDisplay(&nv);
+  ASSERT_NE(display, nullptr);
+  GiveServicePort(display, 2);
+  std::string reply = "\x6F\x01\x02";
+  EXPECT_EQ(0, service.GetData(display, &reply));
+  EXPECT_EQ("\x6F\x01\x02", reply);
+}
+
+TEST_F(ServiceLabTest, PortCountsThatAreNoSmallNumberGiveNoPorts) {
+  for (const std::string& answer : {std::string("9"), std::string("ab"), std::string(128, '1')}) {
+    RunService({{"\"ports\": 2", "\"ports\": 2, \"enum_reply\": \"" + answer + "\""}});
+    CSMSCDriver service;
+    EXPECT_EQ(0, service.PortCount()) << answer;
+    EXPECT_TRUE(service.PortRecords().empty()) << answer;
+    EXPECT_TRUE(ServiceTrace("write").empty()) << answer << ": no port was asked";
+    EXPECT_FALSE(ServiceTrace("message \"EnumDisplays\" reply=\"" + answer).empty()) << answer;
+  }
+}
+
+// A process of the test's own takes a pipe's name while the service does not listen on it.
+class PipeSquatter {
+ public:
+  explicit PipeSquatter(const char* pipe) : pipe_(pipe), thread_([this] { Serve(); }) {}
+  ~PipeSquatter() {
+    stop_ = true;
+    HANDLE client = CreateFileA(pipe_, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                nullptr);  // frees a ConnectNamedPipe that waits
+    if (client != INVALID_HANDLE_VALUE) CloseHandle(client);
+    thread_.join();
+  }
+  int Requests() const { return requests_; }
+  int Connections() const { return connections_; }
+
+ private:
+  void Serve() {
+    while (!stop_) {
+      HANDLE pipe = CreateNamedPipeA(pipe_, PIPE_ACCESS_DUPLEX,
+                                     PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 1, 4096,
+                                     4096, 0, nullptr);
+      if (pipe == INVALID_HANDLE_VALUE) return;
+      if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) {
+        if (!stop_) ++connections_;
+        char buffer[4096];
+        DWORD n = 0;
+        if (ReadFile(pipe, buffer, sizeof(buffer), &n, nullptr) && n > 0) {
+          ++requests_;
+          DWORD written = 0;
+          WriteFile(pipe, "2", 1, &written, nullptr);
+          FlushFileBuffers(pipe);
+        }
+      }
+      DisconnectNamedPipe(pipe);
+      CloseHandle(pipe);
+    }
+  }
+
+  const char* pipe_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> requests_{0};
+  std::atomic<int> connections_{0};
+  std::thread thread_;
+};
+
+TEST_F(ServiceLabTest, APipeServedByAnotherProcessIsRefused) {
+  const struct {
+    const char* name;
+    const char* pipe;
+  } pipes[] = {{"write", service_wire::kWritePipe}, {"message", service_wire::kMessagePipe}};
+  for (const auto& p : pipes) {
+    RunService(
+        {{"\"ports\": 2", std::string("\"ports\": 2, \"pipes_off\": [\"") + p.name + "\"]"}});
+    PipeSquatter squatter(p.pipe);
+    CSMSCDriver service;
+    EXPECT_TRUE(service.PortRecords().empty()) << p.name;
+    CNVDriver nv;
+    CNVDisplay* display = LoadFirstDisplay(&nv);
+    ASSERT_NE(display, nullptr);
+    GiveServicePort(display, 2);
+    std::string payload = kGetVersion;
+    if (std::strcmp(p.name, "write") == 0) {
+      EXPECT_EQ(0, service.SendCommand(display, &payload));
+      EXPECT_EQ(2, service.PortCount());
+    } else {
+      EXPECT_EQ(0, service.PortCount());
+    }
+    EXPECT_GT(squatter.Connections(), 0) << p.name << ": the back-end did open the pipe";
+    EXPECT_EQ(0, squatter.Requests()) << p.name << ": and sent it nothing";
+    EXPECT_TRUE(ServiceTrace("write port=2 data=51 82 01 DF").empty()) << p.name;
+  }
+}
+
+// The back-end's own waits are recorded, not slept, in the two cases below, so what is timed is
+// the calls alone: far below a second on an idle machine. The bound leaves room for a loaded one
+// and still catches a pipe wait (up to 35 s) or the ten tries of a transaction.
+constexpr auto kNothingFoundBound = std::chrono::seconds(5);
+
+TEST_F(ServiceLabTest, WithoutARunningServiceNothingIsFoundWithinASecond) {
+  StopService();
+  std::vector<uint32_t> waits;
+  static std::vector<uint32_t>* recorded;
+  recorded = &waits;
+  ScopedReplacement<SdkSleepFunction> sleep(SdkSleepSeam(),
+                                            [](uint32_t ms) { recorded->push_back(ms); });
+  const auto start = std::chrono::steady_clock::now();
+  CSMSCDriver service;
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(elapsed, kNothingFoundBound);
+  EXPECT_EQ((std::vector<uint32_t>{CSMSCDriver::kLoadWaitMs, CSMSCDriver::kConstructionWaitMs}),
+            waits);
+  EXPECT_EQ(0, service.PortCount());
+  EXPECT_TRUE(service.PortRecords().empty());
+}
+
+// With the real calls and no service registered (any session that is not a service lab): the
+// back-end logs and finds nothing within a second. Its own two waits of the load are recorded,
+// not slept, and are the only ones: no refused call is tried again.
+std::vector<uint32_t> g_absentWaits;
+
+TEST(ServiceAbsent, TheBackEndLogsAndFindsNothingWithinASecond) {
+  if (sim_service::Registered()) GTEST_SKIP() << "HvoService is registered in this session";
+  static std::vector<std::string> lines;
+  lines.clear();
+  g_absentWaits.clear();
+  TempDir dir;
+  ScopedEnvironmentVariable printd("PRINTD", dir.File("sdk.log").c_str());
+  ScopedReplacement<SdkLogSink> sink(SdkLogSinkSeam(), "PRINTD",
+                                     [](const char* text) { lines.push_back(text); });
+  ScopedReplacement<SdkSleepFunction> sleep(SdkSleepSeam(),
+                                            [](uint32_t ms) { g_absentWaits.push_back(ms); });
+  const auto start = std::chrono::steady_clock::now();
+  CSMSCDriver service;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kNothingFoundBound);
+  EXPECT_EQ(0, service.PortCount());
+  EXPECT_TRUE(service.PortRecords().empty());
+  EXPECT_EQ((std::vector<uint32_t>{CSMSCDriver::kLoadWaitMs, CSMSCDriver::kConstructionWaitMs}),
+            g_absentWaits);
+  const bool logged = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("[SMSC QUOKKA API][CSMSCDriver::SignalService] Open SCM failed") == 0;
+  });
+  EXPECT_TRUE(logged);
+}
+
+// A two-screen session: Windows shows both monitors, so both panels are matched end to end.
+class ServiceTwoPanelsLabTest : public ServiceLabTest {
+ protected:
+  ServiceTwoPanelsLabTest() : ServiceLabTest("service-two-panels.json") {}
+};
+
+TEST_F(ServiceTwoPanelsLabTest, EachPanelTakesItsOwnPort) {
+  CNVDriver nv;
+  ASSERT_EQ(1, nv.LoadLib());
+  CNVDisplay* first = Display(0x10001);
+  CNVDisplay* second = Display(0x20001);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  CSMSCDriver service;
+  EXPECT_EQ(3, service.PortCount());
+  ASSERT_EQ(2u, service.PortRecords().size());
+  EXPECT_EQ(3, service.PortRecords().at(0x10001).servicePort);
+  EXPECT_STREQ("QXR26F3", service.PortRecords().at(0x10001).pnpId);
+  EXPECT_EQ(1, service.PortRecords().at(0x20001).servicePort);
+  EXPECT_STREQ("QXR26F5", service.PortRecords().at(0x20001).pnpId);
+  ASSERT_EQ(1, service.MatchServiceDisplay(first));
+  ASSERT_EQ(1, service.MatchServiceDisplay(second));
+  std::string payload = kGetVersion;
+  ASSERT_EQ(1, service.SendCommand(second, &payload));
+  ASSERT_EQ(1, service.SendCommand(first, &payload));
+  EXPECT_EQ(std::vector<std::string>{"write port=1 data=51 82 01 DF 63 ack=1"},
+            ServiceTrace("write port=1 data=51 82 01 DF"));
+  EXPECT_EQ(std::vector<std::string>{"write port=3 data=51 82 01 DF 63 ack=1"},
+            ServiceTrace("write port=3 data=51 82 01 DF"));
+  EXPECT_EQ(std::vector<std::string>{"read port=2 length=16 reply="}, ServiceTrace("read port=2"));
+}
+
+}  // namespace
