@@ -2,6 +2,7 @@
 #include "app/test_system_win.h"
 
 #include <cstring>
+#include <string>
 
 #include "app/app_exit_code.h"
 #include "app/app_state_win.h"
@@ -19,6 +20,24 @@ constexpr int kDriverNameBufferBytes = 50;
 
 std::string TextOf(const char* buffer, size_t capacity) {
   return std::string(buffer, strnlen(buffer, capacity));
+}
+
+// InitColorMath of one display, with its duration on the log at level 0.
+void InitColorMathTimed(ZPDisplay& display) {
+  LARGE_INTEGER frequency, start, end;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  const int result = display.InitColorMath(0);
+  QueryPerformanceCounter(&end);
+  const double ms = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
+                    static_cast<double>(frequency.QuadPart);
+  char pnpId[kPnpIdBufferBytes] = {};
+  display.GetPnPID(pnpId);
+  std::wstring name;
+  for (const char* c = pnpId; *c != '\0' && c < pnpId + sizeof(pnpId); ++c)
+    name += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+  AppLog(0, L"[CTestSystem::Initialize] InitColorMath of display %d (%ls): %.1f ms, result %d\r\n",
+         display.GetDisplayNumber(), name.c_str(), ms, result);
 }
 
 }  // namespace
@@ -44,7 +63,7 @@ bool CTestSystem::Initialize() {
     for (const std::shared_ptr<ZPDisplay>& display : g_displays) {
       if (!display) continue;
       AddCalibrator(*display);
-      display->InitColorMath(0);
+      InitColorMathTimed(*display);
     }
   }
   TestSystemLog(5, L"Leaving CTestSystem::Initialize.\r\n");

@@ -8,6 +8,9 @@
 #include "sdk/ini/ini_file_finder.h"
 
 ColorSourceKind ChooseColorSourceIn(const std::string& folder) {
+  // Without the executable's folder (its path did not fit) there is nothing to search: an empty
+  // folder would walk the root of the current drive.
+  if (folder.empty()) return ColorSourceKind::kNone;
   return ChooseColorSource(g_iniNamePool, [&folder](const std::string& name) {
     HVOSDK::CFileFinder finder;
     return finder.FindFileRecursive(name, folder, nullptr);

@@ -22,6 +22,9 @@ class CDisplay : public HVOSDK::IDisplay {
   static constexpr int kInitialColorTemperatureSource = 64;
   static constexpr size_t kScratchSize = 8192;
   static constexpr int kDebugPrintLimit = 256;
+  // The buffer GetCurrentColorSpace and GetPreviousColorSpace fill: at most 199 characters
+  // and a terminator.
+  static constexpr size_t kColorSpaceNameSize = 200;
 
   CDisplay();
   ~CDisplay() override;

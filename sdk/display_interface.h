@@ -87,7 +87,10 @@ class IDisplay {
   virtual int SetColorSpace(const char* name) = 0;
   virtual int GetColorProfileIndex(const char* text) = 0;
   virtual int RestoreGammaRamp() = 0;
+  // `buffers` holds as many buffers as the last GetColorProfileCount gave, each of *bufferSize
+  // bytes; names are cut to fit with their terminator.
   virtual int GetColorProfileNames(char** buffers, int* bufferSize) = 0;
+  // These two fill a buffer of 200 bytes (CDisplay::kColorSpaceNameSize), terminated.
   virtual int GetCurrentColorSpace(char* buffer) = 0;
   virtual int GetCurrentColorSpaceValue() = 0;
   virtual int GetPreviousColorSpace(char* buffer) = 0;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,14 @@
 #include "sdk/sdk_log.h"
 
 namespace {
+
+// At most size - 1 characters of text and a terminator.
+void CopyTerminated(const std::string& text, char* out, size_t size) {
+  if (size == 0) return;
+  const size_t n = std::min(text.size(), size - 1);
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+}
 
 constexpr int kGammaDeviceNameSize = 25;
 
@@ -169,25 +178,25 @@ int CDisplay::GetColorProfileNames(char** buffers, int* bufferSize) {
   if (!HasColorEngine() || buffers == nullptr || bufferSize == nullptr || *bufferSize <= 0) {
     return 0;
   }
+  // The caller's array has as many buffers as the count it was given, the list before this
+  // refresh; a list that grew since does not fit it.
+  const size_t buffersGiven = colorProfileNames_.size();
   const int engineResult = RefreshColorProfileNames();
   const size_t size = static_cast<size_t>(*bufferSize);
   bool fitted = false;
-  for (size_t i = 0; i < colorProfileNames_.size(); ++i) {
+  const size_t n = std::min(buffersGiven, colorProfileNames_.size());
+  for (size_t i = 0; i < n; ++i) {
     if (buffers[i] == nullptr) continue;
     const std::string& name = colorProfileNames_[i];
-    if (name.size() < size) {
-      std::memcpy(buffers[i], name.c_str(), name.size() + 1);
-      fitted = true;
-    } else {
-      std::memcpy(buffers[i], name.data(), size);
-    }
+    fitted = fitted || name.size() < size;
+    CopyTerminated(name, buffers[i], size);
   }
   return fitted ? 1 : engineResult;
 }
 
 int CDisplay::GetCurrentColorSpace(char* buffer) {
   if (buffer == nullptr) return 0;
-  std::memcpy(buffer, currentColorSpace_.data(), currentColorSpace_.size());
+  CopyTerminated(currentColorSpace_, buffer, kColorSpaceNameSize);
   return 1;
 }
 
@@ -198,7 +207,7 @@ int CDisplay::GetCurrentColorSpaceValue() {
 
 int CDisplay::GetPreviousColorSpace(char* buffer) {
   if (buffer == nullptr) return 0;
-  std::memcpy(buffer, previousColorSpace_.data(), previousColorSpace_.size());
+  CopyTerminated(previousColorSpace_, buffer, kColorSpaceNameSize);
   return 1;
 }
 

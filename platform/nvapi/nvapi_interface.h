@@ -63,5 +63,13 @@ using GpuGetEdidFunction = Status(JX_NVAPI_CALL*)(PhysicalGpuHandle gpu, uint32_
 // The record is an I2cInfoV3 or, by its version word, an I2cInfoV1.
 using I2CWriteFunction = Status(JX_NVAPI_CALL*)(PhysicalGpuHandle gpu, I2cInfoV3* request);
 using I2CReadFunction = Status(JX_NVAPI_CALL*)(PhysicalGpuHandle gpu, I2cInfoV3* request);
+using GetDisplayIdFromGpuAndOutputIdFunction = Status(JX_NVAPI_CALL*)(PhysicalGpuHandle gpu,
+                                                                      uint32_t outputMask,
+                                                                      DisplayId* displayId);
+using GetColorRecordFunction = Status(JX_NVAPI_CALL*)(DisplayId displayId, ColorRecord* record);
+using SetColorRecordFunction = Status(JX_NVAPI_CALL*)(DisplayId displayId, ColorRecord* record);
+// paths null: *count := the number of paths. Otherwise the caller's *count paths are filled:
+// each path's target count, and, where the caller gave arrays, its targets and details.
+using GetDisplayConfigFunction = Status(JX_NVAPI_CALL*)(uint32_t* count, DisplayConfigPath* paths);
 
 }  // namespace nvapi

@@ -81,4 +81,76 @@ static_assert(kI2cVersion1 == 0x00010020 && kI2cVersion3 == 0x0003002C,
 
 constexpr uint32_t kDefaultI2cSpeed = 0xFFFF;
 
+// The display id NVAPI gives a GPU output; the colour and configuration calls take it.
+using DisplayId = uint32_t;
+
+// The colour-space-conversion record. The two tables it points to are 1024 entries of three
+// floats each (red, green, blue): the decode table and the ramp table; NVAPI reads them during
+// the write. The 32-bit record is 140 bytes; the 64-bit one, with 8-byte pointers, 152.
+constexpr size_t kColorTableEntries = 1024;
+struct ColorTableEntry {
+  float rgb[3];
+};
+struct ColorRecord {
+  uint32_t version;
+  uint32_t vendorWord1;
+  uint32_t vendorWord2;
+  uint32_t reserved1[2];
+  uint32_t block1Flags;
+  float matrix1[3][4];
+  uint32_t block2Flags;
+  float matrix2[3][4];
+  const ColorTableEntry* decodeTable;
+  const ColorTableEntry* rampTable;
+  uint32_t reserved2[2];
+};
+constexpr uint32_t kColorRecordVersion = MakeVersion(sizeof(ColorRecord), 2);
+static_assert(offsetof(ColorRecord, block1Flags) == 20 && offsetof(ColorRecord, matrix1) == 24 &&
+                  offsetof(ColorRecord, block2Flags) == 72 && offsetof(ColorRecord, matrix2) == 76,
+              "NVAPI colour record field offsets");
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(ColorRecord) == 140 && kColorRecordVersion == 0x0002008C,
+              "the 32-bit colour record is 140 bytes, version 2");
+#elif defined(_WIN64)
+static_assert(sizeof(ColorRecord) == 152 && kColorRecordVersion == 0x00020098,
+              "the 64-bit colour record is 152 bytes, version 2");
+#endif
+
+// The display configuration: paths, each with its targets. Only the fields named are read.
+struct DisplayConfigTargetDetails {
+  uint32_t version;
+  uint8_t opaque[124];
+};
+static_assert(sizeof(DisplayConfigTargetDetails) == 128, "target details are 128 bytes");
+constexpr uint32_t kTargetDetailsVersion = MakeVersion(sizeof(DisplayConfigTargetDetails), 1);
+static_assert(kTargetDetailsVersion == 0x00010080, "target details version word");
+
+struct DisplayConfigTarget {
+  DisplayId displayId;
+  DisplayConfigTargetDetails* details;
+  uint32_t reserved;
+};
+
+struct DisplayConfigSourceMode {
+  uint8_t opaque[32];
+};
+static_assert(sizeof(DisplayConfigSourceMode) == 32, "the source mode is 32 bytes");
+
+struct DisplayConfigPath {
+  uint32_t version;
+  uint32_t reserved1;
+  uint32_t targetCount;
+  DisplayConfigTarget* targets;
+  DisplayConfigSourceMode* sourceMode;
+  uint32_t reserved2[2];
+};
+constexpr uint32_t kDisplayConfigPathVersion = MakeVersion(sizeof(DisplayConfigPath), 2);
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(DisplayConfigTarget) == 12 && sizeof(DisplayConfigPath) == 28 &&
+                  offsetof(DisplayConfigPath, targets) == 12 &&
+                  offsetof(DisplayConfigPath, sourceMode) == 16,
+              "display configuration records of the 32-bit build");
+static_assert(kDisplayConfigPathVersion == 0x0002001C, "display configuration path version word");
+#endif
+
 }  // namespace nvapi

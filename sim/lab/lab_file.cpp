@@ -247,6 +247,7 @@ LabGpu ReadGpu(LabJson j) {
   for (LabJson& o : j.Objects("outputs")) {
     LabOutput out;
     o.UintAs("id", &out.id, 0xFFFF);
+    o.UintAs("clone_group", &out.cloneGroup, 0xFF);
     if (o.Has("monitor")) {
       out.hasMonitor = true;
       out.monitor = ReadMonitor(o.Object("monitor"));
@@ -318,6 +319,16 @@ void ReadLab(const nlohmann::json& root, LabFile* lab) {
       if (lab->servicePanels[i].port == lab->servicePanels.back().port)
         p.Fail("port", "port listed twice");
     }
+  }
+  for (LabJson& f : j.Objects("nvapi_failures")) {
+    uint32_t id = 0;
+    int32_t status = 0;
+    if (!f.Has("id")) f.Fail("id", "missing");
+    f.UintAs("id", &id, 0xFFFFFFFFu);
+    f.Int32("status", &status);
+    if (status == 0) f.Fail("status", "expected a non-zero NVAPI status");
+    f.Finish();
+    lab->nvapiFailures[id] = status;
   }
   if (j.Has("service")) lab->service = ReadService(j.Object("service"));
   if (j.Has("drivers")) {

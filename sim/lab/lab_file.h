@@ -75,6 +75,9 @@ struct LabAdlOutput {
 
 struct LabOutput {
   uint32_t id = 0;  // the vendor's output number
+  // Outputs of one GPU vendor that share a non-zero clone group show one picture (one path of
+  // the display configuration with several targets); 0: a path of its own.
+  uint32_t cloneGroup = 0;
   bool hasMonitor = false;
   LabMonitor monitor;
   LabAdlOutput adl;
@@ -138,6 +141,8 @@ struct LabFile {
   // then "service" when the lab has service panels.
   std::vector<std::string> drivers;
   std::vector<LabAdlFailure> adlFailures;  // "adl_failures"
+  // NVAPI calls that fail, by interface id: the status the stand-in answers instead.
+  std::map<uint32_t, int32_t> nvapiFailures;
 
   // Every monitor of the lab, GPU by GPU and output by output.
   std::vector<const LabMonitor*> Monitors() const;

@@ -36,6 +36,20 @@ nvapi::Status JX_NVAPI_CALL I2CRead(nvapi::PhysicalGpuHandle gpu, nvapi::I2cInfo
   return Sim().I2CRead(gpu, request);
 }
 
+nvapi::Status JX_NVAPI_CALL GetDisplayIdFromGpuAndOutputId(nvapi::PhysicalGpuHandle gpu,
+                                                           uint32_t mask, nvapi::DisplayId* id) {
+  return Sim().GetDisplayIdFromGpuAndOutputId(gpu, mask, id);
+}
+nvapi::Status JX_NVAPI_CALL GetColorRecord(nvapi::DisplayId id, nvapi::ColorRecord* record) {
+  return Sim().GetColorRecord(id, record);
+}
+nvapi::Status JX_NVAPI_CALL SetColorRecord(nvapi::DisplayId id, nvapi::ColorRecord* record) {
+  return Sim().SetColorRecord(id, record);
+}
+nvapi::Status JX_NVAPI_CALL GetDisplayConfig(uint32_t* count, nvapi::DisplayConfigPath* paths) {
+  return Sim().GetDisplayConfig(count, paths);
+}
+
 template <class F>
 void* Entry(F function) {
   return reinterpret_cast<void*>(function);
@@ -59,6 +73,14 @@ extern "C" __declspec(dllexport) void* JX_NVAPI_CALL nvapi_QueryInterface(uint32
       return Entry(&I2CWrite);
     case nvapi::kIdI2CRead:
       return Entry(&I2CRead);
+    case nvapi::kIdGetDisplayIdFromGpuAndOutputId:
+      return Entry(&GetDisplayIdFromGpuAndOutputId);
+    case nvapi::kIdGetColorRecord:
+      return Entry(&GetColorRecord);
+    case nvapi::kIdSetColorRecord:
+      return Entry(&SetColorRecord);
+    case nvapi::kIdGetDisplayConfig:
+      return Entry(&GetDisplayConfig);
     default:
       Sim().Unsupported(id);
       return nullptr;

@@ -8,21 +8,23 @@ namespace {
 constexpr uint32_t kMaxTransfer = 4096;
 constexpr uint32_t kMaxRegisterBytes = 16;
 
-std::string Hex32(uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof(text), "0x%08X", value);
-  return text;
-}
-
 std::string Hex8(uint8_t value) {
   char text[8];
   std::snprintf(text, sizeof(text), "0x%02X", value);
   return text;
 }
 
-bool OneBit(uint32_t mask) { return mask != 0 && (mask & (mask - 1)) == 0; }
+}  // namespace
 
-int BitIndex(uint32_t mask) {
+std::string SimNvapiWord(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "0x%08X", value);
+  return text;
+}
+
+bool SimNvapiOneBit(uint32_t mask) { return mask != 0 && (mask & (mask - 1)) == 0; }
+
+int SimNvapiBitIndex(uint32_t mask) {
   int bit = 0;
   while ((mask & 1u) == 0) {
     mask >>= 1;
@@ -31,7 +33,9 @@ int BitIndex(uint32_t mask) {
   return bit;
 }
 
-}  // namespace
+std::string SimNvapiHex(const uint8_t* bytes, size_t n, size_t limit) {
+  return TraceHex(bytes, n, limit);
+}
 
 struct SimNvapi::Transfer {
   nvapi::PhysicalGpu* gpu = nullptr;
@@ -98,6 +102,9 @@ nvapi::Status SimNvapi::Initialize(const std::string& labPath) {
   }
   trace_ = std::make_unique<TraceWriter>(lab.trace);
   if (!BuildGpus(lab)) return Finish("Initialize", "lab=" + lab.name, nvapi::kError);
+  BuildPaths(lab);
+  failures_ = lab.nvapiFailures;
+  colorRecords_.clear();
   initialised_ = true;
   return Finish("Initialize", "lab=" + lab.name + " gpus=" + std::to_string(gpus_.size()),
                 nvapi::kOk);
@@ -144,18 +151,18 @@ nvapi::Status SimNvapi::GetEdid(nvapi::PhysicalGpuHandle handle, uint32_t output
   if (!initialised_) return Finish(call, "", nvapi::kApiNotInitialized);
   nvapi::PhysicalGpu* gpu = FindGpu(handle);
   if (gpu == nullptr) return Refuse(call, "unknown GPU handle", nvapi::kInvalidHandle);
-  std::string head = "gpu=" + std::to_string(gpu->number) + " mask=" + Hex32(outputMask);
+  std::string head = "gpu=" + std::to_string(gpu->number) + " mask=" + SimNvapiWord(outputMask);
   if (edid == nullptr) return Refuse(call, head + " no record", nvapi::kInvalidArgument);
   if (edid->version != nvapi::kEdidVersion3) {
-    return Refuse(
-        call,
-        head + " version word " + Hex32(edid->version) + " is not " + Hex32(nvapi::kEdidVersion3),
-        nvapi::kIncompatibleStructVersion);
+    return Refuse(call,
+                  head + " version word " + SimNvapiWord(edid->version) + " is not " +
+                      SimNvapiWord(nvapi::kEdidVersion3),
+                  nvapi::kIncompatibleStructVersion);
   }
-  head += " version=" + Hex32(edid->version);
-  if (!OneBit(outputMask))
+  head += " version=" + SimNvapiWord(edid->version);
+  if (!SimNvapiOneBit(outputMask))
     return Refuse(call, head + " the mask must have one bit", nvapi::kInvalidArgument);
-  const SimMonitor* monitor = gpu->monitors[BitIndex(outputMask)].get();
+  const SimMonitor* monitor = gpu->monitors[SimNvapiBitIndex(outputMask)].get();
   if (monitor == nullptr || monitor->Edid().empty())
     return Finish(call, head, nvapi::kDataNotFound);
   const std::vector<uint8_t>& bytes = monitor->Edid();
@@ -164,7 +171,7 @@ nvapi::Status SimNvapi::GetEdid(nvapi::PhysicalGpuHandle handle, uint32_t output
   std::memset(edid->edidData, 0, sizeof(edid->edidData));
   std::memcpy(edid->edidData, bytes.data(), n);
   edid->sizeOfEdid = static_cast<uint32_t>(bytes.size());
-  edid->edidId = gpu->number << 8 | static_cast<uint32_t>(BitIndex(outputMask));
+  edid->edidId = gpu->number << 8 | static_cast<uint32_t>(SimNvapiBitIndex(outputMask));
   edid->offset = 0;
   return Finish(call, head + " bytes=" + std::to_string(n), nvapi::kOk);
 }
@@ -178,16 +185,18 @@ nvapi::Status SimNvapi::CheckTransfer(const char* call, nvapi::PhysicalGpuHandle
   const bool v3 = request->version == nvapi::kI2cVersion3;
   if (!v3 && request->version != nvapi::kI2cVersion1) {
     return Refuse(call,
-                  "version word " + Hex32(request->version) + " is neither " +
-                      Hex32(nvapi::kI2cVersion3) + " nor " + Hex32(nvapi::kI2cVersion1),
+                  "version word " + SimNvapiWord(request->version) + " is neither " +
+                      SimNvapiWord(nvapi::kI2cVersion3) + " nor " +
+                      SimNvapiWord(nvapi::kI2cVersion1),
                   nvapi::kIncompatibleStructVersion);
   }
   std::string& head = transfer->head;
-  head = "gpu=" + std::to_string(transfer->gpu->number) + " mask=" + Hex32(request->displayMask) +
-         " version=" + Hex32(request->version) + " dev=" + Hex8(request->deviceAddress);
-  head += " speed=" + Hex32(request->speed);
+  head = "gpu=" + std::to_string(transfer->gpu->number) +
+         " mask=" + SimNvapiWord(request->displayMask) +
+         " version=" + SimNvapiWord(request->version) + " dev=" + Hex8(request->deviceAddress);
+  head += " speed=" + SimNvapiWord(request->speed);
   if (v3) head += " speed_code=" + std::to_string(request->speedCode);
-  if (!OneBit(request->displayMask))
+  if (!SimNvapiOneBit(request->displayMask))
     return Refuse(call, head + " the mask must have one bit", nvapi::kInvalidArgument);
   if (request->isDdcPort != 1)
     return Refuse(call, head + " only the DDC port is played", nvapi::kInvalidArgument);
@@ -198,7 +207,7 @@ nvapi::Status SimNvapi::CheckTransfer(const char* call, nvapi::PhysicalGpuHandle
   if (request->dataSize > kMaxTransfer || (request->dataSize > 0 && request->data == nullptr)) {
     return Refuse(call, head + " bad data buffer", nvapi::kInvalidArgument);
   }
-  transfer->monitor = transfer->gpu->monitors[BitIndex(request->displayMask)].get();
+  transfer->monitor = transfer->gpu->monitors[SimNvapiBitIndex(request->displayMask)].get();
   if (transfer->monitor == nullptr) return Finish(call, head + " no monitor", nvapi::kI2cFailed);
   return nvapi::kOk;
 }
@@ -246,6 +255,6 @@ nvapi::Status SimNvapi::I2CRead(nvapi::PhysicalGpuHandle handle, nvapi::I2cInfoV
 
 void SimNvapi::Unsupported(uint32_t id) {
   std::lock_guard<std::mutex> lock(mutex_);
-  complain_("nvapi stand-in: interface " + Hex32(id) + " is not played by the stand-in");
-  Finish("QueryInterface", "id=" + Hex32(id) + " UNSUPPORTED", nvapi::kNoImplementation);
+  complain_("nvapi stand-in: interface " + SimNvapiWord(id) + " is not played by the stand-in");
+  Finish("QueryInterface", "id=" + SimNvapiWord(id) + " UNSUPPORTED", nvapi::kNoImplementation);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +21,11 @@ struct nvapi::PhysicalGpu {
   std::unique_ptr<SimMonitor> monitors[32];
 };
 
+// The display id the stand-in gives output bit `bit` of GPU `gpuNumber`.
+constexpr nvapi::DisplayId SimNvapiDisplayId(uint32_t gpuNumber, uint32_t bit) {
+  return 0x80000000u | gpuNumber << 8 | bit;
+}
+
 class SimNvapi {
  public:
   // Where complaints go (the process's standard error in the DLL); one line each.
@@ -34,6 +40,14 @@ class SimNvapi {
   nvapi::Status GetEdid(nvapi::PhysicalGpuHandle gpu, uint32_t outputMask, nvapi::EdidV3* edid);
   nvapi::Status I2CWrite(nvapi::PhysicalGpuHandle gpu, nvapi::I2cInfoV3* request);
   nvapi::Status I2CRead(nvapi::PhysicalGpuHandle gpu, nvapi::I2cInfoV3* request);
+  // The colour and view side. A colour record is kept per display id (table pointers left
+  // out); a write reads both tables it points to. The display configuration has one path per
+  // clone group of the lab's outputs with monitors (one per output outside any group).
+  nvapi::Status GetDisplayIdFromGpuAndOutputId(nvapi::PhysicalGpuHandle gpu, uint32_t outputMask,
+                                               nvapi::DisplayId* id);
+  nvapi::Status GetColorRecord(nvapi::DisplayId id, nvapi::ColorRecord* record);
+  nvapi::Status SetColorRecord(nvapi::DisplayId id, nvapi::ColorRecord* record);
+  nvapi::Status GetDisplayConfig(uint32_t* count, nvapi::DisplayConfigPath* paths);
   // An id the stand-in knows by name but does not play, or does not know at all.
   void Unsupported(uint32_t id);
 
@@ -45,10 +59,28 @@ class SimNvapi {
   nvapi::Status CheckTransfer(const char* call, nvapi::PhysicalGpuHandle gpu,
                               const nvapi::I2cInfoV3* request, Transfer* transfer);
   bool BuildGpus(const LabFile& lab);
+  void BuildPaths(const LabFile& lab);
+  // True (and *status the lab's) when the lab makes interface `id` fail; traced.
+  bool LabFails(uint32_t id, const std::string& call, nvapi::Status* status);
+  bool KnownDisplay(nvapi::DisplayId id) const;
+  nvapi::Status CheckColorCall(const char* call, nvapi::DisplayId id,
+                               const nvapi::ColorRecord* record, std::string* head);
+  nvapi::Status FillPaths(uint32_t count, nvapi::DisplayConfigPath* paths, std::string* detail);
 
   Complain complain_;
   std::mutex mutex_;
   bool initialised_ = false;
   std::unique_ptr<TraceWriter> trace_;
   std::vector<std::unique_ptr<nvapi::PhysicalGpu>> gpus_;
+  std::map<uint32_t, int32_t> failures_;
+  std::vector<std::vector<nvapi::DisplayId>> paths_;
+  std::map<nvapi::DisplayId, nvapi::ColorRecord> colorRecords_;
 };
+
+// "0x" and eight hex digits.
+std::string SimNvapiWord(uint32_t value);
+// A mask with exactly one bit set, and the index of its lowest set bit.
+bool SimNvapiOneBit(uint32_t mask);
+int SimNvapiBitIndex(uint32_t mask);
+// Hex bytes separated by blanks ("82 01 10"); at most `limit` bytes, then "..".
+std::string SimNvapiHex(const uint8_t* bytes, size_t n, size_t limit = 64);

@@ -383,7 +383,8 @@ TEST_F(ZPDisplayTest, ProfileNamesAreAppendedUpToTheirFirstNulOrTheBuffer) {
   EXPECT_EQ(wrapper_.GetColorProfileCount(&count), 1);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(wrapper_.GetColorProfileNames(out), 1);
-  EXPECT_EQ(out, (std::vector<std::string>{"kept", "sRGB", std::string(200, 'a'), "AdobeRGB"}));
+  // The display cuts a long name to the buffer with its terminator: 199 characters.
+  EXPECT_EQ(out, (std::vector<std::string>{"kept", "sRGB", std::string(199, 'a'), "AdobeRGB"}));
 }
 
 // The three concrete wrappers share their colour bodies.

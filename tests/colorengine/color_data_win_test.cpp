@@ -61,6 +61,20 @@ TEST_F(ColorDataTest, TheFactoryChoosesByTheFilesInOrBelowTheFolder) {
   }
 }
 
+TEST_F(ColorDataTest, AnUnknownExecutableFolderIsNotSearched) {
+  // The executable's folder is unknown when its path does not fit; the search must not start
+  // from the root of the current drive, below which this file lies.
+  WriteFile(folder_.File("ct.dat"));
+  char current[MAX_PATH] = {};
+  GetCurrentDirectoryA(sizeof(current), current);
+  ASSERT_TRUE(SetCurrentDirectoryA(folder_.path().c_str()));
+  ScopedReplacement<ColorDataFolderQuery> seam(ColorDataFolderSeam(), [] { return std::string(); });
+  FillIniNamePool();
+  const std::unique_ptr<CColorDataObject> source = CreateColorSpaceData(display_);
+  SetCurrentDirectoryA(current);
+  EXPECT_EQ(typeid(*source), typeid(CNOColorSpaceData));
+}
+
 TEST_F(ColorDataTest, APoolNameAlreadyTakenIsNotLookedFor) {
   WriteFile(folder_.File("gm_1.ini"));
   FillIniNamePool();

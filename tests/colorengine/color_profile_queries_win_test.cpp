@@ -116,3 +116,42 @@ TEST_F(ColorProfileQueriesTest, TheDisplayAsksItsEngine) {
   display.SetCurrentColorSpace("Missing");
   EXPECT_EQ(display.GetCurrentColorSpaceValue(), -1);
 }
+
+TEST_F(ColorProfileQueriesTest, TheDisplayCopiesNamesWithinWhatTheCallerWasToldAndGave) {
+  EngineDisplay display;
+  display.SetCacheIndex(kDisplayIndex);
+  auto engine = std::make_shared<TestColorEngine>(&display);
+  ASSERT_EQ(engine->Initialize(0), 1);
+  display.Attach(engine);
+  int count = 0;
+  ASSERT_EQ(display.GetColorProfileCount(&count), 1);
+  ASSERT_EQ(count, 2);
+  // The list grows between the count and the copy: the caller's two buffers are all it has.
+  factory_.recipe.profileNames = {"ColorProfileData_sRGB", "ColorProfileData_Native_Long_Name",
+                                  "ColorProfileData_Third"};
+  ASSERT_EQ(engine->Initialize(0), 1);
+  struct Guarded {
+    char name[16];
+    char guard[8];
+  } buffers[3];
+  std::memset(buffers, '#', sizeof(buffers));
+  char* pointers[3] = {buffers[0].name, buffers[1].name, buffers[2].name};
+  int size = sizeof(buffers[0].name);
+  EXPECT_EQ(display.GetColorProfileNames(pointers, &size), 1)
+      << "no name fitted: the engine's result";
+  EXPECT_STREQ(buffers[0].name, "ColorProfileDat");
+  EXPECT_STREQ(buffers[1].name, "ColorProfileDat");
+  EXPECT_EQ(buffers[2].name[0], '#') << "a third name does not reach a buffer never counted";
+  for (const Guarded& b : buffers) EXPECT_EQ(std::string(b.guard, 8), std::string(8, '#'));
+
+  // The colour-space names fill at most the 200 bytes the interface names.
+  display.SetCurrentColorSpace(std::string(300, 'x'));
+  char name[CDisplay::kColorSpaceNameSize + 8];
+  std::memset(name, '#', sizeof(name));
+  EXPECT_EQ(display.GetCurrentColorSpace(name), 1);
+  EXPECT_EQ(std::strlen(name), CDisplay::kColorSpaceNameSize - 1);
+  EXPECT_EQ(name[CDisplay::kColorSpaceNameSize], '#');
+  std::memset(name, '#', sizeof(name));
+  EXPECT_EQ(display.GetPreviousColorSpace(name), 1);
+  EXPECT_STREQ(name, "");
+}

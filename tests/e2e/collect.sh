@@ -20,6 +20,8 @@
 #   --meter-mode N|none   the meter's mode must have been set once, to N (default 5); none: never
 #   --driver-trace TEXT   the stand-ins' trace must hold a line with TEXT (a call of the GPU
 #                         driver the display came through)
+#   --colour-ready yes|no every display's InitColorMath must have given 1 (default yes); no: it
+#                         must have run and been logged, whatever it gave
 set -u -o pipefail
 jx=${1:?usage: collect.sh JX_EXE PILOT_EXE LABCHECK_EXE [option...]}
 pilot=${2:?}
@@ -36,6 +38,7 @@ want_lines=64
 want_native=valid
 want_readings=61
 want_driver=""
+want_colour=yes
 while [ $# -gt 0 ]; do
   case "$1" in
     --pnp) pnp=$2 ;;
@@ -49,6 +52,7 @@ while [ $# -gt 0 ]; do
     --native) want_native=$2 ;;
     --readings) want_readings=$2 ;;
     --driver-trace) want_driver=$2 ;;
+    --colour-ready) want_colour=$2 ;;
     *) echo "collect.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift 2
@@ -84,6 +88,9 @@ labcheck_run() { lab_console 60 "$(unix_exe "$labcheck")" "$@"; }
 
 export JX_TRACE="Z:${JX_SESSION_DIR//\//\\}\\trace.txt"
 : >"$JX_SESSION_DIR/trace.txt"
+# The application log of both runs: each display's colour set-up and its time.
+export PRINTJX="Z:${JX_SESSION_DIR//\//\\}\\jx.log"
+rm -f "$JX_SESSION_DIR/jx.log"
 rm -rf "$out_dir"
 earlier_euc="earlier run's euc.dat"
 earlier_native="earlier run's native.bin"
@@ -166,5 +173,11 @@ if [ -n "$want_driver" ]; then
   tr -d '\r' <"$JX_SESSION_DIR/trace.txt" | grep -q -F -- "$want_driver" ||
     fail "the trace holds no line of \"$want_driver\""
 fi
+
+# 7. Every run set up colour mathematics for every display it made, each in its own time.
+colour=$(tr -d '\r' <"$JX_SESSION_DIR/jx.log" 2>/dev/null | grep -F '[CTestSystem::Initialize] InitColorMath of display')
+[ -n "$colour" ] || fail "the application log has no InitColorMath line"
+[ "$want_colour" = no ] || ! echo "$colour" | grep -qv 'result 1$' || fail "a display's colour set-up failed: $colour"
+echo "$colour" | sed 's/^.* - /collect.sh: /'
 
 echo "collect.sh: collect $pnp exited $rc, ExitCode $exit_code, ExitCodeString '$exit_string', Meter $meter, $want_readings readings in patch order, meter mode $want_mode"

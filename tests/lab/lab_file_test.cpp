@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,11 @@ TEST(LabFile, MalformedEntriesNameTheirField) {
        "adl_failures[0].entry:"},
       {R"~("meters": [)~", R"~("adl_failures": [{"entry": "ADL_X", "block": "one"}], "meters": [)~",
        "adl_failures[0].block:"},
+      {R"~("id": 0)~", R"~("id": 0, "clone_group": 256)~", "gpus[0].outputs[0].clone_group:"},
+      {R"~("meters": [)~", R"~("nvapi_failures": [{"status": -1}], "meters": [)~",
+       "nvapi_failures[0].id: missing"},
+      {R"~("meters": [)~", R"~("nvapi_failures": [{"id": "0xFCABD23A"}], "meters": [)~",
+       "nvapi_failures[0].status:"},
       {R"~("name": "t",)~", R"~("name": "t",,)~", "(lab): not valid JSON"},
   };
   for (const Case& c : cases) {
@@ -229,6 +235,23 @@ TEST(LabFile, ServiceSwitches) {
   EXPECT_EQ((std::vector<uint32_t>{1, 3}), lab.service.silentPorts);
   EXPECT_EQ(std::vector<uint32_t>{2}, lab.service.shortReplyPorts);
   EXPECT_EQ((std::vector<std::string>{"write", "read"}), lab.service.pipesOff);
+}
+
+// The NVIDIA stand-in's view and failure fields: clone groups of outputs, statuses by interface.
+TEST(LabFile, CloneGroupsAndNvapiFailures) {
+  const std::string text =
+      Replace(Replace(kLab, R"~("id": 0)~", R"~("id": 0, "clone_group": 2)~"), R"~("meters": [)~",
+              R"~("nvapi_failures": [{"id": "0xFCABD23A", "status": -101}, {"id": 12, "status": 3}],
+          "meters": [)~");
+  LabFile lab;
+  std::string error;
+  ASSERT_TRUE(ParseLabFile(text, &lab, &error)) << error;
+  EXPECT_EQ(2u, lab.gpus[0].outputs[0].cloneGroup);
+  const std::map<uint32_t, int32_t> failures = {{0xFCABD23Au, -101}, {12u, 3}};
+  EXPECT_EQ(failures, lab.nvapiFailures);
+  ASSERT_TRUE(ParseLabFile(kLab, &lab, &error)) << error;
+  EXPECT_EQ(0u, lab.gpus[0].outputs[0].cloneGroup);
+  EXPECT_TRUE(lab.nvapiFailures.empty());
 }
 
 TEST(LabFile, ShippedLabsLoadAndPlay) {

@@ -249,7 +249,7 @@ TEST_F(DisplayTest, ColorProfileNamesAreCutToTheBufferSize) {
   int size = 5;
   EXPECT_EQ(display_.GetColorProfileNames(buffers, &size), 1);
   EXPECT_STREQ(a, "sRGB");
-  EXPECT_EQ(std::string(b, 6), "Adobe#") << "cut to 5 bytes, no terminator";
+  EXPECT_EQ(std::string(b, 6), std::string("Adob\0#", 6)) << "cut to 5 bytes with the terminator";
 
   display_.engineProfileNames = {"Adobe RGB"};
   display_.engineResult = 7;

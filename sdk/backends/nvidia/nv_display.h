@@ -1,15 +1,21 @@
 // CNVDisplay: the display object of the NVIDIA back-end. It keeps its port record and the
 // version-3 I2C request that the back-end fills for each transfer, forwards DDC/CI traffic to
-// the back-end and answers PnP id, EDID and serial questions from the EDID. The colour
-// operations arrive with the NVIDIA colour engine; until then they return 0.
+// the back-end and answers PnP id, EDID and serial questions from the EDID. Its colour
+// mathematics is the NVIDIA colour engine, whose corrections and ramps it sends as NVIDIA's
+// colour-space-conversion record with the decode and ramp tables (nv_display_color_win.cpp).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "colorengine/vendor/records/nv_color_record_image.h"
 #include "platform/nvapi/nvapi_records.h"
+#include "sdk/backends/nvidia/color/nv_color_tables.h"
 #include "sdk/display.h"
+#include "sdk/gamma_ramp_record.h"
 #include "sdk/port_records.h"
+
+class CNVNODDCDriver;
 
 class CNVDisplay : public CDisplay {
  public:
@@ -35,21 +41,36 @@ class CNVDisplay : public CDisplay {
   int SetPortInfo(PortInfoHolder* holder) override;
   int GetPortInfo(PortInfoHolder* holder) override;
 
-  // Colour: not yet.
-  int InitColorMath(int) override { return 0; }
-  int ReinitColorMath(int) override { return 0; }
-  int SetColorSpace(const char*) override { return 0; }
-  int RestoreGammaRamp() override { return 0; }
-  int SetDisplayGamutAndWhitePoint(VendorGamutRecord*) override { return 0; }
-  int GetDisplayGamutAndWhitePoint(VendorGamutRecord*) override { return 0; }
+  // View: the back-end's clone operations.
+  int SetViewClone(uint8_t* buffer, int length) override;
+  int GetViewClone(uint8_t* buffer, int length) override;
+
+  // Colour. Colour mode 0 applies a colour space's gamut and ramp, 1 only the ramp, 2 only the
+  // gamut. Every operation but the raw record ones needs the colour engine (0 without it).
+  int InitColorMath(int colorMode) override;
+  int ReinitColorMath(int colorMode) override;
+  int SetColorSpace(const char* name) override;
+  int RestoreGammaRamp() override;
+  // The record image: at least 140 bytes, else 0 and nothing read or sent.
+  int GetDisplayGamut(uint8_t* buffer, int* length) override;
+  int SetDisplayGamut(uint8_t* buffer, int length) override;
+  int SetDisplayGamutAndWhitePoint(VendorGamutRecord* record) override;
+  int GetDisplayGamutAndWhitePoint(VendorGamutRecord* record) override;
   int GetDisplayReGamma(void*) override { return 0; }
   int SetDisplayReGamma(void*) override { return 0; }
   int GetDisplayReGammaR1(void*) override { return 0; }
   int SetDisplayReGammaR1(void*, int) override { return 0; }
-  int SetGammaRamp(const GammaRampRecord*, int) override { return 0; }
-  int ApplyDisplayPrimaries(const double*, int) override { return 0; }
+  int SetGammaRamp(const GammaRampRecord* record, int unused) override;
+  int ResetColor() override;
+  int ApplyDisplayPrimaries(const double* matrix, int unused) override;
   int ResetDisplayGamut(int) override { return 1; }
-  int SelectColorSpace(std::string) override { return 0; }
+  int SelectColorSpace(std::string name) override;
+
+  // The record last read by GetDisplayGamutAndWhitePoint, and the tables the last
+  // SetGammaRamp sent (empty until then).
+  const NvColorRecordImage& ColorRecord() const { return colorRecord_; }
+  const NvColorTable& StoredRampTable() const { return rampTable_; }
+  const NvColorTable& StoredDecodeTable() const { return decodeTable_; }
 
   // The back-end's side of a transfer.
   nvapi::I2cInfoV3* I2cRequest() { return &i2c_; }
@@ -62,8 +83,16 @@ class CNVDisplay : public CDisplay {
   // The caller's bytes to a back-end write; its result.
   int Forward(int (CDriver::*operation)(CDisplay*, std::string*), uint8_t* buffer, int* length);
 
+  // The back-end's colour side, or null when it has none.
+  CNVNODDCDriver* ColorDriver();
+  DecodeCurve EngineDecode();
+
   nvapi::I2cInfoV3 i2c_{};
   int32_t speedCode_ = kSpeedCode;
   uint8_t ddcPortFlag_ = kDdcPort;
   NVPortInfo port_{};
+  NvColorRecordImage colorRecord_{};
+  NvColorTable rampTable_;
+  NvColorTable decodeTable_;
+  GammaRampRecord rampRecord_{};
 };

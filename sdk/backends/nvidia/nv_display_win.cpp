@@ -13,7 +13,13 @@ constexpr size_t kDescriptorByteCount = 5;
 
 }  // namespace
 
-CNVDisplay::CNVDisplay() { i2c_.version = nvapi::kI2cVersion3; }
+CNVDisplay::CNVDisplay() {
+  i2c_.version = nvapi::kI2cVersion3;
+  for (size_t c = 0; c < 3; ++c) {
+    for (size_t i = 0; i < GammaRampRecord::kEntries; ++i)
+      rampRecord_.ramp[c][i] = static_cast<uint16_t>(257 * i);
+  }
+}
 
 CNVDisplay::~CNVDisplay() = default;
 

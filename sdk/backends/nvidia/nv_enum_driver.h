@@ -61,6 +61,9 @@ class CNVEnumDriver : public CDriver {
   bool DriverFlag() const { return driverFlag_; }
   void SetDriverFlagValue(bool flag) { driverFlag_ = flag; }
   std::string StatusText(nvapi::Status status);
+  // The handle of GPU min(card - 1, 63) (card: the low 16 bits of a port key); null for a card
+  // below 1 or beyond the GPUs found.
+  nvapi::PhysicalGpuHandle GpuOfCard(int card) const;
 
  private:
   void ClearMaps();

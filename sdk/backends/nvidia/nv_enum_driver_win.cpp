@@ -66,6 +66,14 @@ std::string CNVEnumDriver::StatusText(nvapi::Status status) {
   return text;
 }
 
+nvapi::PhysicalGpuHandle CNVEnumDriver::GpuOfCard(int card) const {
+  if (card < 1) return nullptr;
+  const uint32_t index = static_cast<uint32_t>(card - 1) < nvapi::kMaxPhysicalGpus - 1
+                             ? static_cast<uint32_t>(card - 1)
+                             : nvapi::kMaxPhysicalGpus - 1;
+  return index < gpuCount_ ? gpus_[index] : nullptr;
+}
+
 void CNVEnumDriver::ClearMaps() {
   valueMap_.clear();
   portMap_.clear();

@@ -33,6 +33,11 @@ class CNvapiLibrary {
   nvapi::Status I2CWriteV1(nvapi::PhysicalGpuHandle gpu, nvapi::I2cInfoV1* request);
   nvapi::Status I2CRead(nvapi::PhysicalGpuHandle gpu, nvapi::I2cInfoV3* request);
   nvapi::Status I2CReadV1(nvapi::PhysicalGpuHandle gpu, nvapi::I2cInfoV1* request);
+  nvapi::Status GetDisplayIdFromGpuAndOutputId(nvapi::PhysicalGpuHandle gpu, uint32_t outputMask,
+                                               nvapi::DisplayId* displayId);
+  nvapi::Status GetColorRecord(nvapi::DisplayId displayId, nvapi::ColorRecord* record);
+  nvapi::Status SetColorRecord(nvapi::DisplayId displayId, nvapi::ColorRecord* record);
+  nvapi::Status GetDisplayConfig(uint32_t* count, nvapi::DisplayConfigPath* paths);
 
  private:
   void* Entry(uint32_t id) const;

@@ -99,4 +99,25 @@ nvapi::Status CNvapiLibrary::I2CReadV1(nvapi::PhysicalGpuHandle gpu, nvapi::I2cI
   return I2CRead(gpu, reinterpret_cast<nvapi::I2cInfoV3*>(request));
 }
 
+nvapi::Status CNvapiLibrary::GetDisplayIdFromGpuAndOutputId(nvapi::PhysicalGpuHandle gpu,
+                                                            uint32_t outputMask,
+                                                            nvapi::DisplayId* displayId) {
+  JX_NVAPI_FORWARD(nvapi::GetDisplayIdFromGpuAndOutputIdFunction,
+                   nvapi::kIdGetDisplayIdFromGpuAndOutputId, gpu, outputMask, displayId);
+}
+
+nvapi::Status CNvapiLibrary::GetColorRecord(nvapi::DisplayId displayId,
+                                            nvapi::ColorRecord* record) {
+  JX_NVAPI_FORWARD(nvapi::GetColorRecordFunction, nvapi::kIdGetColorRecord, displayId, record);
+}
+
+nvapi::Status CNvapiLibrary::SetColorRecord(nvapi::DisplayId displayId,
+                                            nvapi::ColorRecord* record) {
+  JX_NVAPI_FORWARD(nvapi::SetColorRecordFunction, nvapi::kIdSetColorRecord, displayId, record);
+}
+
+nvapi::Status CNvapiLibrary::GetDisplayConfig(uint32_t* count, nvapi::DisplayConfigPath* paths) {
+  JX_NVAPI_FORWARD(nvapi::GetDisplayConfigFunction, nvapi::kIdGetDisplayConfig, count, paths);
+}
+
 #undef JX_NVAPI_FORWARD
