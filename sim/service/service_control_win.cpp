@@ -128,10 +128,18 @@ bool Stop(std::string* error) {
   if (service.get() == nullptr) return true;
   SERVICE_STATUS_PROCESS status{};
   if (Query(service.get(), &status) && status.dwCurrentState == SERVICE_STOPPED) return true;
+  // The service reports "stopped" before its process has gone; the manager refuses a new start
+  // while that process is still there, so the stop waits for it as well.
+  HANDLE process =
+      status.dwProcessId != 0 ? OpenProcess(SYNCHRONIZE, FALSE, status.dwProcessId) : nullptr;
   SERVICE_STATUS stopped{};
   ControlService(service.get(), SERVICE_CONTROL_STOP, &stopped);
-  if (!WaitForState(service.get(), SERVICE_STOPPED)) {
-    *error = "HvoService did not stop";
+  const bool stoppedInTime = WaitForState(service.get(), SERVICE_STOPPED);
+  const bool goneInTime =
+      process == nullptr || WaitForSingleObject(process, kStateWaitMs) == WAIT_OBJECT_0;
+  if (process != nullptr) CloseHandle(process);
+  if (!stoppedInTime || !goneInTime) {
+    *error = stoppedInTime ? "HvoService's process did not end" : "HvoService did not stop";
     return false;
   }
   return true;
