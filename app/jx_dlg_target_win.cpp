@@ -136,6 +136,9 @@ void CjxDlg::StartBusyClip() {
 }
 
 void CjxDlg::OnStartCollect() {
+  // One measurement thread per run: the hidden, disabled button sends nothing more, but a
+  // BN_CLICKED can still reach the dialog from elsewhere (another program posting it).
+  if (m_measureStarted) return;
   StartBusyClip();
   m_startButton.ShowWindow(SW_HIDE);
   m_startButton.EnableWindow(false);

@@ -271,7 +271,11 @@ void MeasureAndTryToEnd(CloseSeen* seen) {
   g_gate->armed = true;
   PressStart(dialog, seen);
   seen->measuring = WaitForSingleObject(g_gate->measuring, 60000) == WAIT_OBJECT_0;
-  if (seen->measuring) TryToEnd(dialog, seen);
+  if (seen->measuring) {
+    // A start that reaches the dialog while it measures starts nothing more.
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_START_BUTTON, BN_CLICKED), 0);
+    TryToEnd(dialog, seen);
+  }
   seen->codeWhileMeasuring = ReadOrCreateAppValue(DefaultAppKey(), L"ExitCode");
   SetEvent(g_gate->release);
 }
@@ -292,7 +296,7 @@ TEST_F(MeasuringDialogTest, NeitherCloseNorEnterEndsTheDialogBeforeTheMeasuremen
       << "the start value of a collect run";
   EXPECT_FALSE(dialog.MeasurementRunning());
   EXPECT_EQ(lab_->TraceWith("LM_SDK_Meter_ReadXYZ").size(), static_cast<size_t>(kPatchSteps))
-      << "the whole run";
+      << "the whole run, once";
   EXPECT_TRUE(g_exitCode == EC_MEASURE_OK || g_exitCode == EC_INVALID_DATA) << g_exitCode;
   EXPECT_EQ(ReadOrCreateAppValue(DefaultAppKey(), L"ExitCode"), static_cast<DWORD>(g_exitCode));
   EXPECT_EQ(StoredText(), ExitCodeText(g_exitCode));
