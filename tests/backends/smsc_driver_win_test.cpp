@@ -153,6 +153,25 @@ TEST_F(SmscDriverTest, CommandsCarryTheChecksumToTheDisplaysPort) {
   EXPECT_EQ((std::vector<std::string>{"message Lock", "message GPIO12_0"}), Events("message"));
 }
 
+// A pipe that cannot be opened is waited for, up to 35 s a time, then opened once more; when it
+// is still not there the send fails and nothing reaches the service.
+TEST_F(SmscDriverTest, AnAbsentPipeIsWaitedForThenTheSendFails) {
+  auto driver = Load();
+  GivePort(&display_, 2);
+  fake().pipesAbsent = {service_wire::kWritePipe};
+  std::string payload = kGetVersion;
+  EXPECT_EQ(0, driver->SendCommand(&display_, &payload));
+  EXPECT_TRUE(Events("write").empty());
+  const std::vector<std::string> waits = Events("wait");
+  ASSERT_FALSE(waits.empty());
+  for (const std::string& wait : waits)
+    EXPECT_EQ(std::string("wait ") + service_wire::kWritePipe + " 35000", wait);
+  fake().pipesAbsent.clear();
+  fake().events.clear();
+  EXPECT_EQ(1, driver->SendCommand(&display_, &payload));
+  EXPECT_TRUE(Events("wait").empty()) << "an open pipe is not waited for";
+}
+
 TEST_F(SmscDriverTest, PayloadsBeyondTheBlockAreRefused) {
   auto driver = Load();
   GivePort(&display_, 2);
