@@ -28,8 +28,7 @@ bool InstallColorspaceLibrary(const LabFile& lab, const std::string& buildRoot, 
                               std::string* error) {
   const std::string& build = lab.colorspaceLibrary.build;
   if (build.empty()) return true;
-  if (!CreateDirectoryA(kColorspaceToolFolder, nullptr) &&
-      GetLastError() != ERROR_ALREADY_EXISTS) {
+  if (!CreateDirectoryA(kColorspaceToolFolder, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
     *error = std::string("colorspace_library: cannot make ") + kColorspaceToolFolder;
     return false;
   }
