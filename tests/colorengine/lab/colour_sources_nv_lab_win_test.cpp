@@ -38,7 +38,8 @@ float RecordMatrix(const std::string& line, int r, int c) {
   std::istringstream in(line.substr(at + 7));
   std::vector<uint8_t> bytes;
   std::string hex;
-  while (in >> hex && hex.size() == 2) bytes.push_back(static_cast<uint8_t>(std::strtoul(hex.c_str(), nullptr, 16)));
+  while (in >> hex && hex.size() == 2)
+    bytes.push_back(static_cast<uint8_t>(std::strtoul(hex.c_str(), nullptr, 16)));
   const size_t offset = 24 + 16 * r + 4 * c;
   float value = -1;
   if (offset + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + offset, 4);
@@ -113,7 +114,7 @@ class ColourSourcesNvLabTest : public ::testing::Test {
   ScopedEnvironmentVariable traceVariable_{"JX_TRACE", trace_.c_str()};
   ScopedReplacement<std::vector<std::string>> pool_{g_iniNamePool, {}};
   ScopedReplacement<ColorDataFolderQuery> folderSeam_{ColorDataFolderSeam(),
-                                                     [this] { return folder_.path() + "\\"; }};
+                                                      [this] { return folder_.path() + "\\"; }};
   // The real factory; the source it made last is kept to ask for its native gamut.
   CColorDataObject* source_ = nullptr;
   ScopedReplacement<ColorDataSourceFactory> factory_{
@@ -126,14 +127,15 @@ class ColourSourcesNvLabTest : public ::testing::Test {
 };
 
 TEST_F(ColourSourcesNvLabTest, AGmIniFileServesTheDisplayThroughTheNvidiaBackEnd) {
-  WriteFile("gm_1.ini",
-            "[Display]\r\nPNPID=EIZ2347\r\n"
-            "[NativeGamut]\r\nRx=0.6523\r\nRy=0.332\r\nGx=0.3066\r\nGy=0.6123\r\n"
-            "[Gamuts]\r\n1=Lab\r\n[GammaRamps]\r\n1=Lab\r\n[ColorProfileTypes]\r\n1=Lab\r\n"
-            "[Matrix_Lab]\r\nRx=0.9\r\nGx=0.05\r\nBx=0.02\r\nWp_Offx=0.01\r\nRy=0.03\r\n"
-            "Gy=0.92\r\nBy=0.01\r\nWp_Offy=-0.02\r\nRz=0\r\nGz=0.04\r\nBz=0.95\r\nWp_Offz=0.03\r\n"
-            "[GammaRamp_Lab]\r\nRed[0]=0\r\nRed[255]=60000\r\nGreen[255]=61000\r\nBlue[255]=62000\r\n"
-            "[ColorProfileData_Lab]\r\nType=3\r\n");
+  WriteFile(
+      "gm_1.ini",
+      "[Display]\r\nPNPID=EIZ2347\r\n"
+      "[NativeGamut]\r\nRx=0.6523\r\nRy=0.332\r\nGx=0.3066\r\nGy=0.6123\r\n"
+      "[Gamuts]\r\n1=Lab\r\n[GammaRamps]\r\n1=Lab\r\n[ColorProfileTypes]\r\n1=Lab\r\n"
+      "[Matrix_Lab]\r\nRx=0.9\r\nGx=0.05\r\nBx=0.02\r\nWp_Offx=0.01\r\nRy=0.03\r\n"
+      "Gy=0.92\r\nBy=0.01\r\nWp_Offy=-0.02\r\nRz=0\r\nGz=0.04\r\nBz=0.95\r\nWp_Offz=0.03\r\n"
+      "[GammaRamp_Lab]\r\nRed[0]=0\r\nRed[255]=60000\r\nGreen[255]=61000\r\nBlue[255]=62000\r\n"
+      "[ColorProfileData_Lab]\r\nType=3\r\n");
   HVOSDK::IDisplay* display = ColourReadyDisplay();
   ASSERT_NE(display, nullptr);
   ASSERT_NE(source_, nullptr);
@@ -150,8 +152,8 @@ TEST_F(ColourSourcesNvLabTest, AGmIniFileServesTheDisplayThroughTheNvidiaBackEnd
   ASSERT_EQ(display->SetColorSpace("ColorProfileData_Lab"), 1);
   const std::string line = LastColorRecord();
   SCOPED_TRACE(line);
-  const float m[3][4] = {{0.9f, 0.05f, 0.02f, 0.01f}, {0.03f, 0.92f, 0.01f, -0.02f},
-                         {0, 0.04f, 0.95f, 0.03f}};
+  const float m[3][4] = {
+      {0.9f, 0.05f, 0.02f, 0.01f}, {0.03f, 0.92f, 0.01f, -0.02f}, {0, 0.04f, 0.95f, 0.03f}};
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(RecordMatrix(line, r, c), m[r][c]) << r << c;
   }
