@@ -1,6 +1,6 @@
 // The places where the colour-space data framework meets the machine, each replaceable by a
-// test: the executable's folder the sources search, the start of a loader thread and the
-// factory of a display's data source.
+// test: the executable's folder the sources search, the start of a loader thread, the factory
+// of a display's data source and the load of the maker's colour-space library.
 #pragma once
 
 #include <windows.h>
@@ -29,3 +29,8 @@ Seam<LoaderThreadStart>& LoaderThreadStartSeam();
 using ColorDataSourceFactory =
     std::function<std::unique_ptr<CColorDataObject>(HVOSDK::IDisplay& owner)>;
 Seam<ColorDataSourceFactory>& ColorDataSourceFactorySeam();
+
+// Loads the library at this full path (LoadLibraryExA with the altered search path, so that the
+// library's own folder serves its imports); its handle, or null.
+using ColorLibraryLoad = std::function<HMODULE(const std::string& path)>;
+Seam<ColorLibraryLoad>& ColorLibraryLoadSeam();

@@ -16,6 +16,10 @@ HANDLE CreateLoaderThread(LPTHREAD_START_ROUTINE routine, void* parameter) {
   return CreateThread(nullptr, 0, routine, parameter, 0, nullptr);
 }
 
+HMODULE LoadLibraryByPath(const std::string& path) {
+  return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
 }  // namespace
 
 Seam<ColorDataFolderQuery>& ColorDataFolderSeam() {
@@ -30,5 +34,10 @@ Seam<LoaderThreadStart>& LoaderThreadStartSeam() {
 
 Seam<ColorDataSourceFactory>& ColorDataSourceFactorySeam() {
   static Seam<ColorDataSourceFactory> seam(&CreateColorSpaceData);
+  return seam;
+}
+
+Seam<ColorLibraryLoad>& ColorLibraryLoadSeam() {
+  static Seam<ColorLibraryLoad> seam(&LoadLibraryByPath);
   return seam;
 }

@@ -1,13 +1,82 @@
-#include "colorengine/color_space_data_bin.h"
+#include <cstdio>
+#include <vector>
 
-CColorSpaceDataBinVEL2::CColorSpaceDataBinVEL2(HVOSDK::IDisplay& owner) : CColorDataObject(owner) {
+#include "colorengine/color_data_files.h"
+#include "colorengine/color_space_data_bin.h"
+#include "colorengine/rules/color_source_choice.h"
+#include "colormath/color_space_maps.h"
+#include "sdk/sdk_log.h"
+
+namespace {
+
+constexpr int kLogLevel = 3;
+
+}  // namespace
+
+CColorSpaceDataBinVEL2::CColorSpaceDataBinVEL2(HVOSDK::IDisplay& owner)
+    : CColorDataObject(owner), image_(std::make_unique<ColorTableImage>()) {
   ReadOwnerPnpId(owner);
-  fileName_ = "ct.dat";
+  fileName_ = kBinaryColorFileName;
 }
 
-bool CColorSpaceDataBinVEL2::GetNativeGamut(GamutXy*) { return false; }
+bool CColorSpaceDataBinVEL2::GetNativeGamut(GamutXy* out) {
+  *out = ColorTableNativeGamut(*image_);
+  return true;
+}
+
+bool CColorSpaceDataBinVEL2::ReadImage() {
+  // Only the copy directly in the executable's folder is read, even when the factory found one
+  // further down.
+  const std::string folder = ColorDataFolder();
+  if (folder.empty()) return false;
+  const std::string path = folder + fileName_;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    SDK_LOG(kLogLevel, "CColorSpaceDataBinVEL2: %s cannot be opened", path.c_str());
+    return false;
+  }
+  std::vector<std::uint8_t> bytes(kColorTableFileSize);
+  const size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  if (read < kColorTableFileSize) {
+    SDK_LOG(kLogLevel, "CColorSpaceDataBinVEL2: %s holds %u of %u bytes, the rest reads as zero",
+            path.c_str(), static_cast<unsigned>(read), static_cast<unsigned>(kColorTableFileSize));
+  }
+  *image_ = ColorTableImageOf(bytes.data(), read);
+  return true;
+}
 
 int CColorSpaceDataBinVEL2::DataLoadThread() {
-  ReportNoData();
-  return 0;
+  if (!ReadImage()) {
+    ReportNoData();
+    return 0;
+  }
+  const std::string code = ColorTablePanelCode(*image_);
+  sourceName_ = code;
+  if (!ColorTableCodeMatches(code, pnpId_)) {
+    SDK_LOG(kLogLevel, "CColorSpaceDataBinVEL2: ct.dat is for %s, not for %s", code.c_str(),
+            pnpId_.c_str());
+    matched_ = false;
+    ReportNoData();
+    return 0;
+  }
+  matched_ = true;
+  dataAvailable_ = true;
+  EnterRecords();
+  SignalLoaderEvent();
+  return 1;
+}
+
+void CColorSpaceDataBinVEL2::EnterRecords() {
+  const std::vector<ColorTableEntry> entries = ColorTableEntries(*image_);
+  records_.clear();
+  colorProfiles_.clear();
+  for (const ColorTableEntry& entry : entries) {
+    gamutNames_.push_back(kGamutSectionPrefix + entry.name);
+    rampNames_.push_back(kRampSectionPrefix + entry.name);
+    profileNames_.push_back(kProfileSectionPrefix + entry.name);
+    records_.push_back(entry.record);
+  }
+  EnterByPosition(records_, profileNames_, colorProfiles_);
+  colorSpaces_ = colorProfiles_;
 }

@@ -146,6 +146,44 @@ def engine_rules_seeds():
     }
 
 
+# --- ct.dat images ---------------------------------------------------------------------------
+
+CT_SIZE = 25208
+CT_RECORDS = 106
+CT_RECORD = 2282
+
+
+def ct_record(name, first):
+    """One 2282-byte record: the name field, nine matrix doubles (column by column), 96 bytes
+    not read, 15 profile slots and the ramp."""
+    body = name.encode("ascii")[:518].ljust(518, b"\0")
+    body += doubles(*[first + i for i in range(9)]) + bytes(96)
+    body += b"".join(struct.pack("<HH", 100 * i + 1, 0xFFFF) for i in range(15))
+    body += struct.pack("<768H", *[(257 * (i % 256)) & 0xFFFF for i in range(768)])
+    return body
+
+
+def ct_image(code, xy, names, size=CT_SIZE):
+    """The input of color_table_fuzz: a ct.dat file, cut to `size` bytes."""
+    head = code.encode("ascii")[:58].ljust(58, b"\0")
+    for x, y in xy:
+        head += floats(x, y) + bytes(4)
+    image = head + b"".join(ct_record(name, 10 * k) for k, name in enumerate(names))
+    return image.ljust(CT_SIZE, b"\0")[:size]
+
+
+CT_NAMES = ["Native", "sRGB", "Adobe", "Rec709", "DCI-P3", "Rec601", "A", "B", "C", "D", "E"]
+
+
+def color_table_seeds():
+    return {
+        "full": ct_image("ABC1234", SRGB_XY, CT_NAMES),
+        "duplicate-names": ct_image("abc1234", WIDE_XY, ["sRGB", "sRGB"] + CT_NAMES[2:]),
+        "short": ct_image("ABC1234", SRGB_XY, CT_NAMES, size=CT_RECORDS + CT_RECORD + 600),
+        "fields-without-nul": ct_image("C" * 70, WIDE_XY, ["n" * 600] * 11),
+    }
+
+
 # --- splines -------------------------------------------------------------------------------
 
 def spline(x, y, slopes=()):
@@ -306,6 +344,7 @@ TARGETS = {
     "nv_ddc_frame_fuzz": nv_seeds,
     "capstring_parse_fuzz": capstring_seeds,
     "color_engine_rules_fuzz": engine_rules_seeds,
+    "color_table_fuzz": color_table_seeds,
     "service_wire_fuzz": service_seeds,
 }
 

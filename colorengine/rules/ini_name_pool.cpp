@@ -18,3 +18,28 @@ bool RemoveIniPoolName(const std::string& name) {
   g_iniNamePool.erase(it);
   return true;
 }
+
+bool TakeIniPoolName(std::string& name) {
+  if (RemoveIniPoolName(name)) return true;
+  if (g_iniNamePool.empty()) return false;
+  name = g_iniNamePool.front();
+  g_iniNamePool.erase(g_iniNamePool.begin());
+  return true;
+}
+
+bool TakeIniPoolNameByPnpId(const std::string& pnpId,
+                            const std::function<IniPoolFile(const std::string&)>& look,
+                            std::string& name) {
+  // A copy: a hit changes the pool.
+  const std::vector<std::string> pool = g_iniNamePool;
+  for (const std::string& candidate : pool) {
+    const IniPoolFile file = look(candidate);
+    if (!file.found) return false;
+    if (file.pnpId == pnpId) {
+      name = candidate;
+      RemoveIniPoolName(candidate);
+      return true;
+    }
+  }
+  return false;
+}

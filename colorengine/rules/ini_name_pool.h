@@ -1,6 +1,7 @@
 // The process-wide pool of the ini file names that no display has taken yet.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,3 +18,21 @@ void FillIniNamePool();
 
 // Removes `name` from the pool; false when the pool does not hold it.
 bool RemoveIniPoolName(const std::string& name);
+
+// Takes a name for a display that matched no file: `name` itself when the pool holds it, else
+// the pool's first name (into `name`). False, `name` unchanged, when the pool is empty.
+bool TakeIniPoolName(std::string& name);
+
+// What the search by PnP id learns of one pool name: whether a file of that name exists, and
+// the text of its [Display] PNPID.
+struct IniPoolFile {
+  bool found = false;
+  std::string pnpId;
+};
+
+// Walks the pool in order, asking `look` about each name. The walk ends at the first name
+// without a file. A file whose PNPID equals `pnpId` exactly (case-sensitive) ends it too: its
+// name goes into `name` and leaves the pool, and the result is true.
+bool TakeIniPoolNameByPnpId(const std::string& pnpId,
+                            const std::function<IniPoolFile(const std::string&)>& look,
+                            std::string& name);

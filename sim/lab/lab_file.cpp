@@ -305,6 +305,38 @@ LabService ReadService(LabJson j) {
   return s;
 }
 
+const char* const kNativeGamutKeys[] = {"Rx", "Ry", "Gx", "Gy", "Bx", "By", "Wx", "Wy"};
+
+LabColorspaceDisplay ReadColorspaceDisplay(LabJson j) {
+  LabColorspaceDisplay d;
+  if (!j.Has("display")) j.Fail("display", "missing");
+  j.UintAs("display", &d.display, 0xFFFF);
+  LabJson gamut = j.Object("native_gamut");
+  for (const char* key : kNativeGamutKeys) {
+    if (!gamut.Has(key)) continue;
+    gamut.String(key, 64, &d.nativeGamut[key]);
+  }
+  gamut.Finish();
+  j.Finish();
+  return d;
+}
+
+LabColorspaceLibrary ReadColorspaceLibrary(LabJson j) {
+  LabColorspaceLibrary library;
+  j.String("build", 32, &library.build);
+  if (library.build != "full" && library.build != "without_entry")
+    j.Fail("build", "expected \"full\" or \"without_entry\"");
+  for (LabJson& d : j.Objects("displays")) {
+    library.displays.push_back(ReadColorspaceDisplay(d));
+    for (size_t i = 0; i + 1 < library.displays.size(); ++i) {
+      if (library.displays[i].display == library.displays.back().display)
+        d.Fail("display", "display listed twice");
+    }
+  }
+  j.Finish();
+  return library;
+}
+
 void ReadLab(const nlohmann::json& root, LabFile* lab) {
   LabJson j(root, "");
   j.String("name", 128, &lab->name);
@@ -331,6 +363,8 @@ void ReadLab(const nlohmann::json& root, LabFile* lab) {
     lab->nvapiFailures[id] = status;
   }
   if (j.Has("service")) lab->service = ReadService(j.Object("service"));
+  if (j.Has("colorspace_library"))
+    lab->colorspaceLibrary = ReadColorspaceLibrary(j.Object("colorspace_library"));
   if (j.Has("drivers")) {
     j.Strings("drivers", 8, 32, &lab->drivers);
   } else {
@@ -353,6 +387,17 @@ std::vector<const LabMonitor*> LabFile::Monitors() const {
     }
   }
   return list;
+}
+
+const std::string* LabColorspaceLibrary::Value(uint32_t display, const std::string& section,
+                                               const std::string& key) const {
+  if (section != "NativeGamut") return nullptr;
+  for (const LabColorspaceDisplay& d : displays) {
+    if (d.display != display) continue;
+    const auto it = d.nativeGamut.find(key);
+    return it == d.nativeGamut.end() ? nullptr : &it->second;
+  }
+  return nullptr;
 }
 
 bool ParseLabFile(const std::string& text, LabFile* lab, std::string* error) {

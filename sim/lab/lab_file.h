@@ -129,6 +129,24 @@ struct LabService {
   std::vector<std::string> pipesOff;      // "message", "write", "read": not listened on
 };
 
+// The values the colour-space library stand-in serves for one display index: texts by section
+// and key ("NativeGamut" "Rx" ...). A key it does not hold is left at the caller's default.
+struct LabColorspaceDisplay {
+  uint32_t display = 0;  // the display (cache) index ReadDisplayString is asked for
+  std::map<std::string, std::string> nativeGamut;  // "native_gamut": key -> text
+};
+
+// The maker's colour-space library stand-in "ColorspaceData.dll" (sim/colorspace).
+struct LabColorspaceLibrary {
+  // Which build labctl installs beside jx.exe: "full", "without_entry" (it lacks
+  // ReadDisplayKeys); empty: none.
+  std::string build;
+  std::vector<LabColorspaceDisplay> displays;
+  // The texts of section `section`, key `key` for `display`; null when the lab has none.
+  const std::string* Value(uint32_t display, const std::string& section,
+                           const std::string& key) const;
+};
+
 struct LabFile {
   std::string name;
   std::string trace;  // trace file the stand-ins append to; empty: no trace
@@ -143,6 +161,7 @@ struct LabFile {
   std::vector<LabAdlFailure> adlFailures;  // "adl_failures"
   // NVAPI calls that fail, by interface id: the status the stand-in answers instead.
   std::map<uint32_t, int32_t> nvapiFailures;
+  LabColorspaceLibrary colorspaceLibrary;  // "colorspace_library"
 
   // Every monitor of the lab, GPU by GPU and output by output.
   std::vector<const LabMonitor*> Monitors() const;

@@ -1,6 +1,7 @@
 // labctl: checks a lab file and writes its Wine-side fixture.
 //   labctl check FILE     parse only (and check the driver names)
-//   labctl fixture FILE   parse, write the registry fixture and install the lab's driver stand-ins
+//   labctl fixture FILE   parse, write the registry fixture, install the lab's driver stand-ins
+//                         and its colour-space library beside a copy of jx.exe
 //   labctl service start|stop   start or stop the display service stand-in, when it is
 //                               registered, and wait (bounded) until it runs or has stopped
 // Exit codes: 0 done, 1 the fixture could not be written, 2 bad lab file or bad usage.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "sim/lab/lab_file.h"
+#include "sim/labctl/colorspace_install_win.h"
 #include "sim/labctl/driver_install_win.h"
 #include "sim/labctl/registry_fixture_win.h"
 #include "sim/service/service_control_win.h"
@@ -67,7 +69,8 @@ int main(int argc, char** argv) {
   }
   std::string log;
   if (!WriteLabFixture(lab, &log, &error) ||
-      !InstallLabDrivers(lab, argv[2], StandInBuildRoot(), &log, &error)) {
+      !InstallLabDrivers(lab, argv[2], StandInBuildRoot(), &log, &error) ||
+      !InstallColorspaceLibrary(lab, StandInBuildRoot(), &log, &error)) {
     std::fprintf(stderr, "labctl: fixture for %s failed: %s\n", argv[2], error.c_str());
     return 1;
   }

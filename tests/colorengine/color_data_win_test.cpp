@@ -123,20 +123,6 @@ TEST_F(ColorDataTest, TheSourceWithoutDataSignalsTheDisplaysEventAndReportsNoDat
   EXPECT_FALSE(source.GetColorProfileMap(map));
 }
 
-TEST_F(ColorDataTest, TheSourcesOfFilesAndTheLibraryReportNoDataYet) {
-  std::vector<std::unique_ptr<CColorDataObject>> sources;
-  sources.push_back(std::make_unique<CColorSpaceDataIni>(display_));
-  sources.push_back(std::make_unique<CColorSpaceDataBinVEL2>(display_));
-  sources.push_back(std::make_unique<CColorSpaceDataDll>(display_));
-  const HANDLE event = CreateEventA(nullptr, FALSE, FALSE, "CSEvent3");
-  for (const auto& source : sources) {
-    source->DataLoadThread();
-    EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_OBJECT_0));
-    EXPECT_FALSE(source->IsDataAvailable());
-  }
-  CloseHandle(event);
-}
-
 TEST_F(ColorDataTest, TheHolderCopiesAtMost99CharactersOfTheSourceName) {
   ScopedMapSourceFactory factory;
   for (size_t length : {0u, 7u, 99u, 100u, 254u}) {

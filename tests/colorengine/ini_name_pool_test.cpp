@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,4 +50,47 @@ TEST_F(IniNamePoolTest, AfterAllSixAreTakenTheNextFillRefillsAllSix) {
   EXPECT_TRUE(g_iniNamePool.empty());
   FillIniNamePool();
   EXPECT_EQ(g_iniNamePool, kFullPool);
+}
+
+TEST_F(IniNamePoolTest, TakingANameGivesItselfOrThePoolsFirstName) {
+  FillIniNamePool();
+  std::string name = "gm_3.ini";
+  EXPECT_TRUE(TakeIniPoolName(name));
+  EXPECT_EQ(name, "gm_3.ini");
+  name = "gm_0.ini";
+  EXPECT_TRUE(TakeIniPoolName(name));
+  EXPECT_EQ(name, "gm_1.ini");
+  EXPECT_EQ(g_iniNamePool,
+            (std::vector<std::string>{"gm_2.ini", "gm_4.ini", "gm_5.ini", "gm_6.ini"}));
+  g_iniNamePool.clear();
+  name = "gm_7.ini";
+  EXPECT_FALSE(TakeIniPoolName(name));
+  EXPECT_EQ(name, "gm_7.ini");
+}
+
+TEST_F(IniNamePoolTest, TheSearchByPnpIdStopsAtTheFirstMissingFileAndMatchesExactly) {
+  FillIniNamePool();
+  std::map<std::string, IniPoolFile> files = {{"gm_1.ini", {true, "ABC0001"}},
+                                              {"gm_2.ini", {true, "XYZ0002"}},
+                                              {"gm_4.ini", {true, "LATE004"}}};
+  std::vector<std::string> asked;
+  const auto look = [&](const std::string& name) {
+    asked.push_back(name);
+    const auto it = files.find(name);
+    return it == files.end() ? IniPoolFile{} : it->second;
+  };
+  std::string name = "unchanged";
+  EXPECT_TRUE(TakeIniPoolNameByPnpId("XYZ0002", look, name));
+  EXPECT_EQ(name, "gm_2.ini");
+  EXPECT_EQ(g_iniNamePool.size(), 5u);
+  EXPECT_EQ(asked, (std::vector<std::string>{"gm_1.ini", "gm_2.ini"}));
+
+  asked.clear();
+  name = "unchanged";
+  EXPECT_FALSE(TakeIniPoolNameByPnpId("LATE004", look, name)) << "gm_3.ini is missing";
+  EXPECT_EQ(asked, (std::vector<std::string>{"gm_1.ini", "gm_3.ini"}));
+  EXPECT_FALSE(TakeIniPoolNameByPnpId("abc0001", look, name)) << "case-sensitive";
+  EXPECT_FALSE(TakeIniPoolNameByPnpId("ABC000", look, name)) << "same length";
+  EXPECT_EQ(name, "unchanged");
+  EXPECT_EQ(g_iniNamePool.size(), 5u);
 }

@@ -1,0 +1,15 @@
+#include "colorengine/color_data_files.h"
+#include "colorengine/color_data_seams.h"
+#include "sdk/ini/ini_file_finder.h"
+
+std::string ColorDataFolder() { return ColorDataFolderSeam().Current()(); }
+
+bool FindFileBelow(const std::string& folder, const std::string& name, std::string* found) {
+  if (folder.empty()) return false;
+  HVOSDK::CFileFinder finder;
+  return finder.FindFileRecursive(name, folder, found);
+}
+
+bool FindColorDataFile(const std::string& name, std::string* found) {
+  return FindFileBelow(ColorDataFolder(), name, found);
+}
