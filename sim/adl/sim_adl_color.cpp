@@ -12,7 +12,9 @@ using sim_adl::Where;
 
 namespace {
 
-int32_t Scaled(double chromaticity) { return static_cast<int32_t>(std::lround(chromaticity * 10000.0)); }
+int32_t Scaled(double chromaticity) {
+  return static_cast<int32_t>(std::lround(chromaticity * 10000.0));
+}
 
 template <class Record>
 std::string RecordHex(const Record& record) {
@@ -153,8 +155,7 @@ adl::Status SimAdl::RegammaR1Get(int32_t adapter, int32_t display, adl::RegammaR
                   regamma);
 }
 
-adl::Status SimAdl::RegammaR1Set(int32_t adapter, int32_t display,
-                                 const adl::RegammaR1* regamma) {
+adl::Status SimAdl::RegammaR1Set(int32_t adapter, int32_t display, const adl::RegammaR1* regamma) {
   std::lock_guard<std::mutex> lock(mutex_);
   return WriteRamp(Call{"ADL_Display_RegammaR1_Set", adapter, display, Where(adapter, display)},
                    regamma);

@@ -1,7 +1,7 @@
 // The ADL stand-in's display configuration: each adapter's display maps and targets, built from
-// the lab (the maps its "adl_display_maps" lists, else one map per mapped display), handed out through the
-// caller's allocation callback and replaced by what a Set writes, which is traced with its
-// bytes.
+// the lab (the maps its "adl_display_maps" lists, else one map per mapped display), handed out
+// through the caller's allocation callback and replaced by what a Set writes, which is traced with
+// its bytes.
 #include <cstring>
 
 #include "sim/adl/sim_adl.h"
@@ -37,7 +37,8 @@ std::string Bytes(const Record* records, int32_t count) {
 std::string ConfigText(const adl::DisplayMap* maps, int32_t mapCount,
                        const adl::DisplayTarget* targets, int32_t targetCount) {
   std::string text = "maps=" + std::to_string(mapCount);
-  for (int32_t i = 0; i < mapCount; ++i) text += " map" + std::to_string(i) + "=" + MapText(maps[i]);
+  for (int32_t i = 0; i < mapCount; ++i)
+    text += " map" + std::to_string(i) + "=" + MapText(maps[i]);
   text += " targets=" + std::to_string(targetCount);
   for (int32_t i = 0; i < targetCount; ++i)
     text += " target" + std::to_string(i) + "=" + TargetText(targets[i]);

@@ -26,7 +26,7 @@ constexpr const char* kWarm = "ColorProfileData_Warm";
 // A colour space "Warm": a correction, a D50 target white in values 9..11 and a ramp.
 ColorSpaceRecord WarmSpace() {
   ColorSpaceRecord record{};
-  const float m[12] = {0.92f, 0.05f, 0.01f, 0.02f, 0.9f,    0.03f,
+  const float m[12] = {0.92f, 0.05f, 0.01f, 0.02f,   0.9f, 0.03f,
                        0.0f,  0.03f, 0.8f,  0.9642f, 1.0f, 0.8249f};
   std::memcpy(record.gamutValues, m, sizeof(m));
   for (int c = 0; c < 3; ++c) {

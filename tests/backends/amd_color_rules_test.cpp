@@ -44,9 +44,9 @@ TEST(AmdRegammaTest, TheClampTakesNanAndEverythingNotAboveZeroToZero) {
     double clamped;
     uint16_t entry;
   } cases[] = {
-      {nan, 0, 0},         {-nan, 0, 0},    {-inf, 0, 0},           {-0.25, 0, 0},
-      {0, 0, 0},           {-0.0, 0, 0},    {0.5, 0.5, 32767},      {0.99999, 0.99999, 65534},
-      {1, 1, 65535},       {1.5, 1, 65535}, {inf, 1, 65535},        {1e-9, 1e-9, 0},
+      {nan, 0, 0},   {-nan, 0, 0},    {-inf, 0, 0},      {-0.25, 0, 0},
+      {0, 0, 0},     {-0.0, 0, 0},    {0.5, 0.5, 32767}, {0.99999, 0.99999, 65534},
+      {1, 1, 65535}, {1.5, 1, 65535}, {inf, 1, 65535},   {1e-9, 1e-9, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);

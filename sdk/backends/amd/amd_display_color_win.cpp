@@ -19,10 +19,9 @@ constexpr int kColorModeBoth = 0;
 constexpr int kColorModeRamp = 1;
 constexpr int kColorModeGamut = 2;
 constexpr int kPrimaryValues = 12;
-constexpr uint32_t kChromaticityCodes[4] = {display_info::kRedChromaticity,
-                                            display_info::kGreenChromaticity,
-                                            display_info::kBlueChromaticity,
-                                            display_info::kWhitePoint};
+constexpr uint32_t kChromaticityCodes[4] = {
+    display_info::kRedChromaticity, display_info::kGreenChromaticity,
+    display_info::kBlueChromaticity, display_info::kWhitePoint};
 
 bool AppliesGamut(int mode) { return mode == kColorModeBoth || mode == kColorModeGamut; }
 bool AppliesRamp(int mode) { return mode == kColorModeBoth || mode == kColorModeRamp; }
@@ -127,9 +126,10 @@ int CAMDDisplay::ApplyDisplayPrimaries(const double* matrix, int) {
   std::copy(matrix, matrix + m.size(), m.begin());
   VendorGamutRecord record{};
   if (engine->FillVendorGamut(&m, &record) == 0) {
-    SdkPrint("[CAMDDisplay::ApplyDisplayPrimaries] colour-temperature source %d names no gamut; "
-             "nothing is sent\n",
-             ColorTemperatureSource());
+    SdkPrint(
+        "[CAMDDisplay::ApplyDisplayPrimaries] colour-temperature source %d names no gamut; "
+        "nothing is sent\n",
+        ColorTemperatureSource());
     return 0;
   }
   return SetDisplayGamutAndWhitePoint(&record);

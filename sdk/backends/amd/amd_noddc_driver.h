@@ -56,7 +56,7 @@ class CAMDNODDCDriver : public virtual CAMDEnumDriver {
 
  private:
   // The configuration ADL reports; false when the entry is missing or ADL refused.
-  static bool ReadDisplayConfig(AmdDisplayConfig* config);
+  static bool ReadDisplayConfig(const char* where, AmdDisplayConfig* config);
   // The edit of a request for clone mode, sent; its result.
   int ApplyClone(AmdDisplayConfig* config);
 };

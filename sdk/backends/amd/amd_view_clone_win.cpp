@@ -27,7 +27,7 @@ class AdlRecords {
 
 }  // namespace
 
-bool CAMDNODDCDriver::ReadDisplayConfig(AmdDisplayConfig* config) {
+bool CAMDNODDCDriver::ReadDisplayConfig(const char* where, AmdDisplayConfig* config) {
   auto get = Adl<adl::DisplayMapConfigGetFunction>(adl::kDisplayDisplayMapConfigGet);
   if (get == nullptr) return false;
   int32_t mapCount = 0;
@@ -37,12 +37,11 @@ bool CAMDNODDCDriver::ReadDisplayConfig(AmdDisplayConfig* config) {
   const adl::Status status = get(kConfigAdapter, &mapCount, maps.Receive(), &targetCount,
                                  targets.Receive(), adl::kDisplayMapOptionGpuInfo);
   if (status != adl::kOk) {
-    SdkPrint("[CAti3Driver::GetViewClone] the display configuration was refused: %d\n",
-             static_cast<int>(status));
+    SdkPrint("[%s] the display configuration was refused: %d\n", where, static_cast<int>(status));
     return false;
   }
   if (mapCount > kMaxConfigRecords || targetCount > kMaxConfigRecords) {
-    SdkPrint("[CAti3Driver::GetViewClone] %d maps and %d targets reported; at most %d are read\n",
+    SdkPrint("[%s] %d maps and %d targets reported; at most %d are read\n", where,
              static_cast<int>(mapCount), static_cast<int>(targetCount),
              static_cast<int>(kMaxConfigRecords));
   }
@@ -53,7 +52,7 @@ bool CAMDNODDCDriver::ReadDisplayConfig(AmdDisplayConfig* config) {
 int CAMDNODDCDriver::GetViewClone(CDisplay*, std::string*) {
   CScopedLock lock(this);
   AmdDisplayConfig config;
-  if (!ReadDisplayConfig(&config)) return 0;
+  if (!ReadDisplayConfig("CAti3Driver::GetViewClone", &config)) return 0;
   if (config.maps.empty()) return 1;  // nothing to save
   if (IsCloneConfig(config)) {
     SavedClone() = config;
@@ -71,11 +70,14 @@ int CAMDNODDCDriver::ApplyClone(AmdDisplayConfig* config) {
              static_cast<unsigned>(config->maps.size()));
     return 0;
   }
-  if (haveSaved && !RestoreClone(saved, config)) return 0;
+  if (haveSaved && !RestoreClone(saved, config)) {
+    SdkPrint("[CAti3Driver::SetViewClone] the saved clone configuration has no clone map\n");
+    return 0;
+  }
   auto set = Adl<adl::DisplayMapConfigSetFunction>(adl::kDisplayDisplayMapConfigSet);
-  const adl::Status status = set(
-      kConfigAdapter, static_cast<int32_t>(config->maps.size()), config->maps.data(),
-      static_cast<int32_t>(config->targets.size()), config->targets.data());
+  const adl::Status status =
+      set(kConfigAdapter, static_cast<int32_t>(config->maps.size()), config->maps.data(),
+          static_cast<int32_t>(config->targets.size()), config->targets.data());
   SdkSleep(kViewCloneWaitMs);
   return status == adl::kOk ? 1 : 0;
 }
@@ -96,7 +98,7 @@ int CAMDNODDCDriver::SetViewClone(CDisplay* display, std::string* data) {
   int32_t primaryAdapter = 0;
   primary(&primaryAdapter);
   AmdDisplayConfig config;
-  if (!ReadDisplayConfig(&config)) return 0;
+  if (!ReadDisplayConfig("CAti3Driver::SetViewClone", &config)) return 0;
   if (config.maps.empty() || config.targets.size() < 2) return 0;
   if (request.empty() || request[0] != kCloneRequest) return 0;
   return ApplyClone(&config);
