@@ -4,10 +4,16 @@
 #include <cstring>
 #include <utility>
 
+#include "sim/adl/sim_adl_call.h"
+
 namespace {
 
 constexpr int32_t kMaxTransfer = 4200;
 constexpr size_t kEdidBlock = 128;
+
+}  // namespace
+
+namespace sim_adl {
 
 std::string Hex32(uint32_t value) {
   char text[16];
@@ -19,17 +25,10 @@ std::string Where(int32_t adapter, int32_t display) {
   return "adapter=" + std::to_string(adapter) + " display=" + std::to_string(display);
 }
 
-}  // namespace
+}  // namespace sim_adl
 
-struct SimAdl::Call {
-  explicit Call(const char* name, int32_t adapterIndex = -1, int32_t displayIndex = -1,
-                std::string start = std::string())
-      : entry(name), adapter(adapterIndex), display(displayIndex), head(std::move(start)) {}
-  const char* entry;
-  int32_t adapter;
-  int32_t display;
-  std::string head;  // what every line of this call starts with
-};
+using sim_adl::Hex32;
+using sim_adl::Where;
 
 SimAdl::SimAdl(Complain complain) : complain_(complain) {}
 
@@ -82,8 +81,10 @@ void SimAdl::BuildAdapters(const LabFile& lab) {
         const bool other = o.adl.sameEdidAs >= 0 && source.id == uint32_t(o.adl.sameEdidAs);
         if ((own || other) && source.hasMonitor) d.edid = source.monitor.edid;
       }
+      StartColour(o, &d);
       adapter.displays.push_back(std::move(d));
     }
+    BuildDisplayConfig(lab, index, &adapter);
     adapters_.push_back(std::move(adapter));
   }
 }
@@ -221,6 +222,14 @@ adl::Status SimAdl::Locate(const Call& call, Display** out) {
   return adl::kOk;
 }
 
+adl::Status SimAdl::LocateFor(const Call& call, const void* record, const char* what,
+                              Display** out) {
+  const adl::Status located = Locate(call, out);
+  if (located != adl::kOk) return located;
+  if (record == nullptr) return Refuse(call, std::string("no ") + what, adl::kNullPointer);
+  return adl::kOk;
+}
+
 adl::Status SimAdl::EdidData(int32_t adapter, int32_t display, adl::EdidRequest* request) {
   std::lock_guard<std::mutex> lock(mutex_);
   Call call{"ADL_Display_EdidData_Get", adapter, display, Where(adapter, display)};
@@ -329,9 +338,8 @@ adl::Status SimAdl::ColorTemperatureSourceGet(int32_t adapter, int32_t display, 
   const Call call{"ADL_Display_ColorTemperatureSource_Get", adapter, display,
                   Where(adapter, display)};
   Display* d = nullptr;
-  const adl::Status located = Locate(call, &d);
+  const adl::Status located = LocateFor(call, source, "value pointer", &d);
   if (located != adl::kOk) return located;
-  if (source == nullptr) return Refuse(call, "no value pointer", adl::kNullPointer);
   if (Fails(call)) return Finish(call, "FAILED", adl::kError);
   *source = d->colorSource;
   return Finish(call, "value=" + Hex32(static_cast<uint32_t>(*source)), adl::kOk);

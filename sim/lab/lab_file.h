@@ -71,6 +71,20 @@ struct LabAdlOutput {
   int32_t displayType = 0;
   int32_t sameEdidAs = -1;  // id of an output of the same GPU whose monitor's EDID this one
                             // reports (a repeated EDID); -1: its own monitor's
+  // The colour state the display starts with: the two words of its gamut capabilities
+  // ("gamut_caps": [gamut spaces, white points]) and its colour-temperature source.
+  int32_t gamutCaps[2] = {0, 0};
+  int32_t colorTemperatureSource = 0;
+};
+
+// One display map of an AMD adapter's display configuration ("adl_display_maps"): the outputs
+// it shows, in order, and whether it is a clone. Without "adl_display_maps" each adapter has one
+// map per mapped display (extended, or a single target); with it, the maps it lists are all
+// there are (an empty list: a configuration without maps).
+struct LabAdlDisplayMap {
+  int32_t adapter = 0;            // ADL adapter index: the GPU's place among the lab's AMD GPUs
+  std::vector<uint32_t> targets;  // output ids of that GPU
+  bool clone = false;
 };
 
 struct LabOutput {
@@ -158,7 +172,9 @@ struct LabFile {
   // a variant a stand-in offers). Absent from the file: the vendors of the lab's GPUs, in order,
   // then "service" when the lab has service panels.
   std::vector<std::string> drivers;
-  std::vector<LabAdlFailure> adlFailures;  // "adl_failures"
+  std::vector<LabAdlFailure> adlFailures;        // "adl_failures"
+  std::vector<LabAdlDisplayMap> adlDisplayMaps;  // "adl_display_maps"
+  bool adlDisplayMapsGiven = false;
   // NVAPI calls that fail, by interface id: the status the stand-in answers instead.
   std::map<uint32_t, int32_t> nvapiFailures;
   LabColorspaceLibrary colorspaceLibrary;  // "colorspace_library"

@@ -50,6 +50,8 @@ void CAMDEnumDriver::ClearLists() {
   portMap_.clear();
   cards_.clear();
   acceptedEdids_.clear();
+  savedClone_ = AmdDisplayConfig{};
+  savedOther_ = AmdDisplayConfig{};
   adapterCount_ = 0;
 }
 
@@ -207,4 +209,10 @@ bool CAMDEnumDriver::ReadPortInfo(CDisplay* display, AMDPortInfo* port, const ch
   PortInfoHolder holder{port};
   amd->GetPortInfo(&holder);
   return true;
+}
+
+void CAMDEnumDriver::LogRefusal(const char* where, const AMDPortInfo& port, adl::Status status) {
+  SdkPrint("[%s] DrvID= %d, DispIndex= %d, result= %d.\n", where,
+           static_cast<int>(port.adapterIndex), static_cast<int>(port.displayIndex),
+           static_cast<int>(status));
 }
