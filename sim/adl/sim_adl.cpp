@@ -50,7 +50,7 @@ adl::Status SimAdl::Refuse(const Call& call, const std::string& why, adl::Status
 bool SimAdl::Fails(const Call& call, int32_t block, bool write) {
   for (size_t i = 0; i < failures_.size(); ++i) {
     const LabAdlFailure& f = failures_[i];
-    if (f.entry != call.entry) continue;
+    if (f.entry != call.entry || f.overcount != 0) continue;
     if (f.adapter >= 0 && f.adapter != call.adapter) continue;
     if (f.display >= 0 && f.display != call.display) continue;
     if (f.block >= 0 && f.block != block) continue;
@@ -60,6 +60,15 @@ bool SimAdl::Fails(const Call& call, int32_t block, bool write) {
     return true;
   }
   return false;
+}
+
+uint32_t SimAdl::Overcount(const Call& call) const {
+  for (const LabAdlFailure& f : failures_) {
+    if (f.entry != call.entry || f.overcount == 0) continue;
+    if (f.adapter >= 0 && f.adapter != call.adapter) continue;
+    return f.overcount;
+  }
+  return 0;
 }
 
 void SimAdl::BuildAdapters(const LabFile& lab) {
@@ -208,9 +217,10 @@ adl::Status SimAdl::DisplayInfos(int32_t adapter, int32_t* count, adl::DisplayIn
     listed += " " + std::to_string(d.id) + "@" + std::to_string(d.logicalAdapter) +
               (d.mapped ? "" : "(unmapped)");
   }
-  *count = static_cast<int32_t>(n);
+  const uint32_t extra = Overcount(call);
+  *count = static_cast<int32_t>(n + extra);
   *infos = array;
-  return Finish(call, "count=" + std::to_string(n) + listed, adl::kOk);
+  return Finish(call, "count=" + std::to_string(n + extra) + listed, adl::kOk);
 }
 
 adl::Status SimAdl::Locate(const Call& call, Display** out) {

@@ -79,6 +79,8 @@ class SimAdl {
   adl::Status Refuse(const Call& call, const std::string& why, adl::Status status);
   // True when a failure switch matches the call (and is not used up; it counts the call).
   bool Fails(const Call& call, int32_t block = -1, bool write = false);
+  // The extra records a list call reports beyond those it allocated ("overcount").
+  uint32_t Overcount(const Call& call) const;
   Adapter* FindAdapter(int32_t adapter);
   Display* FindDisplay(int32_t adapter, int32_t display);
   // Common checks of a per-display entry; kOk with *out set, or the status it finished with.

@@ -236,6 +236,7 @@ LabAdlFailure ReadAdlFailure(LabJson j) {
   j.Int32("block", &f.block);
   j.Bool("writes_only", &f.writesOnly);
   j.UintAs("times", &f.times, 1000000);
+  j.UintAs("overcount", &f.overcount, 1000000);
   j.Finish();
   return f;
 }

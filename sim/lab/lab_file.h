@@ -106,6 +106,8 @@ struct LabAdlFailure {
   int32_t block = -1;       // EDID block (ADL_Display_EdidData_Get)
   bool writesOnly = false;  // DDC block access and I2C: only the writes fail, reads answer
   uint32_t times = 0;       // only the first this many matching calls fail; 0: all of them
+  // Not a failure: a list call succeeds but reports this many records more than it allocated.
+  uint32_t overcount = 0;
 };
 
 struct LabGpu {

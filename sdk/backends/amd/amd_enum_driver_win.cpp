@@ -110,7 +110,8 @@ bool CAMDEnumDriver::EnumerateAdapter(int32_t adapterIndex, int adapterNumber, i
   AdlArray array;
   int32_t count = 0;
   if (query == nullptr || query(adapterIndex, &count, array.Receive(), 0) != adl::kOk) return false;
-  if (array.Get() == nullptr) count = 0;
+  count = AdlBoundedCount("CAMDEnumDriver::EnumerateDisplays", count, array.Get(),
+                          sizeof(adl::DisplayInfo));
   for (int32_t i = 0; i < count; ++i) {
     const adl::DisplayInfo& info = array.Get()[i];
     if ((info.infoValue & adl::kDisplayMapped) == 0) continue;

@@ -45,6 +45,8 @@ bool CAMDNODDCDriver::ReadDisplayConfig(const char* where, AmdDisplayConfig* con
              static_cast<int>(mapCount), static_cast<int>(targetCount),
              static_cast<int>(kMaxConfigRecords));
   }
+  mapCount = AdlBoundedCount(where, mapCount, maps.Get(), sizeof(adl::DisplayMap));
+  targetCount = AdlBoundedCount(where, targetCount, targets.Get(), sizeof(adl::DisplayTarget));
   *config = CopyDisplayConfig(mapCount, maps.Get(), targetCount, targets.Get());
   return true;
 }
