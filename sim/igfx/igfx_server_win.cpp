@@ -84,9 +84,9 @@ class CuiObject final : public ICUIExternal8 {
   HRESULT STDMETHODCALLTYPE GetMonitorOfAdapter(BSTR deviceName, ULONG index, ULONG* monitorId,
                                                 ULONG* deviceType) override {
     uint32_t id = 0, type = 0;
-    const int32_t hr = sim_.MonitorOfAdapter(Narrow(deviceName), index,
-                                             monitorId != nullptr ? &id : nullptr,
-                                             deviceType != nullptr ? &type : nullptr);
+    const int32_t hr =
+        sim_.MonitorOfAdapter(Narrow(deviceName), index, monitorId != nullptr ? &id : nullptr,
+                              deviceType != nullptr ? &type : nullptr);
     if (monitorId != nullptr) *monitorId = id;
     if (deviceType != nullptr) *deviceType = type;
     return Result(hr);
@@ -108,8 +108,8 @@ class CuiObject final : public ICUIExternal8 {
   }
   HRESULT STDMETHODCALLTYPE OpenMccs(ULONG monitorId, ULONG* handle, ULONG* error) override {
     uint32_t h = 0, e = 0;
-    const int32_t hr = sim_.OpenMccs(monitorId, handle != nullptr ? &h : nullptr,
-                                     error != nullptr ? &e : nullptr);
+    const int32_t hr =
+        sim_.OpenMccs(monitorId, handle != nullptr ? &h : nullptr, error != nullptr ? &e : nullptr);
     if (handle != nullptr) *handle = h;
     if (error != nullptr) *error = e;
     return Result(hr);
@@ -207,8 +207,7 @@ class ClassFactory final : public IClassFactory {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
-    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IClassFactory))
-      return E_NOINTERFACE;
+    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IClassFactory)) return E_NOINTERFACE;
     *out = static_cast<IClassFactory*>(this);
     return S_OK;
   }
@@ -247,8 +246,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
   return TRUE;
 }
 
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid,
-                                                                           REFIID iid, void** out) {
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
+    DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
   if (!IsEqualCLSID(clsid, sim_igfx::kClassId)) return CLASS_E_CLASSNOTAVAILABLE;

@@ -170,7 +170,8 @@ int32_t SimIgfx::MonitorOfAdapter(const std::string& adapter, uint32_t index, ui
   const uint32_t n = AdapterNumber(adapter);
   if (n == 0 || n > adapters_.size()) return Finish(call, detail + " no such adapter", 1);
   const Adapter& a = adapters_[n - 1];
-  if (index >= a.monitors.size()) return Finish(call, detail + " no such monitor", sim_igfx::kFalse);
+  if (index >= a.monitors.size())
+    return Finish(call, detail + " no such monitor", sim_igfx::kFalse);
   *monitorId = a.monitors[index].id;
   *deviceType = sim_igfx::kDeviceType;
   return Finish(call, detail + " id=" + Hex32(*monitorId) + " type=" + std::to_string(*deviceType),
@@ -203,12 +204,12 @@ int32_t SimIgfx::ReadEdid(igfx::EdidBlockRequest* request, uint32_t* error) {
 int32_t SimIgfx::TransferI2c(igfx::I2cTransferRequest* r, bool write, uint32_t* error) {
   Call call{write ? igfx::method::kWriteBlock : igfx::method::kReadBlock,
             write ? "WriteBlock" : "ReadBlock", r->monitorId, -1, "i2c"};
-  std::string detail = "direction=" + std::to_string(r->direction) +
-                       " length=" + std::to_string(r->dataLength) +
-                       " address=" + Hex32(r->deviceAddress) +
-                       " register=" + Hex32(r->registerAddress) + " constants=" +
-                       std::to_string(r->constantWord) + "," + std::to_string(r->constantByte);
-  const uint32_t expected = write ? igfx::I2cTransferRequest::kWrite : igfx::I2cTransferRequest::kRead;
+  std::string detail =
+      "direction=" + std::to_string(r->direction) + " length=" + std::to_string(r->dataLength) +
+      " address=" + Hex32(r->deviceAddress) + " register=" + Hex32(r->registerAddress) +
+      " constants=" + std::to_string(r->constantWord) + "," + std::to_string(r->constantByte);
+  const uint32_t expected =
+      write ? igfx::I2cTransferRequest::kWrite : igfx::I2cTransferRequest::kRead;
   // A framed write carries its checksum after the message bytes.
   const bool framed = write && r->registerAddress != 0;
   const size_t sent = r->dataLength + (framed ? 1 : 0);
@@ -229,7 +230,8 @@ int32_t SimIgfx::TransferI2c(igfx::I2cTransferRequest* r, bool write, uint32_t* 
     std::vector<uint8_t> frame;
     if (framed) frame.push_back(static_cast<uint8_t>(r->registerAddress));
     frame.insert(frame.end(), r->data, r->data + sent);
-    if (r->deviceAddress != ddcci::kMonitorWrite || !m->ddc->HostWrite(frame.data(), frame.size())) {
+    if (r->deviceAddress != ddcci::kMonitorWrite ||
+        !m->ddc->HostWrite(frame.data(), frame.size())) {
       *error = sim_igfx::kNoDevice;
       return Finish(call, detail + " nak", sim_igfx::kFail, error);
     }
@@ -305,8 +307,8 @@ int32_t SimIgfx::CloseMccs(uint32_t handle) {
   return Finish(call, detail + " open=" + std::to_string(handles_.size()), sim_igfx::kOk);
 }
 
-int32_t SimIgfx::GetMccs(int method, uint32_t handle, uint32_t code, uint32_t size,
-                         uint32_t* value, uint32_t* error) {
+int32_t SimIgfx::GetMccs(int method, uint32_t handle, uint32_t code, uint32_t size, uint32_t* value,
+                         uint32_t* error) {
   std::lock_guard<std::mutex> lock(mutex_);
   static const char* const kNames[] = {"GetMccsMaximum", "GetMccsType", "GetMccsCurrent"};
   if (method < igfx::method::kMccsMaximum || method > igfx::method::kMccsCurrent)
@@ -314,8 +316,8 @@ int32_t SimIgfx::GetMccs(int method, uint32_t handle, uint32_t code, uint32_t si
   Monitor* m = FindHandle(handle);
   Call call{method, kNames[method - igfx::method::kMccsMaximum]};
   if (m != nullptr) call.monitor = m->id;
-  const std::string detail = "handle=" + std::to_string(handle) + " code=" + Hex32(code) +
-                             " size=" + std::to_string(size);
+  const std::string detail =
+      "handle=" + std::to_string(handle) + " code=" + Hex32(code) + " size=" + std::to_string(size);
   if (!loaded_) return Finish(call, detail + " no lab", sim_igfx::kFail);
   if (value == nullptr || error == nullptr)
     return Refuse(call, detail + " no output pointers", sim_igfx::kPointer);

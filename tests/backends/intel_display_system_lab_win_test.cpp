@@ -67,7 +67,8 @@ TEST_F(IntelSystemLabTest, TwoMonitorsAnswerGetVcpThroughTheI2cRequest) {
 }
 
 TEST_F(IntelSystemLabTest, OneMonitorLabIsMatchedAndProbed) {
-  if (!NeedsSessionLab("intel.json")) GTEST_SKIP() << "needs a session with --lab sim/labs/intel.json";
+  if (!NeedsSessionLab("intel.json"))
+    GTEST_SKIP() << "needs a session with --lab sim/labs/intel.json";
   ExpectSeen(Enumerate(),
              {{0x10001, "EIZ2347", "25571084", 1, "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1\\Monitor0"}});
   EXPECT_EQ(sdk_->DriverNames(), std::vector<std::string>{"intel"});
@@ -81,6 +82,23 @@ TEST_F(IntelSystemLabTest, OneMonitorLabIsMatchedAndProbed) {
   ASSERT_EQ(display->IsDdcCiSupported(), 1);
   EXPECT_EQ(slot[cache_layout::kDdcCiFlag], 1);
   EXPECT_EQ(sleeps, std::vector<uint32_t>{20}) << "one attempt: send, 20 ms, read";
+}
+
+// GetVCPRange reports what the DDC/CI layer's exchange gave: a refused write is a failure.
+TEST_F(IntelSystemLabTest, OneMonitorGetVcpRangeFailsWhenTheDriverRefusesTheWrite) {
+  if (!NeedsSessionLab("intel.json"))
+    GTEST_SKIP() << "needs a session with --lab sim/labs/intel.json";
+  UseLabFailing("intel.json", R"([{"method": 44, "record": "i2c"}])");
+  ASSERT_TRUE(sdk_->EnumerateDisplays(0));
+  HVOSDK::IDisplay* display = sdk_->FindDisplay(0x10001);
+  ASSERT_NE(display, nullptr);
+  uint8_t* slot = CacheSlot(display->GetCacheIndex());
+  ASSERT_NE(slot, nullptr);
+  slot[cache_layout::kDdcCiFlag] = 1;
+  display->SetDdcCiSupported(1);
+  int type = -1, maximum = -1, current = -1;
+  EXPECT_EQ(display->GetVCPRange(0x10, &type, &maximum, &current), 0);
+  EXPECT_FALSE(TraceWith("WriteBlock", "data=82 01 10 AC").empty()) << "the write was tried";
 }
 
 // The display of another monitor matches no Windows monitor of this session: it is an orphan

@@ -3,9 +3,8 @@
 // EDID, DDC/CI framing over the I2C transfer block and its bounds, the probe in both stages,
 // the MCCS value path, and the MCCS handle cache (shared, private, and display numbers
 // without a slot).
-#include <gtest/gtest.h>
-
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
@@ -26,7 +25,9 @@ using Bytes = std::vector<uint8_t>;
 
 const char* const kTwoMonitors = "intel-two-monitors.json";
 
-std::string LabText(const std::string& file) { return ReadWholeFile(SourcePath("sim/labs/" + file)); }
+std::string LabText(const std::string& file) {
+  return ReadWholeFile(SourcePath("sim/labs/" + file));
+}
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);
@@ -62,8 +63,7 @@ TEST_F(IntelLabTest, TwoMonitorsGiveKeysNumbersIdsEdidsAndIdentityFromTheLab) {
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(display->GetPortNo(), key);
     EXPECT_EQ(display->GetDisplayNumber(), static_cast<int>(i + 1));
-    EXPECT_EQ(display->GetDriver(),
-              static_cast<CDriver*>(static_cast<CIntelEnumDriver*>(&driver)));
+    EXPECT_EQ(display->GetDriver(), static_cast<CDriver*>(static_cast<CIntelEnumDriver*>(&driver)));
     const IntelPortInfo port = PortOf(display);
     EXPECT_EQ(port.displayNumber, i + 1);
     EXPECT_EQ(port.monitorId, 0x100 + i);
@@ -124,7 +124,8 @@ TEST_F(IntelLabTest, EdidReadsStopAtTheLengthAskedAndAtAFailingBlock) {
     EXPECT_EQ(driver.GetEdidData(1, edid.data(), &length), 1);
     EXPECT_EQ(length, c.length);
     const Bytes lab = LabEdidBytes(kTwoMonitors, 0);
-    EXPECT_EQ(Bytes(edid.begin(), edid.begin() + c.length), Bytes(lab.begin(), lab.begin() + c.length));
+    EXPECT_EQ(Bytes(edid.begin(), edid.begin() + c.length),
+              Bytes(lab.begin(), lab.begin() + c.length));
   }
   CIntelDriver driver;
   ASSERT_EQ(driver.LoadLib(), 1);
@@ -189,14 +190,23 @@ TEST_F(IntelLabTest, MessagesAreFramedIntoTheI2cRequestAndBoundByItsDataField) {
     std::string traced;  // empty: the driver is not called
   };
   const std::vector<Case> cases = {
-      {"raw with 0x51", &CIntelDisplay::SendCommandRaw, {0x51, 0x82, 0x01, 0xDF}, 1,
+      {"raw with 0x51",
+       &CIntelDisplay::SendCommandRaw,
+       {0x51, 0x82, 0x01, 0xDF},
+       1,
        "direction=2 length=3 address=0x6E register=0x51 constants=1,2 data=82 01 DF 63 hr=0x0"},
-      {"raw without it", &CIntelDisplay::SendCommand, {0x82, 0x01, 0xDF}, 1,
+      {"raw without it",
+       &CIntelDisplay::SendCommand,
+       {0x82, 0x01, 0xDF},
+       1,
        "direction=2 length=3 address=0x6E register=0x51 constants=1,2 data=82 01 DF 63 hr=0x0"},
       {"raw of 130 bytes", &CIntelDisplay::SendCommandRaw, Bytes(130, 0x01), 1, "length=130 "},
       {"raw of 131 bytes", &CIntelDisplay::SendCommandRaw, Bytes(131, 0x01), 0, ""},
-      {"no-CRC goes as a framed message", &CIntelDisplay::SendCommandNoCrc, {0x51, 0x82, 0x01, 0x10},
-       1, "length=3 address=0x6E register=0x51 constants=1,2 data=82 01 10 AC"},
+      {"no-CRC goes as a framed message",
+       &CIntelDisplay::SendCommandNoCrc,
+       {0x51, 0x82, 0x01, 0x10},
+       1,
+       "length=3 address=0x6E register=0x51 constants=1,2 data=82 01 10 AC"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -213,8 +223,10 @@ TEST_F(IntelLabTest, MessagesAreFramedIntoTheI2cRequestAndBoundByItsDataField) {
   // The back-end's own unframed write, and its bounds.
   std::string message("\x6E\x51\x81\xB1", 4);
   EXPECT_EQ(driver.SendCommandNoCrc(display, &message), 1);
-  EXPECT_NE(Trace("WriteBlock").back().find("length=3 address=0x6E register=0x0 constants=1,1 "
-                                            "data=51 81 B1"),
+  EXPECT_NE(Trace("WriteBlock")
+                .back()
+                .find("length=3 address=0x6E register=0x0 constants=1,1 "
+                      "data=51 81 B1"),
             std::string::npos)
       << Trace("WriteBlock").back();
   for (size_t size : {size_t{0}, size_t{133}}) {
@@ -268,8 +280,8 @@ TEST_F(IntelLabTest, AReadDeliversTheMonitorsReplyFromTheAddressInTheBuffer) {
   EXPECT_EQ(display->GetData(reply, &length), 1);
   EXPECT_EQ(length, 12);
   // 6E 88 02 00 10 type, maximum 100, current 80, checksum.
-  EXPECT_EQ(Bytes(reply, reply + 10), (Bytes{0x6E, 0x88, 0x02, 0x00, 0x10, 0x00, 0x00, 0x64, 0x00,
-                                             0x50}));
+  EXPECT_EQ(Bytes(reply, reply + 10),
+            (Bytes{0x6E, 0x88, 0x02, 0x00, 0x10, 0x00, 0x00, 0x64, 0x00, 0x50}));
   EXPECT_EQ(reply[12], 0x55) << "nothing past the length asked";
   const std::vector<std::string> reads = TraceWith("ReadBlock", "i2c");
   ASSERT_EQ(reads.size(), 1u);
@@ -384,6 +396,7 @@ class SharedMccsBlock {
   SharedMccsBlock(const SharedMccsBlock&) = delete;
   SharedMccsBlock& operator=(const SharedMccsBlock&) = delete;
   LONG Word(size_t i) const { return words_[i]; }
+  void SetWord(size_t i, LONG value) { words_[i] = value; }
   bool Ready() const { return words_ != nullptr; }
 
  private:
@@ -412,11 +425,15 @@ TEST_F(IntelLabTest, TheSharedBlockCountsItsUsersAndKeepsHandlesUntilTheLastGoes
   EXPECT_NE(handle, 0) << "display number 1 at offset 8";
   EXPECT_NE(opened[0].find("handle=" + std::to_string(handle)), std::string::npos) << opened[0];
   EXPECT_TRUE(Trace("CloseMccs").empty());
+  block.SetWord(3, 77);  // display number 2's handle, as another process left it
   first.reset();
   EXPECT_EQ(block.Word(0), 1);
   EXPECT_EQ(block.Word(2), 0);
+  EXPECT_EQ(block.Word(3), 0);
   EXPECT_FALSE(TraceWith("CloseMccs", "handle=" + std::to_string(handle) + " ").empty())
       << "closed at destruction";
+  EXPECT_FALSE(TraceWith("CloseMccs", "handle=77 ").empty())
+      << "every cached handle is closed, another process's too";
   second.reset();
   EXPECT_EQ(block.Word(0), 0);
 }
@@ -465,6 +482,55 @@ TEST_F(IntelLabTest, DisplayNumberNineIsOpenedAndClosedEachTime) {
   }
   for (size_t slot = 1; slot < CIntelEnumDriver::kMccsCacheWords; ++slot)
     EXPECT_EQ(driver.MccsCache()[slot] != 0, slot == 9) << slot << ": only display 8's handle";
+}
+
+TEST_F(IntelLabTest, TheMonitorWalkOfAnAdapterStopsAfterSixteenMonitors) {
+  UseLabText(IntelLabWithMonitors(17));
+  CIntelDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  EXPECT_EQ(Keys().size(), 16u);
+  EXPECT_EQ(Keys().back(), 0x100001);
+  EXPECT_EQ(Trace("GetMonitorOfAdapter").size(), 16u);
+  EXPECT_TRUE(TraceWith("GetMonitorOfAdapter", "index=16 ").empty());
+}
+
+// A caller's EDID length beyond the display's two-block buffer is cut to it before the
+// back-end fills the buffer: a third block is never read into it.
+TEST_F(IntelLabTest, TheDisplayAsksTheBackEndForNoMoreThanItsBufferHolds) {
+  UseLabText(Replaced(LabText("intel.json"), R"("pnp_id": "EIZ")",
+                      R"("extension_blocks": 2, "pnp_id": "EIZ")"));
+  CIntelDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  CIntelDisplay* display = Display(0x10001);
+  ASSERT_NE(display, nullptr);
+  std::vector<uint8_t> edid(512, 0xEE);
+  int length = 512;
+  EXPECT_EQ(display->GetEdid(edid.data(), &length), 1);
+  EXPECT_EQ(length, 256);
+  EXPECT_EQ(edid[256], 0xEE);
+  EXPECT_TRUE(TraceWith("ReadBlock", "edid monitor=0x100 block=2 ").empty());
+  std::vector<uint8_t> all(384);
+  length = 384;
+  EXPECT_EQ(driver.GetEdidData(1, all.data(), &length), 1);
+  EXPECT_EQ(length, 384) << "the back-end itself reads every block that fits";
+}
+
+// The display's read reports 1 whatever the back-end gave; what it delivers tells.
+TEST_F(IntelLabTest, TheDisplaysReadKeepsItsResultWhenTheDriverFails) {
+  UseLabFailing("intel.json", R"([{"method": 43, "record": "i2c", "error": 4}])");
+  CIntelDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  CIntelDisplay* display = Display(0x10001);
+  ASSERT_NE(display, nullptr);
+  uint8_t reply[12] = {0x00, 0x11, 0x22};
+  int length = 12;
+  EXPECT_EQ(display->GetData(reply, &length), 1);
+  EXPECT_EQ(length, 12);
+  EXPECT_EQ(reply[0], 0x6F) << "the read address";
+  EXPECT_EQ(reply[1], 0x11) << "nothing was delivered";
+  EXPECT_NE(Logged().find("[IntelDDCDriver::GetData] GetData Failed with error 4.\n"),
+            std::string::npos)
+      << Logged();
 }
 
 // The same lab with the driver's server built without the free-threaded marshaler: the

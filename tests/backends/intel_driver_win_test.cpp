@@ -58,9 +58,9 @@ TEST(IntelDriver, AnAdapterIsIntelByTheVendorNumberInItsDeviceId) {
     int32_t pciId;
   };
   CIntelDriver driver;
-  for (const Case& c : {Case{"PCI\\VEN_8086&DEV_5912", 1, 0x8086},
-                        Case{"pci\\ven_8088&dev_0001", 1, 0x8088}, Case{"PCI\\VEN_10DE&DEV_1C03", 0, 0},
-                        Case{"PCI\\VEN_808", 0, 0}, Case{"", 0, 0}}) {
+  for (const Case& c :
+       {Case{"PCI\\VEN_8086&DEV_5912", 1, 0x8086}, Case{"pci\\ven_8088&dev_0001", 1, 0x8088},
+        Case{"PCI\\VEN_10DE&DEV_1C03", 0, 0}, Case{"PCI\\VEN_808", 0, 0}, Case{"", 0, 0}}) {
     SCOPED_TRACE(c.id);
     DISPLAY_DEVICEA adapter{};
     std::strcpy(adapter.DeviceID, c.id);
@@ -107,13 +107,12 @@ TEST(IntelDriver, AnUnconnectedBackEndRefusesEveryOperationWithItsLine) {
   int type = 0, current = 0, maximum = 0;
   EXPECT_EQ(driver.GetRange(&display, 0x10, &type, &current, &maximum), 0);
   EXPECT_EQ(driver.SendVCPCommand(&display, 0x10, 50), 0);
-  for (const char* line :
-       {"[CIntelDriver::GetCardInfo] call failed.\n",
-        "[IntelDriver::GetEdidData] GetEdid is not supported.\n",
-        "[IntelDDCDriver::SendCommandRaw] SendCommandRaw is not supported.\n",
-        "[IntelDriver::SendCommandNoCrc] SendCommandNoCrc is not supported.\n",
-        "[IntelDDCDriver::GetRange] MCCS is not supported.\n",
-        "[IntelDDCDriver::SendVCPCommand] MCCS is not supported.\n"}) {
+  for (const char* line : {"[CIntelDriver::GetCardInfo] call failed.\n",
+                           "[IntelDriver::GetEdidData] GetEdid is not supported.\n",
+                           "[IntelDDCDriver::SendCommandRaw] SendCommandRaw is not supported.\n",
+                           "[IntelDriver::SendCommandNoCrc] SendCommandNoCrc is not supported.\n",
+                           "[IntelDDCDriver::GetRange] MCCS is not supported.\n",
+                           "[IntelDDCDriver::SendVCPCommand] MCCS is not supported.\n"}) {
     EXPECT_NE(g_logged.find(line), std::string::npos) << line << "in:\n" << g_logged;
   }
   EXPECT_EQ(driver.AssignDisplayName(&display, "x"), 0) << "no port key in the port map";

@@ -1,11 +1,10 @@
-#include "sdk/backends/intel/intel_ddc_driver.h"
-
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "platform/igfx/igfx_records.h"
 #include "sdk/backends/intel/intel_cui.h"
+#include "sdk/backends/intel/intel_ddc_driver.h"
 #include "sdk/backends/intel/rules/intel_ddc_frame.h"
 #include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"
@@ -114,8 +113,8 @@ int CIntelDDCDriver::SendCommandNoCrc(CDisplay* display, std::string* message) {
     return 0;
   }
   igfx::I2cTransferRequest request =
-      Request(port.monitorId, igfx::I2cTransferRequest::kWrite,
-              static_cast<uint8_t>((*message)[0]), 0, kUnframedConstant);
+      Request(port.monitorId, igfx::I2cTransferRequest::kWrite, static_cast<uint8_t>((*message)[0]),
+              0, kUnframedConstant);
   request.dataLength = static_cast<uint32_t>(message->size() - 1);
   std::memcpy(request.data, message->data() + 1, message->size() - 1);
   return Write(cui_, &request, "SendCommandNoCrc");
@@ -135,15 +134,14 @@ int CIntelDDCDriver::GetData(CDisplay* display, std::string* reply) {
              static_cast<unsigned>(reply->size()), static_cast<unsigned>(intel_ddc::kDataSize));
     return 0;
   }
-  igfx::I2cTransferRequest request =
-      Request(port.monitorId, igfx::I2cTransferRequest::kRead, static_cast<uint8_t>((*reply)[0]),
-              0, kFramedConstant);
+  igfx::I2cTransferRequest request = Request(port.monitorId, igfx::I2cTransferRequest::kRead,
+                                             static_cast<uint8_t>((*reply)[0]), 0, kFramedConstant);
   request.dataLength = static_cast<uint32_t>(reply->size());
   ULONG error = 0;
   HRESULT hr = S_OK;
   try {
-    hr = CheckCui(cui_->ReadBlock(&igfx::kI2cTransferGuid, sizeof(request), &request, &error),
-                  cui_);
+    hr =
+        CheckCui(cui_->ReadBlock(&igfx::kI2cTransferGuid, sizeof(request), &request, &error), cui_);
   } catch (const CuiComError&) {
     SdkPrint("[IntelDDCDriver::GetData] GetData Failed with error %d.\n", static_cast<int>(error));
     return 0;

@@ -1,7 +1,6 @@
-#include "sdk/backends/intel/intel_display.h"
-
 #include <cstring>
 
+#include "sdk/backends/intel/intel_display.h"
 #include "sdk/driver.h"
 #include "sdk/edid/pnp_id.h"
 #include "sdk/system_utils.h"
@@ -105,8 +104,9 @@ int CIntelDisplay::GetViewClone(uint8_t* buffer, int length) {
   if (buffer == nullptr || length < 0 || GetDriver() == nullptr) return 0;
   std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length));
   const int result = GetDriver()->GetViewClone(this, &bytes);
-  std::memcpy(buffer, bytes.data(),
-              bytes.size() < static_cast<size_t>(length) ? bytes.size() : static_cast<size_t>(length));
+  std::memcpy(
+      buffer, bytes.data(),
+      bytes.size() < static_cast<size_t>(length) ? bytes.size() : static_cast<size_t>(length));
   return result != 0 ? 1 : 0;
 }
 

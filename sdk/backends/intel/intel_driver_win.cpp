@@ -1,5 +1,4 @@
 #include "sdk/backends/intel/intel_driver.h"
-
 #include "sdk/driver_registry.h"
 #include "sdk/driver_singleton.h"
 

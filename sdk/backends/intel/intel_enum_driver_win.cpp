@@ -1,5 +1,4 @@
-#include "sdk/backends/intel/intel_enum_driver.h"
-
+#include <windows.h>
 #include <oleauto.h>
 
 #include <cstdio>
@@ -8,6 +7,7 @@
 
 #include "sdk/backends/intel/intel_cui.h"
 #include "sdk/backends/intel/intel_display.h"
+#include "sdk/backends/intel/intel_enum_driver.h"
 #include "sdk/primary_adapter.h"
 #include "sdk/sdk_log.h"
 #include "sdk/system_queries.h"
@@ -73,8 +73,8 @@ bool CIntelEnumDriver::ConnectInterfaceTable() {
                               igfx::kIidGlobalInterfaceTable, &table)))
     return true;  // without the table the back-end still works on this thread
   interfaceTable_ = static_cast<IGlobalInterfaceTable*>(table);
-  return SUCCEEDED(interfaceTable_->RegisterInterfaceInGlobal(cui_, igfx::kIidCuiExternal8,
-                                                              &cookie_));
+  return SUCCEEDED(
+      interfaceTable_->RegisterInterfaceInGlobal(cui_, igfx::kIidCuiExternal8, &cookie_));
 }
 
 int CIntelEnumDriver::LoadLib() {
@@ -198,7 +198,8 @@ int CIntelEnumDriver::IsIntelAdapter(const DISPLAY_DEVICEA& adapter, CardInfo* c
   const size_t length = strnlen(adapter.DeviceID, sizeof(adapter.DeviceID));
   char vendor[kVendorLength + 1] = {};
   if (length > kVendorOffset) {
-    const size_t n = length - kVendorOffset < kVendorLength ? length - kVendorOffset : kVendorLength;
+    const size_t n =
+        length - kVendorOffset < kVendorLength ? length - kVendorOffset : kVendorLength;
     std::memcpy(vendor, adapter.DeviceID + kVendorOffset, n);
   }
   SdkPrint("[CIntelDriver::IsIntelAdapter] card vendor is \"%s\".\n", vendor);
@@ -310,8 +311,7 @@ int CIntelEnumDriver::AssignDisplayName(CDisplay* display, std::string) {
   return portMap_.count(port.portNo) != 0 ? 1 : 0;
 }
 
-int CIntelEnumDriver::CacheVcpReply(uint32_t key, int32_t maximum, int32_t type,
-                                    int32_t current) {
+int CIntelEnumDriver::CacheVcpReply(uint32_t key, int32_t maximum, int32_t type, int32_t current) {
   vcpReplies_[key] = VcpReply{maximum, type, current};
   return 1;
 }

@@ -81,8 +81,7 @@ void CIntelDDCDriver::CloseGlobalCache() {
 void CIntelDDCDriver::SetInterface() {
   if (interfaceTable_ == nullptr) return;
   void* cui = nullptr;
-  const HRESULT hr =
-      interfaceTable_->GetInterfaceFromGlobal(cookie_, igfx::kIidCuiExternal8, &cui);
+  const HRESULT hr = interfaceTable_->GetInterfaceFromGlobal(cookie_, igfx::kIidCuiExternal8, &cui);
   ReleaseCui();
   if (FAILED(hr) || cui == nullptr) {
     SdkPrint("[CIntelDriver::SetInterface] Failed to initialize Intel interface pointer\n");
