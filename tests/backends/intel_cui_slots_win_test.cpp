@@ -102,21 +102,22 @@ TEST(IntelCuiSlots, EveryMethodStandsAtItsPlaceInTheTable) {
   using Ramp = HRESULT(STDMETHODCALLTYPE*)(ICUIExternal8*, ULONG, ULONG, void*, ULONG*);
   EXPECT_EQ(CallSlot<Monitor>(cui, 3, BSTR{nullptr}, 0ul, &a, &b), 3);
   for (int slot : {4, 11, 43, 44}) {
-    EXPECT_EQ(CallSlot<Block>(cui, slot, &igfx::kEdidBlockGuid, ULONG{16}, static_cast<void*>(record),
-                              &a),
+    EXPECT_EQ(CallSlot<Block>(cui, slot, &igfx::kEdidBlockGuid, ULONG{16},
+                              static_cast<void*>(record), &a),
               slot);
   }
   EXPECT_EQ(CallSlot<Device>(cui, 12, BSTR{nullptr}, 0ul, &a, &b, &c), 12);
   EXPECT_EQ(CallSlot<Open>(cui, 13, 1ul, &a, &b), 13);
   EXPECT_EQ(CallSlot<Close>(cui, 14, 1ul), 14);
-  for (int slot : {15, 16, 17}) EXPECT_EQ(CallSlot<Mccs>(cui, slot, 1ul, 0x10ul, 2ul, &a, &b), slot);
+  for (int slot : {15, 16, 17})
+    EXPECT_EQ(CallSlot<Mccs>(cui, slot, 1ul, 0x10ul, 2ul, &a, &b), slot);
   EXPECT_EQ(CallSlot<Set>(cui, 18, 1ul, 0x10ul, 2ul, 50ul, &a), 18);
   EXPECT_EQ(CallSlot<Ramp>(cui, 26, 1ul, 1536ul, static_cast<void*>(record), &a), 26);
   for (int slot : {45, 46}) {
-    EXPECT_EQ(CallSlot<SizedBlock>(cui, slot, &igfx::kEdidBlockGuid, ULONG{16},
-                                   static_cast<void*>(record), ULONG{0}, static_cast<void*>(nullptr),
-                                   &a),
-              slot);
+    EXPECT_EQ(
+        CallSlot<SizedBlock>(cui, slot, &igfx::kEdidBlockGuid, ULONG{16},
+                             static_cast<void*>(record), ULONG{0}, static_cast<void*>(nullptr), &a),
+        slot);
   }
   std::vector<int> placeholders;
   for (int slot = 5; slot <= 42; ++slot) {
