@@ -267,6 +267,28 @@ LabAdlDisplayMap ReadAdlDisplayMap(LabJson j, const LabFile& lab) {
   return m;
 }
 
+LabIgfxFailure ReadIgfxFailure(LabJson j) {
+  LabIgfxFailure f;
+  if (!j.Has("method")) j.Fail("method", "missing");
+  j.Int32("method", &f.method);
+  if (f.method < 3 || f.method > 46) j.Fail("method", "expected a CUI method 3..46");
+  if (j.Has("monitor")) {
+    uint64_t id = 0;
+    j.Uint("monitor", 0xFFFFFFFFu, &id);
+    f.monitor = static_cast<int64_t>(id);
+  }
+  j.Int32("block", &f.block);
+  j.String("record", 8, &f.record);
+  if (!f.record.empty() && f.record != "edid" && f.record != "i2c")
+    j.Fail("record", "expected \"edid\" or \"i2c\"");
+  j.Int32("hresult", &f.hresult);
+  if (f.hresult == 0) j.Fail("hresult", "expected a non-zero HRESULT");
+  j.UintAs("error", &f.error, 0xFFFFFFFFu);
+  j.UintAs("times", &f.times, 1000000);
+  j.Finish();
+  return f;
+}
+
 LabGpu ReadGpu(LabJson j) {
   LabGpu g;
   j.String("vendor", 16, &g.vendor);
@@ -380,6 +402,7 @@ void ReadLab(const nlohmann::json& root, LabFile* lab) {
   lab->adlDisplayMapsGiven = j.Has("adl_display_maps");
   for (LabJson& m : j.Objects("adl_display_maps"))
     lab->adlDisplayMaps.push_back(ReadAdlDisplayMap(m, *lab));
+  for (LabJson& f : j.Objects("igfx_failures")) lab->igfxFailures.push_back(ReadIgfxFailure(f));
   const size_t monitors = lab->Monitors().size();
   for (LabJson& m : j.Objects("meters")) lab->meters.push_back(ReadMeter(m, monitors));
   for (LabJson& p : j.Objects("service_panels")) {

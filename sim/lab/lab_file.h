@@ -110,6 +110,19 @@ struct LabAdlFailure {
   uint32_t overcount = 0;
 };
 
+// One failure the Intel driver stand-in plays: calls of CUI method `method` whose arguments
+// match the fields that are set (-1 or empty: any) answer `hresult` (negative: a COM failure,
+// positive: a refusal) with the driver error code `error` instead.
+struct LabIgfxFailure {
+  int32_t method = 0;    // 3 .. 46
+  int64_t monitor = -1;  // the monitor id the call names (methods 3: none)
+  int32_t block = -1;    // EDID block number (EDID reads only)
+  std::string record;    // "edid" or "i2c": only calls with that data block; empty: any
+  int32_t hresult = static_cast<int32_t>(0x80004005u);  // E_FAIL
+  uint32_t error = 0;
+  uint32_t times = 0;  // only the first this many matching calls fail; 0: all of them
+};
+
 struct LabGpu {
   std::string vendor;  // "nvidia", "amd" or "intel"
   std::string name;
@@ -177,6 +190,7 @@ struct LabFile {
   std::vector<LabAdlFailure> adlFailures;        // "adl_failures"
   std::vector<LabAdlDisplayMap> adlDisplayMaps;  // "adl_display_maps"
   bool adlDisplayMapsGiven = false;
+  std::vector<LabIgfxFailure> igfxFailures;  // "igfx_failures"
   // NVAPI calls that fail, by interface id: the status the stand-in answers instead.
   std::map<uint32_t, int32_t> nvapiFailures;
   LabColorspaceLibrary colorspaceLibrary;  // "colorspace_library"

@@ -171,6 +171,14 @@ TEST(LabFile, MalformedEntriesNameTheirField) {
       {R"~("meters": [)~", R"~("adl_failures": [{"entry": "ADL_X", "block": "one"}], "meters": [)~",
        "adl_failures[0].block:"},
       {R"~("id": 0)~", R"~("id": 0, "clone_group": 256)~", "gpus[0].outputs[0].clone_group:"},
+      {R"~("meters": [)~", R"~("igfx_failures": [{"method": 2}], "meters": [)~",
+       "igfx_failures[0].method:"},
+      {R"~("meters": [)~", R"~("igfx_failures": [{"hresult": 1}], "meters": [)~",
+       "igfx_failures[0].method: missing"},
+      {R"~("meters": [)~", R"~("igfx_failures": [{"method": 43, "record": "view"}], "meters": [)~",
+       "igfx_failures[0].record:"},
+      {R"~("meters": [)~", R"~("igfx_failures": [{"method": 44, "hresult": 0}], "meters": [)~",
+       "igfx_failures[0].hresult:"},
       {R"~("meters": [)~", R"~("nvapi_failures": [{"status": -1}], "meters": [)~",
        "nvapi_failures[0].id: missing"},
       {R"~("meters": [)~", R"~("nvapi_failures": [{"id": "0xFCABD23A"}], "meters": [)~",
@@ -256,8 +264,8 @@ TEST(LabFile, CloneGroupsAndNvapiFailures) {
 
 TEST(LabFile, ShippedLabsLoadAndPlay) {
   for (const char* name :
-       {"default", "amd", "intel", "two-monitors", "quarnel", "no-ddcci", "meter-failure",
-        "falling", "service", "service-qxr", "service-two-panels"}) {
+       {"default", "amd", "intel", "intel-two-monitors", "intel-no-ftm", "two-monitors", "quarnel",
+        "no-ddcci", "meter-failure", "falling", "service", "service-qxr", "service-two-panels"}) {
     LabFile lab;
     std::string error;
     ASSERT_TRUE(LoadLabFile(SourcePath(std::string("sim/labs/") + name + ".json"), &lab, &error))
@@ -373,6 +381,33 @@ TEST(LabFile, AdlColourStateAndDisplayMaps) {
     EXPECT_FALSE(ParseLabFile(Replace(amd, c.from, c.to), &lab, &error)) << c.field;
     EXPECT_EQ(0u, error.find(c.field)) << "got: " << error;
   }
+}
+
+TEST(LabFile, IgfxFailuresNameTheMethodAndTheCallsTheyHit) {
+  const std::string text =
+      Replace(kLab, R"~("meters": [)~",
+              R"~("igfx_failures": [{"method": 43, "monitor": "0x101", "block": 1, "record": "edid",
+                                     "hresult": 1, "error": 9, "times": 2},
+                                    {"method": 44}], "meters": [)~");
+  LabFile lab;
+  std::string error;
+  ASSERT_TRUE(ParseLabFile(text, &lab, &error)) << error;
+  ASSERT_EQ(2u, lab.igfxFailures.size());
+  const LabIgfxFailure& f = lab.igfxFailures[0];
+  EXPECT_EQ(43, f.method);
+  EXPECT_EQ(0x101, f.monitor);
+  EXPECT_EQ(1, f.block);
+  EXPECT_EQ("edid", f.record);
+  EXPECT_EQ(1, f.hresult);
+  EXPECT_EQ(9u, f.error);
+  EXPECT_EQ(2u, f.times);
+  const LabIgfxFailure& any = lab.igfxFailures[1];
+  EXPECT_EQ(-1, any.monitor);
+  EXPECT_EQ(-1, any.block);
+  EXPECT_EQ("", any.record);
+  EXPECT_EQ(static_cast<int32_t>(0x80004005u), any.hresult) << "E_FAIL";
+  EXPECT_EQ(0u, any.error);
+  EXPECT_EQ(0u, any.times);
 }
 
 TEST(LabFile, MissingFileIsAnError) {
