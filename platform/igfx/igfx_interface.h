@@ -29,6 +29,9 @@ constexpr GUID kI2cTransferGuid = {
 // {6AB2DFDE-DC65-449C-9714-AA43E3C66158}
 constexpr GUID kMccsCapabilityGuid = {
     0x6AB2DFDE, 0xDC65, 0x449C, {0x97, 0x14, 0xAA, 0x43, 0xE3, 0xC6, 0x61, 0x58}};
+// {F64A0177-1CBC-46D8-9982-85FD1D59B9B1}
+constexpr GUID kCscBlockGuid = {
+    0xF64A0177, 0x1CBC, 0x46D8, {0x99, 0x82, 0x85, 0xFD, 0x1D, 0x59, 0xB9, 0xB1}};
 
 // The COM global interface table: its class and interface.
 // {00000323-0000-0000-C000-000000000046}

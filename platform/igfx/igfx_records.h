@@ -82,6 +82,28 @@ static_assert(offsetof(MccsCapabilityQuery, count) == 28 &&
                   offsetof(MccsCapabilityQuery, values) == 1052,
               "MccsCapabilityQuery field offsets");
 
+// Colour-space-conversion record: the display's two 3 x 3 matrices (row-major floats), read
+// with method 43 and written with method 44. A read answers with the second matrix.
+struct CscRecord {
+  static constexpr size_t kMatrixValues = 9;
+  uint32_t bEnable;
+  uint32_t ulReserved;  // the monitor id
+  float firstMatrix[kMatrixValues];
+  float secondMatrix[kMatrixValues];
+  uint8_t matrixFlag;  // CSCmatrix.flag
+  uint8_t reserved[3];
+  uint32_t dwIsSupported;
+  uint32_t dwFlag;
+};
+static_assert(sizeof(CscRecord) == 92, "CscRecord is 92 bytes");
+static_assert(offsetof(CscRecord, firstMatrix) == 8 && offsetof(CscRecord, secondMatrix) == 44 &&
+                  offsetof(CscRecord, matrixFlag) == 80 &&
+                  offsetof(CscRecord, dwIsSupported) == 84 && offsetof(CscRecord, dwFlag) == 88,
+              "CscRecord field offsets");
+
+// The gamma ramp of method 26: 256 red, 256 green, 256 blue unsigned 16-bit values.
+constexpr size_t kGammaRampBytes = 1536;
+
 // The value size of a VCP code in the MCCS methods: 3 bytes for 0xAC and 0xC8, else 2.
 constexpr uint32_t MccsValueSize(uint32_t code) { return code == 0xAC || code == 0xC8 ? 3 : 2; }
 

@@ -27,6 +27,7 @@ SimIgfx::Block BlockOf(const GUID* block) {
   if (block == nullptr) return SimIgfx::Block::kOther;
   if (IsEqualGUID(*block, igfx::kEdidBlockGuid)) return SimIgfx::Block::kEdid;
   if (IsEqualGUID(*block, igfx::kI2cTransferGuid)) return SimIgfx::Block::kI2c;
+  if (IsEqualGUID(*block, igfx::kCscBlockGuid)) return SimIgfx::Block::kCsc;
   return SimIgfx::Block::kOther;
 }
 
@@ -143,8 +144,12 @@ class CuiObject final : public ICUIExternal8 {
   HRESULT STDMETHODCALLTYPE Placeholder23() override { return Result(sim_.NotPlayed(23)); }
   HRESULT STDMETHODCALLTYPE Placeholder24() override { return Result(sim_.NotPlayed(24)); }
   HRESULT STDMETHODCALLTYPE Placeholder25() override { return Result(sim_.NotPlayed(25)); }
-  HRESULT STDMETHODCALLTYPE SetGammaRamp(ULONG, ULONG, void*, ULONG*) override {
-    return Result(sim_.NotPlayed(igfx::method::kSetGammaRamp));
+  HRESULT STDMETHODCALLTYPE SetGammaRamp(ULONG monitorId, ULONG size, void* ramp,
+                                         ULONG* error) override {
+    uint32_t e = 0;
+    const int32_t hr = sim_.SetGammaRamp(monitorId, size, ramp, error != nullptr ? &e : nullptr);
+    if (error != nullptr) *error = e;
+    return Result(hr);
   }
   HRESULT STDMETHODCALLTYPE Placeholder27() override { return Result(sim_.NotPlayed(27)); }
   HRESULT STDMETHODCALLTYPE Placeholder28() override { return Result(sim_.NotPlayed(28)); }

@@ -42,9 +42,33 @@ const char* BlockName(SimIgfx::Block block) {
       return "edid";
     case SimIgfx::Block::kI2c:
       return "i2c";
+    case SimIgfx::Block::kCsc:
+      return "csc";
     default:
       return "other";
   }
+}
+
+// The identity in both matrices, enabled and supported: a monitor's conversion before a write.
+igfx::CscRecord IdentityCsc(uint32_t monitorId) {
+  igfx::CscRecord record{};
+  record.bEnable = 1;
+  record.ulReserved = monitorId;
+  for (size_t i = 0; i < igfx::CscRecord::kMatrixValues; i += 4) {
+    record.firstMatrix[i] = 1.0f;
+    record.secondMatrix[i] = 1.0f;
+  }
+  record.matrixFlag = 1;
+  record.dwIsSupported = 1;
+  record.dwFlag = 1;
+  return record;
+}
+
+std::string CscFields(const igfx::CscRecord& r) {
+  return "enable=" + std::to_string(r.bEnable) + " reserved=" + Hex32(r.ulReserved) +
+         " matrix_flag=" + std::to_string(r.matrixFlag) +
+         " supported=" + std::to_string(r.dwIsSupported) + " flag=" + std::to_string(r.dwFlag) +
+         " record=" + TraceHex(reinterpret_cast<const uint8_t*>(&r), sizeof(r), sizeof(r));
 }
 
 }  // namespace
@@ -96,6 +120,7 @@ void SimIgfx::BuildAdapters(const LabFile& lab) {
       m.id = base + o.id;
       m.lab = o.monitor;
       m.ddc = std::make_unique<SimMonitor>(o.monitor);
+      m.csc = IdentityCsc(m.id);
       for (const LabVcpEntry& e : o.monitor.vcp) m.vcp[e.code] = e;
       if (m.vcp.count(0xDF) == 0) {
         LabVcpEntry version;
@@ -246,6 +271,33 @@ int32_t SimIgfx::TransferI2c(igfx::I2cTransferRequest* r, bool write, uint32_t* 
   return Finish(call, detail + " data=" + TraceHex(r->data, r->dataLength), sim_igfx::kOk, error);
 }
 
+int32_t SimIgfx::TransferCsc(igfx::CscRecord* record, bool write, uint32_t* error) {
+  const Call call{write ? igfx::method::kWriteBlock : igfx::method::kReadBlock,
+                  write ? "WriteBlock" : "ReadBlock", record->ulReserved, -1, "csc"};
+  if (write) {
+    if (const LabIgfxFailure* f = Fails(call)) {
+      *error = f->error;
+      return Finish(call, CscFields(*record) + " FAILED", f->hresult, error);
+    }
+  } else if (const LabIgfxFailure* f = Fails(call)) {
+    *error = f->error;
+    return Finish(call, "FAILED", f->hresult, error);
+  }
+  Monitor* m = FindMonitor(record->ulReserved);
+  if (m == nullptr) {
+    *error = sim_igfx::kNoSuchMonitor;
+    return Finish(call, "no such monitor", sim_igfx::kInvalidArg, error);
+  }
+  *error = 0;
+  if (write) {
+    m->csc = *record;
+    m->csc.dwIsSupported = 1;
+    return Finish(call, CscFields(*record), sim_igfx::kOk, error);
+  }
+  *record = m->csc;
+  return Finish(call, CscFields(*record), sim_igfx::kOk, error);
+}
+
 int32_t SimIgfx::ReadBlock(Block block, uint32_t size, void* record, uint32_t* error) {
   std::lock_guard<std::mutex> lock(mutex_);
   Call call{igfx::method::kReadBlock, "ReadBlock", -1, -1, BlockName(block)};
@@ -261,6 +313,11 @@ int32_t SimIgfx::ReadBlock(Block block, uint32_t size, void* record, uint32_t* e
       return Refuse(call, "size " + std::to_string(size) + " is not 156", sim_igfx::kInvalidArg);
     return TransferI2c(static_cast<igfx::I2cTransferRequest*>(record), false, error);
   }
+  if (block == Block::kCsc) {
+    if (size != sizeof(igfx::CscRecord))
+      return Refuse(call, "size " + std::to_string(size) + " is not 92", sim_igfx::kInvalidArg);
+    return TransferCsc(static_cast<igfx::CscRecord*>(record), false, error);
+  }
   return Finish(call, "not played", sim_igfx::kNotImplemented);
 }
 
@@ -269,6 +326,11 @@ int32_t SimIgfx::WriteBlock(Block block, uint32_t size, void* record, uint32_t* 
   Call call{igfx::method::kWriteBlock, "WriteBlock", -1, -1, BlockName(block)};
   if (!loaded_) return Finish(call, "no lab", sim_igfx::kFail);
   if (record == nullptr || error == nullptr) return Refuse(call, "no record", sim_igfx::kPointer);
+  if (block == Block::kCsc) {
+    if (size != sizeof(igfx::CscRecord))
+      return Refuse(call, "size " + std::to_string(size) + " is not 92", sim_igfx::kInvalidArg);
+    return TransferCsc(static_cast<igfx::CscRecord*>(record), true, error);
+  }
   if (block != Block::kI2c) return Finish(call, "not played", sim_igfx::kNotImplemented);
   if (size != sizeof(igfx::I2cTransferRequest))
     return Refuse(call, "size " + std::to_string(size) + " is not 156", sim_igfx::kInvalidArg);
@@ -360,6 +422,32 @@ int32_t SimIgfx::SetMccs(uint32_t handle, uint32_t code, uint32_t size, uint32_t
   found->current = static_cast<uint16_t>(value);
   *error = 0;
   return Finish(call, detail, sim_igfx::kOk, error);
+}
+
+int32_t SimIgfx::SetGammaRamp(uint32_t monitorId, uint32_t size, const void* ramp,
+                              uint32_t* error) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const Call call{igfx::method::kSetGammaRamp, "SetGammaRamp", monitorId};
+  const std::string detail = "size=" + std::to_string(size);
+  if (!loaded_) return Finish(call, detail + " no lab", sim_igfx::kFail);
+  if (ramp == nullptr || error == nullptr)
+    return Refuse(call, detail + " no ramp", sim_igfx::kPointer);
+  if (size != igfx::kGammaRampBytes)
+    return Refuse(call, detail + " is not 1536", sim_igfx::kInvalidArg);
+  const auto* bytes = static_cast<const uint8_t*>(ramp);
+  const std::string traced = detail + " ramp=" + TraceHex(bytes, size, size);
+  if (const LabIgfxFailure* f = Fails(call)) {
+    *error = f->error;
+    return Finish(call, traced + " FAILED", f->hresult, error);
+  }
+  Monitor* m = FindMonitor(monitorId);
+  if (m == nullptr) {
+    *error = sim_igfx::kNoSuchMonitor;
+    return Finish(call, traced + " no such monitor", sim_igfx::kInvalidArg, error);
+  }
+  m->ramp.assign(bytes, bytes + size);
+  *error = 0;
+  return Finish(call, traced, sim_igfx::kOk, error);
 }
 
 int32_t SimIgfx::NotPlayed(int method) {

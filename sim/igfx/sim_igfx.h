@@ -38,7 +38,7 @@ constexpr uint32_t kDeviceType = 2;
 class SimIgfx {
  public:
   // The data block a call names, told apart by its GUID in the COM face.
-  enum class Block { kEdid, kI2c, kOther };
+  enum class Block { kEdid, kI2c, kCsc, kOther };
   using Complain = void (*)(const std::string& line);
   explicit SimIgfx(Complain complain);
 
@@ -55,6 +55,8 @@ class SimIgfx {
   int32_t GetMccs(int method, uint32_t handle, uint32_t code, uint32_t size, uint32_t* value,
                   uint32_t* error);
   int32_t SetMccs(uint32_t handle, uint32_t code, uint32_t size, uint32_t value, uint32_t* error);
+  // Method 26: the monitor's gamma ramp (`size` 1536 bytes), kept and traced whole.
+  int32_t SetGammaRamp(uint32_t monitorId, uint32_t size, const void* ramp, uint32_t* error);
   // A method the stand-in does not play: traced, E_NOTIMPL.
   int32_t NotPlayed(int method);
 
@@ -64,6 +66,8 @@ class SimIgfx {
     LabMonitor lab;
     std::unique_ptr<SimMonitor> ddc;
     std::map<uint8_t, LabVcpEntry> vcp;  // MCCS view of the VCP table, changed by sets
+    igfx::CscRecord csc{};               // the last conversion record written (identity first)
+    std::vector<uint8_t> ramp;           // the last ramp of method 26; empty before one
   };
   struct Adapter {
     std::vector<Monitor> monitors;
@@ -86,6 +90,8 @@ class SimIgfx {
   // The VCP entry of a code asked with its value size; null for an unknown code or size.
   static LabVcpEntry* Entry(Monitor* m, uint32_t code, uint32_t size);
   int32_t ReadEdid(igfx::EdidBlockRequest* request, uint32_t* error);
+  // The conversion record of a read (method 43) or a write (method 44).
+  int32_t TransferCsc(igfx::CscRecord* record, bool write, uint32_t* error);
   int32_t TransferI2c(igfx::I2cTransferRequest* request, bool write, uint32_t* error);
   void BuildAdapters(const LabFile& lab);
 

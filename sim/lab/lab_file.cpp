@@ -279,8 +279,8 @@ LabIgfxFailure ReadIgfxFailure(LabJson j) {
   }
   j.Int32("block", &f.block);
   j.String("record", 8, &f.record);
-  if (!f.record.empty() && f.record != "edid" && f.record != "i2c")
-    j.Fail("record", "expected \"edid\" or \"i2c\"");
+  if (!f.record.empty() && f.record != "edid" && f.record != "i2c" && f.record != "csc")
+    j.Fail("record", "expected \"edid\", \"i2c\" or \"csc\"");
   j.Int32("hresult", &f.hresult);
   if (f.hresult == 0) j.Fail("hresult", "expected a non-zero HRESULT");
   j.UintAs("error", &f.error, 0xFFFFFFFFu);

@@ -117,7 +117,7 @@ struct LabIgfxFailure {
   int32_t method = 0;    // 3 .. 46
   int64_t monitor = -1;  // the monitor id the call names (methods 3: none)
   int32_t block = -1;    // EDID block number (EDID reads only)
-  std::string record;    // "edid" or "i2c": only calls with that data block; empty: any
+  std::string record;    // "edid", "i2c" or "csc": only calls with that data block; empty: any
   int32_t hresult = static_cast<int32_t>(0x80004005u);  // E_FAIL
   uint32_t error = 0;
   uint32_t times = 0;  // only the first this many matching calls fail; 0: all of them

@@ -5,9 +5,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 #include "colorengine/vendor/ati_color_math_display.h"
 #include "colorengine/vendor/records/vendor_gamut_record.h"
@@ -15,8 +13,8 @@
 #include "sdk/backends/amd/amd_driver.h"
 #include "sdk/backends/amd/color/amd_gamut_record.h"
 #include "sdk/backends/amd/color/amd_regamma.h"
-#include "sdk/gdi_ramp_table.h"
 #include "tests/backends/amd_test_lab_win.h"
+#include "tests/backends/color_lab_support_win.h"
 #include "tests/backends/one_space_source_win.h"
 
 namespace {
@@ -39,21 +37,9 @@ bool Contains(const std::string& line, const std::string& part) {
   return line.find(part) != std::string::npos;
 }
 
-// The hex bytes of a "name=" field of a trace line.
-std::vector<uint8_t> BytesOf(const std::string& line, const std::string& name) {
-  std::vector<uint8_t> bytes;
-  const size_t at = line.find(" " + name + "=");
-  if (at == std::string::npos) return bytes;
-  std::istringstream in(line.substr(at + name.size() + 2));
-  std::string hex;
-  while (in >> hex && hex.size() == 2 && hex.find('=') == std::string::npos)
-    bytes.push_back(static_cast<uint8_t>(std::strtoul(hex.c_str(), nullptr, 16)));
-  return bytes;
-}
-
 // The ramp of a traced re-gamma record (its bytes 4 to 1539).
 std::vector<uint16_t> RampOf(const std::string& line) {
-  const std::vector<uint8_t> bytes = BytesOf(line, "record");
+  const std::vector<uint8_t> bytes = TraceFieldBytes(line, "record");
   std::vector<uint16_t> ramp;
   for (size_t i = 4; i + 1 < bytes.size() && i < 1540; i += 2)
     ramp.push_back(static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8));
@@ -90,17 +76,8 @@ std::string GamutText(const VendorGamutRecord& record) {
   return text.str();
 }
 
-// GDI ramps written while a test runs.
-std::vector<std::vector<uint16_t>>* g_gdiRamps;
-
 class AmdColorLabTest : public AmdLabTest {
  protected:
-  void SetUp() override {
-    AmdLabTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    g_gdiRamps = &gdiRamps_;
-  }
-
   // LoadLib of `driver` and the display under 0x00010001.
   CAMDDisplay* LoadFirstDisplay(CAMDEnumDriver* driver) {
     EXPECT_EQ(driver->LoadLib(), 1);
@@ -123,20 +100,9 @@ class AmdColorLabTest : public AmdLabTest {
     return lines.empty() ? std::string() : lines.back();
   }
 
-  static GdiRampTable RecordingGdi() {
-    GdiRampTable gdi = GdiRampSeam().Real();
-    gdi.createDc = [](const char*) -> void* { return g_gdiRamps; };
-    gdi.deleteDc = [](void*) {};
-    gdi.setDeviceGammaRamp = [](void*, const uint16_t* ramp) {
-      g_gdiRamps->emplace_back(ramp, ramp + 768);
-      return 1;
-    };
-    return gdi;
-  }
-
   CAMDDriver driver_;
-  std::vector<std::vector<uint16_t>> gdiRamps_;
-  ScopedReplacement<GdiRampTable> gdi_{GdiRampSeam(), RecordingGdi()};
+  ScopedGdiRampRecorder gdi_;
+  ScopedGdiRampRecorder::Ramps& gdiRamps_ = gdi_.Written();
   // The data source of every display while a test runs: one colour space.
   ScopedOneSpaceSource source_{
       {"Warm", WarmSpace(), {0.65f, 0.33f, 0.30f, 0.61f, 0.15f, 0.06f, 0.3134f, 0.3291f}}};
@@ -166,7 +132,7 @@ TEST_F(AmdColorLabTest, AResampledIdentityRampSendsTheSrgbEncodingInTheR1Record)
       EXPECT_TRUE(sent[256 * c + i] <= exact + 1e-6 && sent[256 * c + i] > exact - 1) << c << i;
     }
   }
-  const std::vector<uint8_t> record = BytesOf(line, "record");
+  const std::vector<uint8_t> record = TraceFieldBytes(line, "record");
   ASSERT_EQ(record.size(), 1600u);
   for (size_t i = 1540; i < record.size(); ++i) EXPECT_EQ(record[i], 0) << i;
 
@@ -343,7 +309,7 @@ TEST_F(AmdColorLabTest, TheReGammaRecordOperations) {
   EXPECT_EQ(display->SetDisplayReGamma(&ramp), 0);
   const std::string line = Last("ADL_Display_Regamma_Set");
   EXPECT_TRUE(Contains(line, " feature=16 ramp=[0]0,1,2 ") && Contains(line, " status=0")) << line;
-  EXPECT_EQ(BytesOf(line, "record").size(), 1588u);
+  EXPECT_EQ(TraceFieldBytes(line, "record").size(), 1588u);
   GammaRampRecord read{};
   EXPECT_EQ(display->GetDisplayReGamma(&read), 0);
   EXPECT_EQ(RampOf(read.ramp), RampOf(ramp.ramp));
@@ -358,7 +324,7 @@ TEST_F(AmdColorLabTest, TheReGammaRecordOperations) {
   int length = 1600;
   EXPECT_EQ(driver_.SetDisplayReGammaR1(display, reinterpret_cast<uint8_t*>(&r1), &length), 1);
   EXPECT_EQ(r1.feature, 7);
-  const std::vector<uint8_t> sent = BytesOf(Last("ADL_Display_RegammaR1_Set"), "record");
+  const std::vector<uint8_t> sent = TraceFieldBytes(Last("ADL_Display_RegammaR1_Set"), "record");
   ASSERT_EQ(sent.size(), 1600u);
   EXPECT_EQ(sent[0], 16);
   EXPECT_EQ(sent[1599], 0xAB);

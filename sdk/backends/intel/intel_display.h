@@ -1,7 +1,7 @@
 // CIntelDisplay: the display object of the Intel back-end. It keeps its port record, answers
 // PnP id, EDID-byte and serial questions from the EDID copy in it and forwards DDC/CI
-// transfers to its back-end. The colour operations arrive with the Intel colour engine; until
-// then they return 0.
+// transfers to its back-end. Its colour mathematics is the Intel colour engine; it applies
+// colour through the back-end's conversion matrices and gamma ramp (intel_display_color_win.cpp).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 
 #include "sdk/display.h"
 #include "sdk/port_records.h"
+
+class CIntelNODDCDriver;
 
 class CIntelDisplay : public CDisplay {
  public:
@@ -38,22 +40,36 @@ class CIntelDisplay : public CDisplay {
   int GetPortInfo(PortInfoHolder* holder) override;
   int ResetDisplayGamut(int enable) override;
 
-  // Colour: not yet.
-  int InitColorMath(int) override { return 0; }
-  int ReinitColorMath(int) override { return 0; }
-  int SetColorSpace(const char*) override { return 0; }
-  int RestoreGammaRamp() override { return 0; }
-  int SetDisplayGamutAndWhitePoint(VendorGamutRecord*) override { return 0; }
-  int GetDisplayGamutAndWhitePoint(VendorGamutRecord*) override { return 0; }
+  // Colour. Colour mode 0 applies a colour space's correction and ramp, 1 only the ramp, 2 the
+  // correction and (as well) the ramp. The operations that use the colour engine give 0 until
+  // InitColorMath made it; those of the back-end's colour part give 0 on a back-end without one.
+  int InitColorMath(int colorMode) override;
+  int ReinitColorMath(int colorMode) override;
+  int SetColorSpace(const char* name) override;
+  int RestoreGammaRamp() override;
+  // The back-end's second matrix (36 bytes) at the start of the buffer; at most *length (and
+  // 8192) bytes come back, *length their count.
+  int GetDisplayGamut(uint8_t* buffer, int* length) override;
+  // A 92-byte conversion block to the back-end.
+  int SetDisplayGamut(uint8_t* buffer, int length) override;
+  // The vendor record's bytes 12 to 103 as the conversion block sent, or read (a read gives the
+  // second matrix at 12 to 47, then zeros).
+  int SetDisplayGamutAndWhitePoint(VendorGamutRecord* record) override;
+  int GetDisplayGamutAndWhitePoint(VendorGamutRecord* record) override;
   int GetDisplayReGamma(void*) override { return 0; }
   int SetDisplayReGamma(void*) override { return 0; }
   int GetDisplayReGammaR1(void*) override { return 0; }
   int SetDisplayReGammaR1(void*, int) override { return 0; }
-  int SetGammaRamp(const GammaRampRecord*, int) override { return 0; }
-  int ApplyDisplayPrimaries(const double*, int) override { return 0; }
-  int SelectColorSpace(std::string) override { return 0; }
+  // The ramp through the splines, then to the back-end; 0 whatever the back-end did.
+  int SetGammaRamp(const GammaRampRecord* record, int unused) override;
+  int ResetColor() override;
+  // The 3 x 3 matrix (9 doubles) through the engine's vendor record to the back-end.
+  int ApplyDisplayPrimaries(const double* matrix, int unused) override;
+  int SelectColorSpace(std::string name) override;
 
  private:
+  // The back-end's colour part, or null when it has none.
+  CIntelNODDCDriver* ColorDriver();
   // The caller's bytes to a back-end write; the back-end's result.
   int Forward(int (CDriver::*operation)(CDisplay*, std::string*), uint8_t* buffer, int* length);
 

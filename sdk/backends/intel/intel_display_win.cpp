@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "sdk/backends/gpu_display_ops.h"
 #include "sdk/backends/intel/intel_display.h"
 #include "sdk/driver.h"
 #include "sdk/edid/pnp_id.h"
@@ -95,19 +96,11 @@ int CIntelDisplay::GetData(uint8_t* buffer, int* length) {
 }
 
 int CIntelDisplay::SetViewClone(uint8_t* buffer, int length) {
-  if (buffer == nullptr || length < 0 || GetDriver() == nullptr) return 0;
-  std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length));
-  return GetDriver()->SetViewClone(this, &bytes) != 0 ? 1 : 0;
+  return ForwardSetViewClone(this, buffer, length);
 }
 
 int CIntelDisplay::GetViewClone(uint8_t* buffer, int length) {
-  if (buffer == nullptr || length < 0 || GetDriver() == nullptr) return 0;
-  std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length));
-  const int result = GetDriver()->GetViewClone(this, &bytes);
-  std::memcpy(
-      buffer, bytes.data(),
-      bytes.size() < static_cast<size_t>(length) ? bytes.size() : static_cast<size_t>(length));
-  return result != 0 ? 1 : 0;
+  return ForwardGetViewClone(this, buffer, length);
 }
 
 int CIntelDisplay::ResetDisplayGamut(int enable) {
