@@ -303,6 +303,35 @@ def nv_seeds():
     }
 
 
+def vendor_frame_seeds():
+    # Options (bit 0: AMD, bit 1: with checksum), a driver's count and a read size (little
+    # endian), then the message.
+    def case(options, count, requested, message):
+        return bytes([options]) + struct.pack("<HH", count, requested) + bytes(message)
+
+    get_vcp = [0x51, 0x82, 0x01, 0x10]
+    set_vcp = [0x51, 0x84, 0x03, 0x10, 0x00, 0x32]
+    return {
+        "intel-get-vcp": case(0, 11, 11, get_vcp),
+        "intel-count-above-read": case(0, 200, 12, set_vcp[1:]),
+        "intel-largest": case(0, 131, 131, [0x51] + [0x20] * 130),
+        "amd-get-vcp-checksum": case(3, 0, 0, get_vcp),
+        "amd-addressed": case(3, 0, 0, [0x6E, 0x51, 0x82, 0x01, 0xDF]),
+        "amd-no-checksum": case(1, 0, 0, [0x6E] + set_vcp[1:]),
+    }
+
+
+def port_list_seeds():
+    # The meter SDK's list: serial, blank, type code, per meter.
+    return {
+        "one-meter": b"J1000123 59",
+        "two-meters": b"J1000123 59\nK2000456 67\n",
+        "type-twice": b"A 59 B 59 C",
+        "signs-and-letters": b"X -7 Y +61 Z 5x",
+        "nul-inside": b"J1 59\0K2 67",
+    }
+
+
 def capstring_seeds():
     # The text of a cache slot as the parser reads it.
     texts = {
@@ -346,6 +375,8 @@ TARGETS = {
     "color_engine_rules_fuzz": engine_rules_seeds,
     "color_table_fuzz": color_table_seeds,
     "service_wire_fuzz": service_seeds,
+    "vendor_ddc_frame_fuzz": vendor_frame_seeds,
+    "sensor_port_list_fuzz": port_list_seeds,
 }
 
 
