@@ -1,5 +1,6 @@
-// What the display classes of the GPU back-ends do alike: the view-clone operations, which hand
-// the caller's bytes to the back-end as a string, and the start of the vendor's colour engine.
+// What the display classes of the GPU back-ends do alike: DDC/CI transfers and the view-clone
+// operations, which hand the caller's bytes to the back-end as a string, the copy of the vendor's
+// port record, and the start of the vendor's colour engine.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +12,40 @@
 #include "colorengine/color_math_display.h"
 #include "sdk/display.h"
 #include "sdk/driver.h"
+#include "sdk/port_records.h"
+
+// The back-end's `operation` (a DDC/CI send) with the caller's `*length` bytes; its result, or 0
+// without a back-end or a usable buffer.
+inline int ForwardBytes(CDisplay* display, int (CDriver::*operation)(CDisplay*, std::string*),
+                        uint8_t* buffer, int* length) {
+  CDriver* driver = display->GetDriver();
+  if (buffer == nullptr || length == nullptr || *length < 0 || driver == nullptr) return 0;
+  std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<size_t>(*length));
+  return (driver->*operation)(display, &bytes);
+}
+
+// A reply can be longer than asked for; the caller's buffer of `length` bytes takes only what
+// fits. The count copied.
+inline size_t CopyReplyBack(const std::string& reply, uint8_t* buffer, int length) {
+  const size_t n = std::min(reply.size(), static_cast<size_t>(length < 0 ? 0 : length));
+  std::memcpy(buffer, reply.data(), n);
+  return n;
+}
+
+// The vendor's port record from or into the holder; 0 without one.
+template <class Record>
+int CopyPortRecordIn(const PortInfoHolder* holder, Record* port) {
+  if (holder == nullptr || holder->record == nullptr) return 0;
+  std::memcpy(port, holder->record, sizeof(*port));
+  return 1;
+}
+
+template <class Record>
+int CopyPortRecordOut(const Record& port, PortInfoHolder* holder) {
+  if (holder == nullptr || holder->record == nullptr) return 0;
+  std::memcpy(holder->record, &port, sizeof(port));
+  return 1;
+}
 
 // The back-end's SetViewClone with the caller's bytes; 1 when it gave a non-zero result.
 inline int ForwardSetViewClone(CDisplay* display, uint8_t* buffer, int length) {

@@ -90,8 +90,6 @@ class CAMDDisplay : public CDisplay {
   // The R1 record of the ramp, copied or resampled, to the back-end; 0.
   int SendRampR1(const GammaRampRecord* ramp, bool resample);
   void SendRegammaR1(const adl::RegammaR1& record);
-  // The caller's bytes to a back-end write; the back-end's result.
-  int Forward(int (CDriver::*operation)(CDisplay*, std::string*), uint8_t* buffer, int* length);
 
   AMDPortInfo port_{};
 };

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "sdk/backends/amd/amd_display.h"
+#include "sdk/backends/gpu_display_ops.h"
 #include "sdk/driver.h"
 #include "sdk/edid/pnp_id.h"
 #include "sdk/system_utils.h"
@@ -63,23 +64,16 @@ int CAMDDisplay::GetEdid(uint8_t* buffer, int* length) {
   return 1;
 }
 
-int CAMDDisplay::Forward(int (CDriver::*operation)(CDisplay*, std::string*), uint8_t* buffer,
-                         int* length) {
-  if (buffer == nullptr || length == nullptr || *length < 0 || GetDriver() == nullptr) return 0;
-  std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<size_t>(*length));
-  return (GetDriver()->*operation)(this, &bytes);
-}
-
 int CAMDDisplay::SendCommand(uint8_t* buffer, int* length) {
-  return Forward(&CDriver::SendCommand, buffer, length);
+  return ForwardBytes(this, &CDriver::SendCommand, buffer, length);
 }
 
 int CAMDDisplay::SendCommandNoCrc(uint8_t* buffer, int* length) {
-  return Forward(&CDriver::SendCommandNoCrc, buffer, length);
+  return ForwardBytes(this, &CDriver::SendCommandNoCrc, buffer, length);
 }
 
 int CAMDDisplay::SendCommandRaw(uint8_t* buffer, int* length) {
-  return Forward(&CDriver::SendCommand, buffer, length);
+  return ForwardBytes(this, &CDriver::SendCommand, buffer, length);
 }
 
 int CAMDDisplay::GetData(uint8_t* buffer, int* length) {
@@ -88,9 +82,7 @@ int CAMDDisplay::GetData(uint8_t* buffer, int* length) {
   GetDriver()->GetData(this, &bytes);
   // A reply can be up to three bytes longer than asked for; the caller's buffer holds only
   // what it asked for.
-  const size_t n =
-      bytes.size() < static_cast<size_t>(*length) ? bytes.size() : static_cast<size_t>(*length);
-  std::memcpy(buffer, bytes.data(), n);
+  CopyReplyBack(bytes, buffer, *length);
   return 1;
 }
 
@@ -115,8 +107,7 @@ int CAMDDisplay::SetColorTemperatureSource(int which, int* value) {
 }
 
 int CAMDDisplay::SetPortInfo(PortInfoHolder* holder) {
-  if (holder == nullptr || holder->record == nullptr) return 0;
-  std::memcpy(&port_, holder->record, sizeof(port_));
+  if (!CopyPortRecordIn(holder, &port_)) return 0;
   ColorTemperatureSource() = kInitialColorTemperatureSource;
   if (GetDriver() != nullptr) {
     int source = ColorTemperatureSource();
@@ -125,8 +116,4 @@ int CAMDDisplay::SetPortInfo(PortInfoHolder* holder) {
   return 1;
 }
 
-int CAMDDisplay::GetPortInfo(PortInfoHolder* holder) {
-  if (holder == nullptr || holder->record == nullptr) return 0;
-  std::memcpy(holder->record, &port_, sizeof(port_));
-  return 1;
-}
+int CAMDDisplay::GetPortInfo(PortInfoHolder* holder) { return CopyPortRecordOut(port_, holder); }

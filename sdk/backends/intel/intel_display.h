@@ -70,8 +70,6 @@ class CIntelDisplay : public CDisplay {
  private:
   // The back-end's colour part, or null when it has none.
   CIntelNODDCDriver* ColorDriver();
-  // The caller's bytes to a back-end write; the back-end's result.
-  int Forward(int (CDriver::*operation)(CDisplay*, std::string*), uint8_t* buffer, int* length);
 
   IntelPortInfo port_{};
 };

@@ -65,23 +65,16 @@ int CIntelDisplay::GetEdid(uint8_t* buffer, int* length) {
   return 1;
 }
 
-int CIntelDisplay::Forward(int (CDriver::*operation)(CDisplay*, std::string*), uint8_t* buffer,
-                           int* length) {
-  if (buffer == nullptr || length == nullptr || *length < 0 || GetDriver() == nullptr) return 0;
-  std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<size_t>(*length));
-  return (GetDriver()->*operation)(this, &bytes);
-}
-
 int CIntelDisplay::SendCommand(uint8_t* buffer, int* length) {
-  return Forward(&CDriver::SendCommand, buffer, length);
+  return ForwardBytes(this, &CDriver::SendCommand, buffer, length);
 }
 
 int CIntelDisplay::SendCommandNoCrc(uint8_t* buffer, int* length) {
-  return Forward(&CDriver::SendCommand, buffer, length);
+  return ForwardBytes(this, &CDriver::SendCommand, buffer, length);
 }
 
 int CIntelDisplay::SendCommandRaw(uint8_t* buffer, int* length) {
-  return Forward(&CDriver::SendCommandRaw, buffer, length);
+  return ForwardBytes(this, &CDriver::SendCommandRaw, buffer, length);
 }
 
 int CIntelDisplay::GetData(uint8_t* buffer, int* length) {
@@ -89,9 +82,7 @@ int CIntelDisplay::GetData(uint8_t* buffer, int* length) {
   if (*length > 0) buffer[0] = kReadAddress;
   std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<size_t>(*length));
   GetDriver()->GetData(this, &bytes);
-  const size_t n =
-      bytes.size() < static_cast<size_t>(*length) ? bytes.size() : static_cast<size_t>(*length);
-  std::memcpy(buffer, bytes.data(), n);
+  CopyReplyBack(bytes, buffer, *length);
   return 1;
 }
 
@@ -107,14 +98,6 @@ int CIntelDisplay::ResetDisplayGamut(int enable) {
   return GetDriver() != nullptr ? GetDriver()->ResetDisplayGamut(this, enable) : 0;
 }
 
-int CIntelDisplay::SetPortInfo(PortInfoHolder* holder) {
-  if (holder == nullptr || holder->record == nullptr) return 0;
-  std::memcpy(&port_, holder->record, sizeof(port_));
-  return 1;
-}
+int CIntelDisplay::SetPortInfo(PortInfoHolder* holder) { return CopyPortRecordIn(holder, &port_); }
 
-int CIntelDisplay::GetPortInfo(PortInfoHolder* holder) {
-  if (holder == nullptr || holder->record == nullptr) return 0;
-  std::memcpy(holder->record, &port_, sizeof(port_));
-  return 1;
-}
+int CIntelDisplay::GetPortInfo(PortInfoHolder* holder) { return CopyPortRecordOut(port_, holder); }

@@ -80,8 +80,6 @@ class CNVDisplay : public CDisplay {
  private:
   // The base block through the back-end; false without one or when it refused.
   bool ReadBaseBlock(uint8_t* edid);
-  // The caller's bytes to a back-end write; its result.
-  int Forward(int (CDriver::*operation)(CDisplay*, std::string*), uint8_t* buffer, int* length);
 
   // The back-end's colour side, or null when it has none.
   CNVNODDCDriver* ColorDriver();

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "sdk/backends/gpu_display_ops.h"
 #include "sdk/backends/nvidia/nv_display.h"
 #include "sdk/driver.h"
 #include "sdk/edid/pnp_id.h"
@@ -76,19 +77,12 @@ int CNVDisplay::GetEdid(uint8_t* buffer, int* length) {
   return 1;
 }
 
-int CNVDisplay::Forward(int (CDriver::*operation)(CDisplay*, std::string*), uint8_t* buffer,
-                        int* length) {
-  if (buffer == nullptr || length == nullptr || *length < 0 || GetDriver() == nullptr) return 0;
-  std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<size_t>(*length));
-  return (GetDriver()->*operation)(this, &bytes);
-}
-
 int CNVDisplay::SendCommand(uint8_t* buffer, int* length) {
-  return Forward(&CDriver::SendCommand, buffer, length);
+  return ForwardBytes(this, &CDriver::SendCommand, buffer, length);
 }
 
 int CNVDisplay::SendCommandNoCrc(uint8_t* buffer, int* length) {
-  return Forward(&CDriver::SendCommandNoCrc, buffer, length);
+  return ForwardBytes(this, &CDriver::SendCommandNoCrc, buffer, length);
 }
 
 int CNVDisplay::SendCommandRaw(uint8_t* buffer, int* length) { return SendCommand(buffer, length); }
@@ -104,21 +98,10 @@ int CNVDisplay::GetData(uint8_t* buffer, int* length) {
   }
   // A reply can be up to three bytes longer than asked for; the caller's buffer holds only
   // what it asked for, and the length says how much of it the reply filled.
-  const size_t n =
-      bytes.size() < static_cast<size_t>(*length) ? bytes.size() : static_cast<size_t>(*length);
-  std::memcpy(buffer, bytes.data(), n);
-  *length = static_cast<int>(n);
+  *length = static_cast<int>(CopyReplyBack(bytes, buffer, *length));
   return 1;
 }
 
-int CNVDisplay::SetPortInfo(PortInfoHolder* holder) {
-  if (holder == nullptr || holder->record == nullptr) return 0;
-  std::memcpy(&port_, holder->record, sizeof(port_));
-  return 1;
-}
+int CNVDisplay::SetPortInfo(PortInfoHolder* holder) { return CopyPortRecordIn(holder, &port_); }
 
-int CNVDisplay::GetPortInfo(PortInfoHolder* holder) {
-  if (holder == nullptr || holder->record == nullptr) return 0;
-  std::memcpy(holder->record, &port_, sizeof(port_));
-  return 1;
-}
+int CNVDisplay::GetPortInfo(PortInfoHolder* holder) { return CopyPortRecordOut(port_, holder); }
