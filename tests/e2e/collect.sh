@@ -11,8 +11,10 @@
 #   --enum-exit N         expected exit code of "enum" (default 1)
 #   --exit N              expected exit code of "collect" and "ExitCode" (default 2)
 #   --exit-string TEXT    expected "ExitCodeString"; "none": the value must not exist
-#   --earlier yes|no|euc-folder  leave an earlier run's euc.dat and native.bin in the folder
-#                         first; euc-folder: the earlier native.bin and a folder named euc.dat
+#   --earlier yes|no|euc-folder|read-only  leave an earlier run's euc.dat and native.bin in the
+#                         folder first; euc-folder: the earlier native.bin and a folder named
+#                         euc.dat; read-only: both files without write permission (refused only
+#                         to a session that does not run as root)
 #   --euc-lines N|none|earlier|folder  "euc.dat" must hold the panel model's first N lines;
 #                         none: no file; earlier: the earlier run's file, untouched; folder: the
 #                         folder of --earlier euc-folder, still there and empty
@@ -131,6 +133,12 @@ case "$earlier" in
   euc-folder)
     mkdir -p "$out_dir/euc.dat"
     printf '%s' "$earlier_native" >"$out_dir/native.bin" ;;
+  read-only)
+    [ "$(id -u)" != 0 ] || fail "--earlier read-only needs a session that does not run as root"
+    mkdir -p "$out_dir"
+    printf '%s' "$earlier_euc" >"$out_dir/euc.dat"
+    printf '%s' "$earlier_native" >"$out_dir/native.bin"
+    chmod a-w "$out_dir/euc.dat" "$out_dir/native.bin" ;;
 esac
 [ "$registry_edid" = lab ] || [ "$registry_edid" = other ] || fail "--registry-edid $registry_edid"
 [ "$registry_edid" = lab ] || edid_of_another_monitor || fail "could not change the registry EDID"

@@ -31,8 +31,18 @@ eval "row_options=($(echo "$row_line" | cut -d'|' -f4-))"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/jx-fault-row.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# Wine lets root write read-only files: a row that needs them refused runs its session as the
+# unprivileged lab user (scripts/setup.sh makes it), with a home and session folder of its own.
+as_user=()
+if [ "$(id -u)" = 0 ] && printf '%s\n' "${row_options[@]}" | grep -qx read-only; then
+  user=${JX_LAB_USER:-jxlab}
+  id "$user" >/dev/null 2>&1 || { echo "fault-row: no user $user (run scripts/setup.sh)" >&2; exit 2; }
+  chmod 755 "$work"
+  mkdir -p "$work/home" && chown "$user" "$work/home"
+  as_user=(runuser -u "$user" -- env HOME="$work/home" JX_SESSION_ROOT="$work/home/sessions")
+fi
 derived="$work/$lab-$row.json"
 python3 "$here/derive-lab.py" "$root/sim/labs/$base" "$derived" "$lab-$row" "${setting_words[@]}" || exit 2
 echo "fault-row: $row on $lab: $base${settings:+ with $settings}"
-"$root/scripts/lab-session.sh" --lab "$derived" -- \
+"${as_user[@]}" "$root/scripts/lab-session.sh" --lab "$derived" -- \
   "$here/collect.sh" "$jx" "$pilot" "$labcheck" "${lab_options[@]}" "${row_options[@]}"
