@@ -5,7 +5,10 @@
 #   - the time of a trivial Windows program started the same way (Wine's cmd /c exit, median of
 #     five starts),
 #   - the waits the measurement must make: 61 patches of 125 ms plus the lab meter's
-#     integration delay per reading,
+#     integration delay per reading, and the fixed waits the GPU back-end makes on the way (its
+#     DDC/CI transfers during the enum and collect runs, counted in the stand-ins' trace: 100 ms
+#     before each framed NVIDIA write, 100 ms before each AMD read, 20 ms after each Intel I2C
+#     write, as the probes make them),
 #   - the overhead ratio: (collect - trivial start) / required waits,
 #   - the measurement ratio: (start click, as the pilot printed it, to the last reading, the
 #     modification time of "native.bin") / required waits.
@@ -33,15 +36,25 @@ scripts/lab-session.sh --lab "$lab" -- bash -c '
   trivial_ms=$(printf "%s\n" "${trivial[@]}" | sort -n | sed -n 3p)
   integration=$(timeout 60 "$wine" "$root/build/win64/sim/labcheck/labcheck.exe" integration "$JX_LAB_FILE" \
                 </dev/null | tr -d "\r")
+  export JX_TRACE="Z:${JX_SESSION_DIR//\//\\}\\trace.txt"
+  : >"$JX_SESSION_DIR/trace.txt"
   results=$("$root/scripts/lab-collect.sh") || { echo "bench-collect: the collect run failed: $results" >&2; exit 1; }
   field() { echo "$results" | sed -n "s/^$1=//p"; }
   collect_ms=$(field collect_ms)
-  waits_ms=$((61 * (125 + integration)))
+  trace=$(tr -d "\r" <"$JX_SESSION_DIR/trace.txt")
+  count() { echo "$trace" | grep -c -E "$1"; }
+  nv_writes=$(count "^nvapi I2CWrite .* reg=51 ")
+  amd_reads=$(count "^adl ADL_Display_DDCBlockAccess_Get .* send=6F ")
+  intel_writes=$(count "^igfx WriteBlock i2c ")
+  vendor_ms=$((100 * nv_writes + 100 * amd_reads + 20 * intel_writes))
+  patch_ms=$((61 * (125 + integration)))
+  waits_ms=$((patch_ms + vendor_ms))
   echo "lab:                      $(basename "$JX_LAB"), meter integration ${integration} ms per reading"
   echo "collect exit code:        $(field collect_exit) (enum: $(field enum_exit))"
   echo "collect wall time:        ${collect_ms} ms"
   echo "trivial program start:    ${trivial_ms} ms (median of ${trivial[*]})"
-  echo "required waits:           ${waits_ms} ms (61 x (125 + ${integration}) ms)"
+  echo "back-end DDC/CI waits:    ${vendor_ms} ms (NVIDIA writes ${nv_writes} x 100, AMD reads ${amd_reads} x 100, Intel writes ${intel_writes} x 20)"
+  echo "required waits:           ${waits_ms} ms (61 x (125 + ${integration}) ms + ${vendor_ms} ms)"
   awk -v c="$collect_ms" -v t="$trivial_ms" -v w="$waits_ms" \
     "BEGIN { printf \"overhead ratio:           %.3f ((collect - trivial) / waits)\n\", (c - t) / w }"
   native="$WINEPREFIX/drive_c/ProgramData/Halvern Optics/JX/native.bin"

@@ -3,8 +3,11 @@
 # lab's stand-ins, starts a lab session with the default lab (which installs the stand-ins), runs
 # `jx.exe enum` and then `jx.exe collect <the lab monitor's PnP id>` with the pilot pressing
 # start, and prints what a calibration suite sees: the exit codes, the registry results, and the
-# two measurement files (copied to build/run/, since the session's prefix is removed).
-# Exits 0 when the run did what it should (enum 1, collect 2, both files valid), else non-zero.
+# two measurement files (copied to build/run/, since the session's prefix is removed). Then
+# `jx.exe testwindow <the same PnP id>`: the pilot presses start, reads the white patch in the
+# middle of the screen and closes the dialog.
+# Exits 0 when the run did what it should (enum 1, collect 2, both files valid, testwindow
+# white after start and 1 once closed), else non-zero.
 # usage: scripts/run.sh [LABFILE]        (default sim/labs/default.json)
 #   JX_SKIP_SETUP=1 skips the package set-up.
 set -u
@@ -82,6 +85,16 @@ scripts/lab-session.sh --lab "$lab" -- bash -c '
     echo "    ${check#labcheck: }"
   else
     echo "  native.bin: missing"
+  fi
+  # testwindow last: it leaves its own "ExitCode" (1) in the key.
+  if [ -n "$pnp" ]; then
+    shown=$("$root/tests/e2e/testwindow.sh" "$root/build/win64/app/jx.exe" \
+            "$root/build/win64/sim/pilot/pilot.exe" "$labcheck" 2>&1)
+    if [ $? = 0 ]; then
+      echo "jx.exe testwindow $pnp: ${shown#testwindow.sh: $pnp } (closed by its user: 1)"
+    else
+      echo "jx.exe testwindow $pnp: ${shown#testwindow.sh: }"; ok=0
+    fi
   fi
   [ "$ok" = 1 ] && { echo "run: OK"; exit 0; }
   echo "run: the run did not do what it should (see above)"; exit 1

@@ -24,6 +24,9 @@
 #   --meter-mode N|none   the meter's mode must have been set once, to N (default 5); none: never
 #   --driver-trace TEXT   the stand-ins' trace must hold a line with TEXT (a call of the GPU
 #                         driver the display came through)
+#   --no-driver-trace WHO no line of the stand-ins' trace may come from the stand-in WHO ("adl",
+#                         "nvapi", "igfx": that driver library was never loaded); may be repeated
+#   --displays "ID..."    the displays "collect" made, by PnP id in its order ("none": none)
 #   --colour-ready yes|no|none  every display's InitColorMath must have given 1 (default yes);
 #                         no: it must have run and been logged, whatever it gave; none: no run
 #                         made a display, so none ran
@@ -48,6 +51,8 @@ want_lines=64
 want_native=valid
 want_readings=61
 want_driver=""
+absent_drivers=()
+want_displays=""
 want_colour=yes
 want_meter=""
 registry_edid=lab
@@ -65,6 +70,8 @@ while [ $# -gt 0 ]; do
     --native) want_native=$2 ;;
     --readings) want_readings=$2 ;;
     --driver-trace) want_driver=$2 ;;
+    --no-driver-trace) absent_drivers+=("$2") ;;
+    --displays) want_displays=$2 ;;
     --colour-ready) want_colour=$2 ;;
     --meter) want_meter=$2 ;;
     --registry-edid) registry_edid=$2 ;;
@@ -173,7 +180,7 @@ if [ -n "$second" ]; then
   [ "$rc2" = 1 ] || fail "the second jx.exe $second exited '$rc2', expected 1"
   wrote=$(field second_wrote)
   [ "$wrote" = nothing ] || fail "the second jx.exe $second changed: $wrote"
-  ! tr -d '\r' <"$JX_SESSION_DIR/jx-second.out" | grep -q 'display objects' ||
+  ! grep -q 'display objects' <<<"$(tr -d '\r' <"$JX_SESSION_DIR/jx-second.out")" ||
     fail "the second jx.exe $second made its displays: $(tr -d '\r' <"$JX_SESSION_DIR/jx-second.out")"
 fi
 
@@ -225,22 +232,38 @@ else
   [ "$modes" = "$want_mode" ] || fail "the meter's mode was set to '$(echo $modes)', expected $want_mode once"
 fi
 
-# 6. The GPU driver the display came through.
+# 6. The GPU driver the display came through. (grep -q reads a here-string, never a pipe: with
+# pipefail a writer cut off by its early exit would fail the pipeline.)
+trace=$(tr -d '\r' <"$JX_SESSION_DIR/trace.txt")
 if [ -n "$want_driver" ]; then
-  tr -d '\r' <"$JX_SESSION_DIR/trace.txt" | grep -q -F -- "$want_driver" ||
+  grep -q -F -- "$want_driver" <<<"$trace" ||
     fail "the trace holds no line of \"$want_driver\""
+fi
+
+for who in "${absent_drivers[@]}"; do
+  ! grep -q "^$who " <<<"$trace" ||
+    fail "the trace holds lines of $who: $(grep "^$who " <<<"$trace" | head -3 | tr '\n' ';')"
+done
+# The displays the collect run made, as it listed them.
+if [ -n "$want_displays" ]; then
+  made=$(tr -d '\r' <"$JX_SESSION_DIR/jx-collect.out" |
+         awk '/^Successfully created [0-9]+ display objects\.$/ {on = 1; next} on && NF == 0 {exit} on {print $1}' | tr '\n' ' ')
+  made=${made% }
+  [ -n "$made" ] || made=none
+  [ "$made" = "$want_displays" ] || fail "collect made the displays '$made', expected '$want_displays'"
+  echo "collect.sh: displays made: $made"
 fi
 
 # 7. Every run set up colour mathematics for every display it made, each in its own time.
 colour=$(cat "$JX_SESSION_DIR/jx.log" 2>/dev/null | tr -d '\r' | grep -F '[CTestSystem::Initialize] InitColorMath of display')
 if [ "$want_colour" = none ]; then
   [ -z "$colour" ] || fail "a display was made: $colour"
-  ! tr -d '\r' <"$JX_SESSION_DIR/jx-collect.out" | grep -q 'display objects' ||
+  ! grep -q 'display objects' <<<"$(tr -d '\r' <"$JX_SESSION_DIR/jx-collect.out")" ||
     fail "collect made displays: $(tr -d '\r' <"$JX_SESSION_DIR/jx-collect.out")"
   echo "collect.sh: no display, no colour set-up"
 else
   [ -n "$colour" ] || fail "the application log has no InitColorMath line"
-  [ "$want_colour" = no ] || ! echo "$colour" | grep -qv 'result 1$' || fail "a display's colour set-up failed: $colour"
+  [ "$want_colour" = no ] || ! grep -qv 'result 1$' <<<"$colour" || fail "a display's colour set-up failed: $colour"
   echo "$colour" | sed 's/^.* - /collect.sh: /'
 fi
 
