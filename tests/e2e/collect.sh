@@ -22,6 +22,8 @@
 #                         driver the display came through)
 #   --colour-ready yes|no every display's InitColorMath must have given 1 (default yes); no: it
 #                         must have run and been logged, whatever it gave
+#   --read-at X,Y         every reading must have been taken at screen point X,Y (the centre
+#                         of the monitor the meter is aimed at)
 set -u -o pipefail
 jx=${1:?usage: collect.sh JX_EXE PILOT_EXE LABCHECK_EXE [option...]}
 pilot=${2:?}
@@ -39,6 +41,7 @@ want_native=valid
 want_readings=61
 want_driver=""
 want_colour=yes
+want_at=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --pnp) pnp=$2 ;;
@@ -53,6 +56,7 @@ while [ $# -gt 0 ]; do
     --readings) want_readings=$2 ;;
     --driver-trace) want_driver=$2 ;;
     --colour-ready) want_colour=$2 ;;
+    --read-at) want_at=$2 ;;
     *) echo "collect.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift 2
@@ -159,6 +163,12 @@ for n in $(seq 0 60); do
 done
 [ "$seen"$'\n' = "$want" ] || [ -z "$seen" -a -z "$want" ] ||
   fail "the meter read $(echo -n "$seen" | grep -c .) patches, expected the first $want_readings in order; read: $(echo $seen)"
+
+if [ -n "$want_at" ]; then
+  elsewhere=$(tr -d '\r' <"$JX_SESSION_DIR/trace.txt" | grep '^Lumorav6 LM_SDK_Meter_ReadXYZ ' |
+              grep -v -F " at $want_at " | head -n 3)
+  [ -z "$elsewhere" ] || fail "the meter read elsewhere than at $want_at: $elsewhere"
+fi
 
 # 5. The calibration type reaches the meter's mode call.
 modes=$(tr -d '\r' <"$JX_SESSION_DIR/trace.txt" | sed -n 's/^Lumorav6 LM_SDK_Meter_Mode .* mode=\(-\{0,1\}[0-9]*\) .*/\1/p')
