@@ -26,7 +26,8 @@ struct Monitor {
 BOOL CALLBACK CollectMonitor(HMONITOR handle, HDC, LPRECT, LPARAM param) {
   Monitor m = {};
   m.info.cbSize = sizeof m.info;
-  if (GetMonitorInfoW(handle, &m.info)) reinterpret_cast<std::vector<Monitor>*>(param)->push_back(m);
+  if (GetMonitorInfoW(handle, &m.info))
+    reinterpret_cast<std::vector<Monitor>*>(param)->push_back(m);
   return TRUE;
 }
 
@@ -54,8 +55,8 @@ LRESULT CALLBACK PatchProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
 
 HWND ShowPatch(const Monitor& m) {
   HWND hwnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"ScreenProbePatch", L"", WS_POPUP,
-                              m.centre.x - kSide / 2, m.centre.y - kSide / 2, kSide, kSide,
-                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+                              m.centre.x - kSide / 2, m.centre.y - kSide / 2, kSide, kSide, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
   if (hwnd == nullptr) return nullptr;
   SetWindowLongPtrW(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(m.colour));
   ShowWindow(hwnd, SW_SHOWNOACTIVATE);
