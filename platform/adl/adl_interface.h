@@ -151,4 +151,26 @@ using ColorTemperatureSourceGetFunction = Status(JX_ADL_CALL*)(int32_t adapter, 
 using ColorTemperatureSourceSetFunction = Status(JX_ADL_CALL*)(int32_t adapter, int32_t display,
                                                                int32_t source);
 
+using AdapterPrimaryGetFunction = Status(JX_ADL_CALL*)(int32_t* adapter);
+using GamutCapsFunction = Status(JX_ADL_CALL*)(int32_t adapter, int32_t display,
+                                               int32_t gamutReference, GamutCaps* caps);
+using GamutGetFunction = Status(JX_ADL_CALL*)(int32_t adapter, int32_t display,
+                                              int32_t gamutReference, GamutData* data);
+using GamutSetFunction = Status(JX_ADL_CALL*)(int32_t adapter, int32_t display,
+                                              int32_t gamutReference, const GamutData* data);
+using RegammaGetFunction = Status(JX_ADL_CALL*)(int32_t adapter, int32_t display, Regamma* regamma);
+using RegammaSetFunction = Status(JX_ADL_CALL*)(int32_t adapter, int32_t display, Regamma* regamma);
+using RegammaR1GetFunction = Status(JX_ADL_CALL*)(int32_t adapter, int32_t display,
+                                                  RegammaR1* regamma);
+using RegammaR1SetFunction = Status(JX_ADL_CALL*)(int32_t adapter, int32_t display,
+                                                  RegammaR1* regamma);
+// *maps and *targets receive arrays of *mapCount and *targetCount records allocated through the
+// callback.
+using DisplayMapConfigGetFunction = Status(JX_ADL_CALL*)(int32_t adapter, int32_t* mapCount,
+                                                         DisplayMap** maps, int32_t* targetCount,
+                                                         DisplayTarget** targets, int32_t options);
+using DisplayMapConfigSetFunction = Status(JX_ADL_CALL*)(int32_t adapter, int32_t mapCount,
+                                                         DisplayMap* maps, int32_t targetCount,
+                                                         DisplayTarget* targets);
+
 }  // namespace adl

@@ -90,4 +90,84 @@ static_assert(sizeof(I2cLargePayload) == 40, "ADLI2CLargePayload is 40 bytes in 
 constexpr int32_t kI2cRead = 1;
 constexpr int32_t kI2cWrite = 2;
 
+// A display's gamut (ADLGamutData): which parts are set, the predefined gamut and white point
+// codes, and the custom white point and primaries as chromaticity x 10000.
+struct GamutData {
+  int32_t featureMask;  // kGamutCustomWhitePoint | kGamutCustomGamut and further bits
+  int32_t predefinedGamut;
+  int32_t predefinedWhitePoint;
+  int32_t customWhitePoint[2];
+  int32_t customGamut[6];  // red x, y, green x, y, blue x, y
+};
+static_assert(sizeof(GamutData) == 44, "ADLGamutData is 44 bytes");
+static_assert(offsetof(GamutData, customWhitePoint) == 12 && offsetof(GamutData, customGamut) == 20,
+              "ADLGamutData field offsets");
+constexpr int32_t kGamutCustomWhitePoint = 0x1;
+constexpr int32_t kGamutCustomGamut = 0x2;
+
+// What the gamut-capability query answers.
+struct GamutCaps {
+  int32_t supportedGamutSpaces;
+  int32_t supportedWhitePoints;
+};
+static_assert(sizeof(GamutCaps) == 8, "the gamut capabilities are two ints");
+
+// A display's re-gamma ramp (ADLRegamma): the feature word, the 3 x 256 ramp (red, green,
+// blue) and the coefficient area.
+constexpr int32_t kRegammaUseRamp = 16;
+constexpr size_t kRampEntries = 256;
+constexpr size_t kRampBytes = 3 * kRampEntries * sizeof(uint16_t);
+struct Regamma {
+  int32_t feature;
+  uint16_t ramp[3][kRampEntries];
+  uint8_t coefficients[48];
+};
+static_assert(sizeof(Regamma) == 1588, "ADLRegamma is 1588 bytes");
+static_assert(offsetof(Regamma, ramp) == 4 && offsetof(Regamma, coefficients) == 1540,
+              "ADLRegamma field offsets");
+
+// The R1 form of the re-gamma record: the same head and ramp, then 60 bytes of its own.
+struct RegammaR1 {
+  int32_t feature;
+  uint16_t ramp[3][kRampEntries];
+  uint8_t tail[60];
+};
+static_assert(sizeof(RegammaR1) == 1600, "the R1 re-gamma record is 1600 bytes");
+static_assert(offsetof(RegammaR1, tail) == 1540, "the R1 re-gamma record's tail offset");
+
+// One display map of the display configuration (ADLDisplayMap). Only the fields named carry
+// a meaning here.
+struct DisplayMap {
+  int32_t mapIndex;
+  int32_t modeAdapterIndex;
+  int32_t modeDisplayIndex;  // logical display index of the map's display mode
+  uint8_t modeRest[52];
+  int32_t targetCount;  // display targets of the map
+  int32_t firstTarget;  // index of the first of them in the target array
+  int32_t mapMask;
+  int32_t mapValue;  // kDisplayMapClone and further bits
+};
+static_assert(sizeof(DisplayMap) == 80, "ADLDisplayMap is 80 bytes");
+static_assert(offsetof(DisplayMap, modeDisplayIndex) == 8 &&
+                  offsetof(DisplayMap, targetCount) == 64 &&
+                  offsetof(DisplayMap, firstTarget) == 68 && offsetof(DisplayMap, mapMask) == 72 &&
+                  offsetof(DisplayMap, mapValue) == 76,
+              "ADLDisplayMap field offsets");
+constexpr int32_t kDisplayMapClone = 0x8;
+
+// One display target of the display configuration (ADLDisplayTarget).
+struct DisplayTarget {
+  int32_t displayIndex;  // logical display index
+  int32_t physicalDisplayIndex;
+  int32_t adapterIndex;  // logical adapter index
+  int32_t physicalAdapterIndex;
+  int32_t mapIndex;  // the display map the target belongs to
+  int32_t targetMask;
+  int32_t targetValue;
+};
+static_assert(sizeof(DisplayTarget) == 28, "ADLDisplayTarget is 28 bytes");
+static_assert(offsetof(DisplayTarget, adapterIndex) == 8 && offsetof(DisplayTarget, mapIndex) == 16,
+              "ADLDisplayTarget field offsets");
+constexpr int32_t kDisplayMapOptionGpuInfo = 1;
+
 }  // namespace adl

@@ -1,4 +1,5 @@
 #include "sdk/backends/amd/amd_driver.h"
+#include "sdk/backends/intel/intel_driver.h"
 #include "sdk/backends/nvidia/nv_driver.h"
 #include "sdk/backends/product_drivers.h"
 #include "sdk/backends/service/smsc_driver.h"
@@ -7,5 +8,6 @@
 void RegisterProductDrivers(CDriverRegistry& registry) {
   RegisterNvidiaDrivers(registry);
   RegisterAmdDrivers(registry);
+  RegisterIntelDrivers(registry);
   RegisterServiceDriver(registry);
 }

@@ -4,10 +4,16 @@
 #include <cstring>
 #include <utility>
 
+#include "sim/adl/sim_adl_call.h"
+
 namespace {
 
 constexpr int32_t kMaxTransfer = 4200;
 constexpr size_t kEdidBlock = 128;
+
+}  // namespace
+
+namespace sim_adl {
 
 std::string Hex32(uint32_t value) {
   char text[16];
@@ -19,17 +25,10 @@ std::string Where(int32_t adapter, int32_t display) {
   return "adapter=" + std::to_string(adapter) + " display=" + std::to_string(display);
 }
 
-}  // namespace
+}  // namespace sim_adl
 
-struct SimAdl::Call {
-  explicit Call(const char* name, int32_t adapterIndex = -1, int32_t displayIndex = -1,
-                std::string start = std::string())
-      : entry(name), adapter(adapterIndex), display(displayIndex), head(std::move(start)) {}
-  const char* entry;
-  int32_t adapter;
-  int32_t display;
-  std::string head;  // what every line of this call starts with
-};
+using sim_adl::Hex32;
+using sim_adl::Where;
 
 SimAdl::SimAdl(Complain complain) : complain_(complain) {}
 
@@ -51,7 +50,7 @@ adl::Status SimAdl::Refuse(const Call& call, const std::string& why, adl::Status
 bool SimAdl::Fails(const Call& call, int32_t block, bool write) {
   for (size_t i = 0; i < failures_.size(); ++i) {
     const LabAdlFailure& f = failures_[i];
-    if (f.entry != call.entry) continue;
+    if (f.entry != call.entry || f.overcount != 0) continue;
     if (f.adapter >= 0 && f.adapter != call.adapter) continue;
     if (f.display >= 0 && f.display != call.display) continue;
     if (f.block >= 0 && f.block != block) continue;
@@ -61,6 +60,15 @@ bool SimAdl::Fails(const Call& call, int32_t block, bool write) {
     return true;
   }
   return false;
+}
+
+uint32_t SimAdl::Overcount(const Call& call) const {
+  for (const LabAdlFailure& f : failures_) {
+    if (f.entry != call.entry || f.overcount == 0) continue;
+    if (f.adapter >= 0 && f.adapter != call.adapter) continue;
+    return f.overcount;
+  }
+  return 0;
 }
 
 void SimAdl::BuildAdapters(const LabFile& lab) {
@@ -82,8 +90,10 @@ void SimAdl::BuildAdapters(const LabFile& lab) {
         const bool other = o.adl.sameEdidAs >= 0 && source.id == uint32_t(o.adl.sameEdidAs);
         if ((own || other) && source.hasMonitor) d.edid = source.monitor.edid;
       }
+      StartColour(o, &d);
       adapter.displays.push_back(std::move(d));
     }
+    BuildDisplayConfig(lab, index, &adapter);
     adapters_.push_back(std::move(adapter));
   }
 }
@@ -207,9 +217,10 @@ adl::Status SimAdl::DisplayInfos(int32_t adapter, int32_t* count, adl::DisplayIn
     listed += " " + std::to_string(d.id) + "@" + std::to_string(d.logicalAdapter) +
               (d.mapped ? "" : "(unmapped)");
   }
-  *count = static_cast<int32_t>(n);
+  const uint32_t extra = Overcount(call);
+  *count = static_cast<int32_t>(n + extra);
   *infos = array;
-  return Finish(call, "count=" + std::to_string(n) + listed, adl::kOk);
+  return Finish(call, "count=" + std::to_string(n + extra) + listed, adl::kOk);
 }
 
 adl::Status SimAdl::Locate(const Call& call, Display** out) {
@@ -218,6 +229,14 @@ adl::Status SimAdl::Locate(const Call& call, Display** out) {
     return Finish(call, "no such adapter", adl::kInvalidAdapterIndex);
   *out = FindDisplay(call.adapter, call.display);
   if (*out == nullptr) return Finish(call, "no such display", adl::kInvalidDisplayIndex);
+  return adl::kOk;
+}
+
+adl::Status SimAdl::LocateFor(const Call& call, const void* record, const char* what,
+                              Display** out) {
+  const adl::Status located = Locate(call, out);
+  if (located != adl::kOk) return located;
+  if (record == nullptr) return Refuse(call, std::string("no ") + what, adl::kNullPointer);
   return adl::kOk;
 }
 
@@ -329,9 +348,8 @@ adl::Status SimAdl::ColorTemperatureSourceGet(int32_t adapter, int32_t display, 
   const Call call{"ADL_Display_ColorTemperatureSource_Get", adapter, display,
                   Where(adapter, display)};
   Display* d = nullptr;
-  const adl::Status located = Locate(call, &d);
+  const adl::Status located = LocateFor(call, source, "value pointer", &d);
   if (located != adl::kOk) return located;
-  if (source == nullptr) return Refuse(call, "no value pointer", adl::kNullPointer);
   if (Fails(call)) return Finish(call, "FAILED", adl::kError);
   *source = d->colorSource;
   return Finish(call, "value=" + Hex32(static_cast<uint32_t>(*source)), adl::kOk);

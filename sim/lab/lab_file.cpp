@@ -217,6 +217,13 @@ void ReadAdlOutput(LabJson j, LabAdlOutput* adl) {
   j.Int32("same_edid_as", &adl->sameEdidAs);
   if (adl->sameEdidAs < -1 || adl->sameEdidAs > 0xFFFF)
     j.Fail("same_edid_as", "expected an output id 0..65535");
+  double caps[2] = {0, 0};
+  j.Doubles("gamut_caps", 2, 0, 0x7FFFFFFF, caps);
+  for (int i = 0; i < 2; ++i) {
+    if (caps[i] != std::floor(caps[i])) j.Fail("gamut_caps", "expected 2 integers");
+    adl->gamutCaps[i] = static_cast<int32_t>(caps[i]);
+  }
+  j.Int32("color_temperature_source", &adl->colorTemperatureSource);
   j.Finish();
 }
 
@@ -228,6 +235,55 @@ LabAdlFailure ReadAdlFailure(LabJson j) {
   j.Int32("display", &f.display);
   j.Int32("block", &f.block);
   j.Bool("writes_only", &f.writesOnly);
+  j.UintAs("times", &f.times, 1000000);
+  j.UintAs("overcount", &f.overcount, 1000000);
+  j.Finish();
+  return f;
+}
+
+// The GPU `adapter` names among the lab's AMD GPUs, or null.
+const LabGpu* AmdGpu(const LabFile& lab, int32_t adapter) {
+  int32_t index = 0;
+  for (const LabGpu& g : lab.gpus) {
+    if (g.vendor == "amd" && index++ == adapter) return &g;
+  }
+  return nullptr;
+}
+
+LabAdlDisplayMap ReadAdlDisplayMap(LabJson j, const LabFile& lab) {
+  LabAdlDisplayMap m;
+  j.Int32("adapter", &m.adapter);
+  const LabGpu* gpu = AmdGpu(lab, m.adapter);
+  if (gpu == nullptr) j.Fail("adapter", "no AMD GPU of the lab has this ADL adapter index");
+  j.Uints("targets", 8, 0xFFFF, &m.targets, 0);
+  if (m.targets.empty()) j.Fail("targets", "expected 1 to 8 output ids");
+  for (uint32_t id : m.targets) {
+    bool found = false;
+    for (const LabOutput& o : gpu->outputs) found = found || o.id == id;
+    if (!found) j.Fail("targets", "output " + std::to_string(id) + " is not on that GPU");
+  }
+  j.Bool("clone", &m.clone);
+  j.Finish();
+  return m;
+}
+
+LabIgfxFailure ReadIgfxFailure(LabJson j) {
+  LabIgfxFailure f;
+  if (!j.Has("method")) j.Fail("method", "missing");
+  j.Int32("method", &f.method);
+  if (f.method < 3 || f.method > 46) j.Fail("method", "expected a CUI method 3..46");
+  if (j.Has("monitor")) {
+    uint64_t id = 0;
+    j.Uint("monitor", 0xFFFFFFFFu, &id);
+    f.monitor = static_cast<int64_t>(id);
+  }
+  j.Int32("block", &f.block);
+  j.String("record", 8, &f.record);
+  if (!f.record.empty() && f.record != "edid" && f.record != "i2c" && f.record != "csc")
+    j.Fail("record", "expected \"edid\", \"i2c\" or \"csc\"");
+  j.Int32("hresult", &f.hresult);
+  if (f.hresult == 0) j.Fail("hresult", "expected a non-zero HRESULT");
+  j.UintAs("error", &f.error, 0xFFFFFFFFu);
   j.UintAs("times", &f.times, 1000000);
   j.Finish();
   return f;
@@ -343,6 +399,10 @@ void ReadLab(const nlohmann::json& root, LabFile* lab) {
   j.String("trace", kMaxText, &lab->trace);
   for (LabJson& g : j.Objects("gpus")) lab->gpus.push_back(ReadGpu(g));
   for (LabJson& f : j.Objects("adl_failures")) lab->adlFailures.push_back(ReadAdlFailure(f));
+  lab->adlDisplayMapsGiven = j.Has("adl_display_maps");
+  for (LabJson& m : j.Objects("adl_display_maps"))
+    lab->adlDisplayMaps.push_back(ReadAdlDisplayMap(m, *lab));
+  for (LabJson& f : j.Objects("igfx_failures")) lab->igfxFailures.push_back(ReadIgfxFailure(f));
   const size_t monitors = lab->Monitors().size();
   for (LabJson& m : j.Objects("meters")) lab->meters.push_back(ReadMeter(m, monitors));
   for (LabJson& p : j.Objects("service_panels")) {

@@ -71,6 +71,20 @@ struct LabAdlOutput {
   int32_t displayType = 0;
   int32_t sameEdidAs = -1;  // id of an output of the same GPU whose monitor's EDID this one
                             // reports (a repeated EDID); -1: its own monitor's
+  // The colour state the display starts with: the two words of its gamut capabilities
+  // ("gamut_caps": [gamut spaces, white points]) and its colour-temperature source.
+  int32_t gamutCaps[2] = {0, 0};
+  int32_t colorTemperatureSource = 0;
+};
+
+// One display map of an AMD adapter's display configuration ("adl_display_maps"): the outputs
+// it shows, in order, and whether it is a clone. Without "adl_display_maps" each adapter has one
+// map per mapped display (extended, or a single target); with it, the maps it lists are all
+// there are (an empty list: a configuration without maps).
+struct LabAdlDisplayMap {
+  int32_t adapter = 0;            // ADL adapter index: the GPU's place among the lab's AMD GPUs
+  std::vector<uint32_t> targets;  // output ids of that GPU
+  bool clone = false;
 };
 
 struct LabOutput {
@@ -92,6 +106,21 @@ struct LabAdlFailure {
   int32_t block = -1;       // EDID block (ADL_Display_EdidData_Get)
   bool writesOnly = false;  // DDC block access and I2C: only the writes fail, reads answer
   uint32_t times = 0;       // only the first this many matching calls fail; 0: all of them
+  // Not a failure: a list call succeeds but reports this many records more than it allocated.
+  uint32_t overcount = 0;
+};
+
+// One failure the Intel driver stand-in plays: calls of CUI method `method` whose arguments
+// match the fields that are set (-1 or empty: any) answer `hresult` (negative: a COM failure,
+// positive: a refusal) with the driver error code `error` instead.
+struct LabIgfxFailure {
+  int32_t method = 0;    // 3 .. 46
+  int64_t monitor = -1;  // the monitor id the call names (methods 3: none)
+  int32_t block = -1;    // EDID block number (EDID reads only)
+  std::string record;    // "edid", "i2c" or "csc": only calls with that data block; empty: any
+  int32_t hresult = static_cast<int32_t>(0x80004005u);  // E_FAIL
+  uint32_t error = 0;
+  uint32_t times = 0;  // only the first this many matching calls fail; 0: all of them
 };
 
 struct LabGpu {
@@ -158,7 +187,10 @@ struct LabFile {
   // a variant a stand-in offers). Absent from the file: the vendors of the lab's GPUs, in order,
   // then "service" when the lab has service panels.
   std::vector<std::string> drivers;
-  std::vector<LabAdlFailure> adlFailures;  // "adl_failures"
+  std::vector<LabAdlFailure> adlFailures;        // "adl_failures"
+  std::vector<LabAdlDisplayMap> adlDisplayMaps;  // "adl_display_maps"
+  bool adlDisplayMapsGiven = false;
+  std::vector<LabIgfxFailure> igfxFailures;  // "igfx_failures"
   // NVAPI calls that fail, by interface id: the status the stand-in answers instead.
   std::map<uint32_t, int32_t> nvapiFailures;
   LabColorspaceLibrary colorspaceLibrary;  // "colorspace_library"

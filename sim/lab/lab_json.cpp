@@ -121,16 +121,16 @@ void LabJson::Strings(const char* key, size_t maxCount, size_t maxLength,
   *out = std::move(list);
 }
 
-void LabJson::Uints(const char* key, size_t maxCount, uint32_t maximum,
-                    std::vector<uint32_t>* out) {
+void LabJson::Uints(const char* key, size_t maxCount, uint32_t maximum, std::vector<uint32_t>* out,
+                    uint32_t minimum) {
   const nlohmann::json* v = Find(key);
   if (v == nullptr) return;
-  const std::string what = "expected a list of at most " + std::to_string(maxCount) +
-                           " integers 1.." + std::to_string(maximum);
+  const std::string what = "expected a list of at most " + std::to_string(maxCount) + " integers " +
+                           std::to_string(minimum) + ".." + std::to_string(maximum);
   if (!v->is_array() || v->size() > maxCount) Fail(key, what);
   std::vector<uint32_t> list;
   for (const nlohmann::json& e : *v) {
-    if (!e.is_number_unsigned() || e.get<uint64_t>() < 1 || e.get<uint64_t>() > maximum)
+    if (!e.is_number_unsigned() || e.get<uint64_t>() < minimum || e.get<uint64_t>() > maximum)
       Fail(key, what);
     list.push_back(static_cast<uint32_t>(e.get<uint64_t>()));
   }

@@ -42,8 +42,9 @@ class LabJson {
   void Doubles(const char* key, size_t count, double low, double high, double* out);
   // A list of at most maxCount texts of 1..maxLength characters each.
   void Strings(const char* key, size_t maxCount, size_t maxLength, std::vector<std::string>* out);
-  // A list of at most maxCount integers 1..maximum.
-  void Uints(const char* key, size_t maxCount, uint32_t maximum, std::vector<uint32_t>* out);
+  // A list of at most maxCount integers minimum..maximum.
+  void Uints(const char* key, size_t maxCount, uint32_t maximum, std::vector<uint32_t>* out,
+             uint32_t minimum = 1);
   // Bytes as a hex string (blanks allowed between digits pairs) of 1..maxBytes bytes.
   void HexBytes(const char* key, size_t maxBytes, std::vector<uint8_t>* out);
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "sim/labctl/igfx_register_win.h"
 #include "sim/service/service_control_win.h"
 
 namespace {
@@ -31,6 +32,7 @@ struct StandIn {
 };
 
 bool RegisterDisplayService(const LabFile& lab, const InstallContext& c);
+bool RegisterIntelServer(const LabFile& lab, const InstallContext& c);
 
 const std::vector<StandIn>& StandIns() {
   static const std::vector<StandIn> list = {
@@ -50,6 +52,17 @@ const std::vector<StandIn>& StandIns() {
       {"service",
        {{"win64\\sim\\service\\hvo_service.exe", "hvo_service.exe", false}},
        &RegisterDisplayService},
+      // The driver's COM server, registered with regsvr32 (the 64-bit one: no 32-bit program
+      // runs here).
+      {"intel",
+       {{"win64\\sim\\igfx\\igfxext.dll", "igfxext.dll", false},
+        {"win32\\sim\\igfx\\igfxext.dll", "igfxext.dll", true}},
+       &RegisterIntelServer},
+      // The same server built without the free-threaded marshaler.
+      {"intel-no-ftm",
+       {{"win64\\sim\\igfx\\no-ftm\\igfxext.dll", "igfxext.dll", false},
+        {"win32\\sim\\igfx\\no-ftm\\igfxext.dll", "igfxext.dll", true}},
+       &RegisterIntelServer},
   };
   return list;
 }
@@ -110,6 +123,13 @@ bool RegisterDisplayService(const LabFile& lab, const InstallContext& c) {
   const std::string imagePath = sim_service::ImagePath(exe, c.labPath, lab.trace);
   if (!sim_service::Install(imagePath, c.error)) return false;
   *c.log += "service: HvoService -> " + imagePath + "\n";
+  return true;
+}
+
+bool RegisterIntelServer(const LabFile&, const InstallContext& c) {
+  const std::string dll = SystemFolder(false) + "\\igfxext.dll";
+  if (!RegisterComServer(dll, c.error)) return false;
+  *c.log += "intel: regsvr32 " + dll + "\n";
   return true;
 }
 

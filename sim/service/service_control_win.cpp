@@ -10,6 +10,7 @@ namespace {
 
 constexpr const char* kName = hvo_service::kServiceName;
 constexpr DWORD kPollMs = 20;
+constexpr int kStartAttempts = 3;
 
 class Handle {
  public:
@@ -109,9 +110,20 @@ bool Start(std::string* error) {
     *error = Failure("opening HvoService");
     return false;
   }
-  if (!StartServiceA(service.get(), 0, nullptr) &&
-      GetLastError() != ERROR_SERVICE_ALREADY_RUNNING) {
-    *error = Failure("starting HvoService");
+  // Wine's manager can refuse a start on a loaded machine (the service process did not report
+  // in time: ERROR_INTERNAL_ERROR or a request time-out); the stand-in is then started again,
+  // a few times, once the manager has it stopped.
+  std::string failures;
+  bool started = false;
+  for (int attempt = 1; attempt <= kStartAttempts && !started; ++attempt) {
+    started = StartServiceA(service.get(), 0, nullptr) != FALSE ||
+              GetLastError() == ERROR_SERVICE_ALREADY_RUNNING;
+    if (started) break;
+    failures += (failures.empty() ? "" : "; ") + Failure("starting HvoService");
+    if (!WaitForState(service.get(), SERVICE_STOPPED)) break;
+  }
+  if (!started) {
+    *error = failures;
     return false;
   }
   if (!WaitForState(service.get(), SERVICE_RUNNING)) {

@@ -4,6 +4,7 @@
 // probed by the enumeration itself.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,41 @@ TEST_F(AmdSystemLabTest, ProbeAndGetVcpReachTheLabMonitor) {
   EXPECT_FALSE(
       TraceWith("ADL_Display_DDCBlockAccess_Get", "send=6E 51 82 01 10 AC receive=0 status=0")
           .empty());
+}
+
+// The display the system hands out becomes colour-ready, and its colour engine takes the
+// native primaries from the EDID in the display's cache slot (display information 126 to 129):
+// with colour-temperature source 0 the gamut sent for the identity matrix is the EDID's.
+TEST_F(AmdSystemLabTest, InitColorMathMakesTheDisplayColourReadyOverTheEdidsPrimaries) {
+  if (!NeedsSessionLab("amd.json")) GTEST_SKIP() << "needs a session with --lab sim/labs/amd.json";
+  ASSERT_TRUE(sdk_->EnumerateDisplays(0));
+  HVOSDK::IDisplay* display = sdk_->FindDisplay(0x10001);
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display->IsColorMathReady(), 0);
+  EXPECT_EQ(display->InitColorMath(0), 1);
+  EXPECT_EQ(display->IsColorMathReady(), 1);
+  int source = 0;
+  ASSERT_EQ(display->SetColorTemperatureSource(0, &source), 1);
+  const double primaries[12] = {0.64, 0.33, 1, 0.3, 0.6, 1, 0.15, 0.06, 1, 0.3127, 0.329, 1};
+  EXPECT_EQ(display->SetDisplayPrimaries(primaries, 0), 0);
+  const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  EXPECT_EQ(display->ApplyDisplayPrimaries(identity, 0), 1);
+  const std::vector<std::string> sets = Trace("ADL_Display_Gamut_Set");
+  ASSERT_FALSE(sets.empty());
+  // The lab's EDID: red 0.6523, 0.332, green 0.3066, 0.6123, blue 0.1484, 0.0596, white
+  // 0.3134, 0.3291, each to the EDID's 10 bits and its three-decimal text.
+  const std::string& line = sets.back();
+  int white[2], red[2], green[2], blue[2];
+  const size_t at = line.find(" white=");
+  ASSERT_NE(at, std::string::npos) << line;
+  ASSERT_EQ(
+      std::sscanf(line.c_str() + at, " white=%d,%d red=%d,%d green=%d,%d blue=%d,%d", &white[0],
+                  &white[1], &red[0], &red[1], &green[0], &green[1], &blue[0], &blue[1]),
+      8)
+      << line;
+  const int expected[8] = {3134, 3291, 6523, 3320, 3066, 6123, 1484, 596};
+  const int* got[4] = {white, red, green, blue};
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(got[i / 2][i % 2], expected[i], 15) << i << ": " << line;
 }
 
 // The displays of another lab match no Windows monitor of this session: each is an orphan

@@ -48,6 +48,13 @@ TEST_F(AmdLabTest, KeysCountDisplaysByLogicalIndexAndAdapterAmongThoseWhoseQuery
        {0x10001, 0x30001},
        {1, 2},
        1},
+      // The count is held against the array the library allocated, never read past it.
+      {"a display count beyond the library's array",
+       "amd.json",
+       R"([{"entry": "ADL_Display_DisplayInfo_Get", "overcount": 100000}])",
+       {0x10001},
+       {1},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -17,15 +17,26 @@
 
 namespace {
 
-const std::set<std::string> kPartialExports = {
-    "ADL_Main_Control_Create",          "ADL_Main_Control_Destroy",
-    "ADL_Adapter_NumberOfAdapters_Get", "ADL_Adapter_AdapterInfo_Get",
-    "ADL_Display_DisplayInfo_Get",      "ADL_Display_EdidData_Get",
-    "ADL_Display_DDCBlockAccess_Get"};
+const std::set<std::string> kPartialExports = {"ADL_Main_Control_Create",
+                                               "ADL_Main_Control_Destroy",
+                                               "ADL_Adapter_NumberOfAdapters_Get",
+                                               "ADL_Adapter_AdapterInfo_Get",
+                                               "ADL_Display_DisplayInfo_Get",
+                                               "ADL_Display_EdidData_Get",
+                                               "ADL_Display_DDCBlockAccess_Get",
+                                               "ADL_Adapter_Primary_Get",
+                                               "ADL_Display_Gamut_Caps",
+                                               "ADL_Display_Gamut_Get",
+                                               "ADL_Display_Gamut_Set",
+                                               "ADL_Display_Regamma_Get",
+                                               "ADL_Display_Regamma_Set",
+                                               "ADL_Display_DisplayMapConfig_Get",
+                                               "ADL_Display_DisplayMapConfig_Set"};
 
 std::set<std::string> FullExports() {
   std::set<std::string> names = kPartialExports;
-  names.insert({"ADL_Display_WriteAndReadI2CLargePayload", "ADL_Display_ColorTemperatureSource_Get",
+  names.insert({"ADL_Display_WriteAndReadI2CLargePayload", "ADL_Display_RegammaR1_Get",
+                "ADL_Display_RegammaR1_Set", "ADL_Display_ColorTemperatureSource_Get",
                 "ADL_Display_ColorTemperatureSource_Set"});
   return names;
 }

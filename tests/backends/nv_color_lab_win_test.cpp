@@ -10,8 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "colorengine/color_data_object.h"
-#include "colorengine/color_data_seams.h"
 #include "colorengine/vendor/records/nv_color_record_image.h"
 #include "colorengine/vendor/records/vendor_gamut_record.h"
 #include "platform/nvapi/nvapi_interface.h"
@@ -19,6 +17,7 @@
 #include "sdk/gdi_ramp_table.h"
 #include "sdk/sdk_log.h"
 #include "tests/backends/nv_test_lab_win.h"
+#include "tests/backends/one_space_source_win.h"
 #include "tests/lab/lab_test_paths.h"
 #include "tests/support/standard_output_win.h"
 
@@ -37,24 +36,6 @@ ColorSpaceRecord WideSpace() {
   }
   return record;
 }
-
-// The data source of every display while a test runs: one colour space.
-class WideSource : public CColorDataObject {
- public:
-  explicit WideSource(HVOSDK::IDisplay& owner) : CColorDataObject(owner) {}
-  bool GetNativeGamut(GamutXy* out) override {
-    *out = {0.64f, 0.33f, 0.30f, 0.60f, 0.15f, 0.06f, 0.3127f, 0.329f};
-    return true;
-  }
-  bool IsSourceValid() override { return true; }
-  int DataLoadThread() override {
-    colorSpaces_ = {{"Wide", WideSpace()}};
-    colorProfiles_ = {{"ColorProfileData_Wide", WideSpace()}};
-    profileNames_ = {"ColorProfileData_Wide"};
-    SignalLoaderEvent();
-    return 1;
-  }
-};
 
 std::vector<std::string> g_sdkLines;
 void KeepLine(const char* text) { g_sdkLines.push_back(text); }
@@ -131,10 +112,9 @@ class NvColorLabTest : public NvLabTest {
 
   CNVDriver driver_;
   TempDir labDir_;
-  ScopedReplacement<ColorDataSourceFactory> source_{
-      ColorDataSourceFactorySeam(), [](HVOSDK::IDisplay& owner) {
-        return std::unique_ptr<CColorDataObject>(std::make_unique<WideSource>(owner));
-      }};
+  // The data source of every display while a test runs: one colour space.
+  ScopedOneSpaceSource source_{
+      {"Wide", WideSpace(), {0.64f, 0.33f, 0.30f, 0.60f, 0.15f, 0.06f, 0.3127f, 0.329f}}};
   ScopedEnvironmentVariable printd_{"PRINTD", labDir_.File("sdk.log").c_str()};
   ScopedReplacement<SdkLogSink> sink_{SdkLogSinkSeam(), "PRINTD", &KeepLine};
 };

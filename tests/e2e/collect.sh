@@ -11,17 +11,25 @@
 #   --enum-exit N         expected exit code of "enum" (default 1)
 #   --exit N              expected exit code of "collect" and "ExitCode" (default 2)
 #   --exit-string TEXT    expected "ExitCodeString"; "none": the value must not exist
-#   --earlier yes|no      leave an earlier run's euc.dat and native.bin in the folder first
-#   --euc-lines N|none|earlier  "euc.dat" must hold the panel model's first N lines; none: no
-#                         file; earlier: the earlier run's file, untouched
+#   --earlier yes|no|euc-folder  leave an earlier run's euc.dat and native.bin in the folder
+#                         first; euc-folder: the earlier native.bin and a folder named euc.dat
+#   --euc-lines N|none|earlier|folder  "euc.dat" must hold the panel model's first N lines;
+#                         none: no file; earlier: the earlier run's file, untouched; folder: the
+#                         folder of --earlier euc-folder, still there and empty
 #   --native valid|none|earlier  "native.bin" must be a valid record of the run; none: no file;
 #                         earlier: the earlier run's file, untouched
 #   --readings N          the meter must have been read N times, the first N patches in order
 #   --meter-mode N|none   the meter's mode must have been set once, to N (default 5); none: never
 #   --driver-trace TEXT   the stand-ins' trace must hold a line with TEXT (a call of the GPU
 #                         driver the display came through)
-#   --colour-ready yes|no every display's InitColorMath must have given 1 (default yes); no: it
-#                         must have run and been logged, whatever it gave
+#   --colour-ready yes|no|none  every display's InitColorMath must have given 1 (default yes);
+#                         no: it must have run and been logged, whatever it gave; none: no run
+#                         made a display, so none ran
+#   --meter N             "Meter" must be N after the runs (default: not checked)
+#   --registry-edid lab|other  other: before the runs the monitor's registry EDID becomes
+#                         another monitor's (its serial number changed, its checksum right)
+#   --second MODE         a second `jx.exe MODE PNP`, started while the collect dialog is up,
+#                         must end with 1, show nothing (make no display) and write nothing
 #   --read-at X,Y         every reading must have been taken at screen point X,Y (the centre
 #                         of the monitor the meter is aimed at)
 set -u -o pipefail
@@ -41,6 +49,9 @@ want_native=valid
 want_readings=61
 want_driver=""
 want_colour=yes
+want_meter=""
+registry_edid=lab
+second=""
 want_at=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -56,6 +67,9 @@ while [ $# -gt 0 ]; do
     --readings) want_readings=$2 ;;
     --driver-trace) want_driver=$2 ;;
     --colour-ready) want_colour=$2 ;;
+    --meter) want_meter=$2 ;;
+    --registry-edid) registry_edid=$2 ;;
+    --second) second=$2 ;;
     --read-at) want_at=$2 ;;
     *) echo "collect.sh: unknown option $1" >&2; exit 2 ;;
   esac
@@ -68,6 +82,21 @@ key='HKCU\Software\Halvern Optics\JX'
 out_dir="$WINEPREFIX/drive_c/ProgramData/Halvern Optics/JX"
 
 fail() { echo "collect.sh: FAIL: $*" >&2; exit 1; }
+
+# The registry EDID of the lab's first monitor becomes that of another monitor of the same
+# model: byte 12 (the serial number's low byte) one more, the checksum byte one less.
+edid_of_another_monitor() {
+  local listing key data
+  listing=$(timeout 60 "$wine" reg query 'HKLM\System\CurrentControlSet\Enum\DISPLAY' /s /v EDID 2>/dev/null </dev/null | tr -d '\r')
+  key=$(echo "$listing" | awk '/^HKEY/ {k = $0} /^ +EDID +REG_BINARY/ {print k; exit}')
+  data=$(echo "$listing" | awk '/^ +EDID +REG_BINARY/ {print $3; exit}')
+  [ -n "$key" ] && [ "${#data}" -ge 256 ] || { echo "collect.sh: no registry EDID: $listing" >&2; return 1; }
+  local bytes=() i
+  for ((i = 0; i < ${#data}; i += 2)); do bytes+=("${data:i:2}"); done
+  bytes[12]=$(printf '%02X' $(((16#${bytes[12]} + 1) % 256)))
+  bytes[127]=$(printf '%02X' $(((16#${bytes[127]} + 255) % 256)))
+  timeout 60 "$wine" reg add "$key" /v EDID /t REG_BINARY /d "$(printf '%s' "${bytes[@]}")" /f >/dev/null 2>&1 </dev/null
+}
 winpath() { local p; p=$(cd "$(dirname "$1")" && pwd)/$(basename "$1"); echo "Z:${p//\//\\}"; }
 unix_exe() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 
@@ -98,16 +127,23 @@ rm -f "$JX_SESSION_DIR/jx.log"
 rm -rf "$out_dir"
 earlier_euc="earlier run's euc.dat"
 earlier_native="earlier run's native.bin"
-if [ "$earlier" = yes ]; then
-  mkdir -p "$out_dir"
-  printf '%s' "$earlier_euc" >"$out_dir/euc.dat"
-  printf '%s' "$earlier_native" >"$out_dir/native.bin"
-fi
+case "$earlier" in
+  yes)
+    mkdir -p "$out_dir"
+    printf '%s' "$earlier_euc" >"$out_dir/euc.dat"
+    printf '%s' "$earlier_native" >"$out_dir/native.bin" ;;
+  euc-folder)
+    mkdir -p "$out_dir/euc.dat"
+    printf '%s' "$earlier_native" >"$out_dir/native.bin" ;;
+esac
+[ "$registry_edid" = lab ] || [ "$registry_edid" = other ] || fail "--registry-edid $registry_edid"
+[ "$registry_edid" = lab ] || edid_of_another_monitor || fail "could not change the registry EDID"
 timeout 60 "$wine" reg add "$key" /v ExitCodeString /t REG_SZ /d "earlier run" /f >/dev/null 2>&1 </dev/null ||
   fail "could not leave an earlier \"ExitCodeString\""
 pnp_option=()
 [ "$pnp" = lab ] || pnp_option=(--pnp "$pnp")
 [ -z "$cal_type" ] || pnp_option+=(--cal-type "$cal_type")
+[ -z "$second" ] || pnp_option+=(--second "$second")
 results=$("$root/scripts/lab-collect.sh" "${pnp_option[@]}" --jx "$(unix_exe "$jx")" \
           --pilot "$(unix_exe "$pilot")" --labcheck "$(unix_exe "$labcheck")")
 collect_rc=$?
@@ -125,6 +161,17 @@ exit_string=$(value ExitCodeString)
 [ "$want_string" = none ] && want_string="<absent>"
 [ "$exit_string" = "$want_string" ] || fail "\"ExitCodeString\" is '$exit_string', expected '$want_string'"
 meter=$(value Meter)
+[ -z "$want_meter" ] || [ "$meter" = "$want_meter" ] || fail "\"Meter\" is '$meter', expected $want_meter"
+
+# 2. A second run while the first one's dialog was up.
+if [ -n "$second" ]; then
+  rc2=$(field second_exit)
+  [ "$rc2" = 1 ] || fail "the second jx.exe $second exited '$rc2', expected 1"
+  wrote=$(field second_wrote)
+  [ "$wrote" = nothing ] || fail "the second jx.exe $second changed: $wrote"
+  ! tr -d '\r' <"$JX_SESSION_DIR/jx-second.out" | grep -q 'display objects' ||
+    fail "the second jx.exe $second made its displays: $(tr -d '\r' <"$JX_SESSION_DIR/jx-second.out")"
+fi
 
 # 3. The files.
 euc="$out_dir/euc.dat"
@@ -133,6 +180,8 @@ if [ "$want_lines" = none ]; then
   [ ! -e "$euc" ] || fail "euc.dat exists, expected none"
 elif [ "$want_lines" = earlier ]; then
   [ "$(cat "$euc" 2>/dev/null)" = "$earlier_euc" ] || fail "the earlier run's euc.dat was changed or removed"
+elif [ "$want_lines" = folder ]; then
+  [ -d "$euc" ] && [ -z "$(ls -A "$euc")" ] || fail "the folder euc.dat was changed or removed"
 else
   [ -f "$euc" ] || fail "no euc.dat in $out_dir"
   report=$(labcheck_run euc "$JX_LAB_FILE" "$(winpath "$euc")" "$want_lines") || fail "$report"
@@ -185,9 +234,16 @@ if [ -n "$want_driver" ]; then
 fi
 
 # 7. Every run set up colour mathematics for every display it made, each in its own time.
-colour=$(tr -d '\r' <"$JX_SESSION_DIR/jx.log" 2>/dev/null | grep -F '[CTestSystem::Initialize] InitColorMath of display')
-[ -n "$colour" ] || fail "the application log has no InitColorMath line"
-[ "$want_colour" = no ] || ! echo "$colour" | grep -qv 'result 1$' || fail "a display's colour set-up failed: $colour"
-echo "$colour" | sed 's/^.* - /collect.sh: /'
+colour=$(cat "$JX_SESSION_DIR/jx.log" 2>/dev/null | tr -d '\r' | grep -F '[CTestSystem::Initialize] InitColorMath of display')
+if [ "$want_colour" = none ]; then
+  [ -z "$colour" ] || fail "a display was made: $colour"
+  ! tr -d '\r' <"$JX_SESSION_DIR/jx-collect.out" | grep -q 'display objects' ||
+    fail "collect made displays: $(tr -d '\r' <"$JX_SESSION_DIR/jx-collect.out")"
+  echo "collect.sh: no display, no colour set-up"
+else
+  [ -n "$colour" ] || fail "the application log has no InitColorMath line"
+  [ "$want_colour" = no ] || ! echo "$colour" | grep -qv 'result 1$' || fail "a display's colour set-up failed: $colour"
+  echo "$colour" | sed 's/^.* - /collect.sh: /'
+fi
 
 echo "collect.sh: collect $pnp exited $rc, ExitCode $exit_code, ExitCodeString '$exit_string', Meter $meter, $want_readings readings in patch order, meter mode $want_mode"

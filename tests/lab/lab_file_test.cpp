@@ -171,6 +171,14 @@ TEST(LabFile, MalformedEntriesNameTheirField) {
       {R"~("meters": [)~", R"~("adl_failures": [{"entry": "ADL_X", "block": "one"}], "meters": [)~",
        "adl_failures[0].block:"},
       {R"~("id": 0)~", R"~("id": 0, "clone_group": 256)~", "gpus[0].outputs[0].clone_group:"},
+      {R"~("meters": [)~", R"~("igfx_failures": [{"method": 2}], "meters": [)~",
+       "igfx_failures[0].method:"},
+      {R"~("meters": [)~", R"~("igfx_failures": [{"hresult": 1}], "meters": [)~",
+       "igfx_failures[0].method: missing"},
+      {R"~("meters": [)~", R"~("igfx_failures": [{"method": 43, "record": "view"}], "meters": [)~",
+       "igfx_failures[0].record:"},
+      {R"~("meters": [)~", R"~("igfx_failures": [{"method": 44, "hresult": 0}], "meters": [)~",
+       "igfx_failures[0].hresult:"},
       {R"~("meters": [)~", R"~("nvapi_failures": [{"status": -1}], "meters": [)~",
        "nvapi_failures[0].id: missing"},
       {R"~("meters": [)~", R"~("nvapi_failures": [{"id": "0xFCABD23A"}], "meters": [)~",
@@ -256,7 +264,8 @@ TEST(LabFile, CloneGroupsAndNvapiFailures) {
 
 TEST(LabFile, ShippedLabsLoadAndPlay) {
   for (const char* name :
-       {"default", "amd", "intel", "two-monitors", "two-monitors-meter-second", "quarnel",
+       {"default", "amd", "intel", "intel-two-monitors", "intel-no-ftm", "two-monitors",
+        "two-monitors-meter-second", "quarnel",
         "no-ddcci", "meter-failure", "falling", "service", "service-qxr", "service-two-panels"}) {
     LabFile lab;
     std::string error;
@@ -314,6 +323,92 @@ TEST(LabFile, AdlFieldsDescribeTheDisplayRecordsAndTheFailures) {
   EXPECT_EQ(0u, any.times);
   ASSERT_TRUE(LoadLabFile(SourcePath("sim/labs/amd-two-adapters.json"), &lab, &error)) << error;
   EXPECT_EQ(2u, lab.Monitors().size()) << "two screens show them";
+}
+
+// The colour state an ADL display starts with, and the display maps of the AMD GPUs.
+TEST(LabFile, AdlColourStateAndDisplayMaps) {
+  const std::string amd =
+      Replace(Replace(kLab, R"~("gpus": [{"vendor": "nvidia", "outputs": [{"id": 0, )~",
+                      R"~("gpus": [{"vendor": "nvidia"}, {"vendor": "amd", "outputs": [
+                  {"id": 3, "adl": {"gamut_caps": [31, 7], "color_temperature_source": 64}},
+                  {"id": 0, )~"),
+              R"~("meters": [)~",
+              R"~("adl_display_maps": [{"adapter": 0, "targets": [3, 0], "clone": true},
+                               {"adapter": 0, "targets": [0]}], "meters": [)~");
+  LabFile lab;
+  std::string error;
+  ASSERT_TRUE(ParseLabFile(amd, &lab, &error)) << error;
+  const LabAdlOutput& colour = lab.gpus[1].outputs[0].adl;
+  EXPECT_EQ(31, colour.gamutCaps[0]);
+  EXPECT_EQ(7, colour.gamutCaps[1]);
+  EXPECT_EQ(64, colour.colorTemperatureSource);
+  EXPECT_EQ(0, lab.gpus[1].outputs[1].adl.gamutCaps[0]);
+  EXPECT_TRUE(lab.adlDisplayMapsGiven);
+  ASSERT_EQ(2u, lab.adlDisplayMaps.size());
+  EXPECT_EQ((std::vector<uint32_t>{3, 0}), lab.adlDisplayMaps[0].targets);
+  EXPECT_TRUE(lab.adlDisplayMaps[0].clone);
+  EXPECT_FALSE(lab.adlDisplayMaps[1].clone);
+
+  ASSERT_TRUE(ParseLabFile(
+      Replace(amd, R"~("adl_display_maps": [{"adapter": 0, "targets": [3, 0], "clone": true},
+                               {"adapter": 0, "targets": [0]}], )~",
+              R"~("adl_display_maps": [], )~"),
+      &lab, &error))
+      << error;
+  EXPECT_TRUE(lab.adlDisplayMapsGiven) << "an empty list: no maps at all";
+  EXPECT_TRUE(lab.adlDisplayMaps.empty());
+  ASSERT_TRUE(ParseLabFile(kLab, &lab, &error)) << error;
+  EXPECT_FALSE(lab.adlDisplayMapsGiven);
+
+  const struct {
+    const char* from;
+    const char* to;
+    const char* field;
+  } cases[] = {
+      {R"~("targets": [3, 0])~", R"~("targets": [3, 9])~", "adl_display_maps[0].targets:"},
+      {R"~("targets": [3, 0])~", R"~("targets": [])~", "adl_display_maps[0].targets:"},
+      {R"~({"adapter": 0, "targets": [0]})~", R"~({"adapter": 1, "targets": [0]})~",
+       "adl_display_maps[1].adapter:"},
+      {R"~("clone": true)~", R"~("clone": true, "mask": 1)~",
+       "adl_display_maps[0].mask: unknown field"},
+      {R"~("gamut_caps": [31, 7])~", R"~("gamut_caps": [31])~",
+       "gpus[1].outputs[0].adl.gamut_caps:"},
+      {R"~("gamut_caps": [31, 7])~", R"~("gamut_caps": [31, 7.5])~",
+       "gpus[1].outputs[0].adl.gamut_caps:"},
+      {R"~("color_temperature_source": 64)~", R"~("color_temperature_source": "x")~",
+       "gpus[1].outputs[0].adl.color_temperature_source:"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(ParseLabFile(Replace(amd, c.from, c.to), &lab, &error)) << c.field;
+    EXPECT_EQ(0u, error.find(c.field)) << "got: " << error;
+  }
+}
+
+TEST(LabFile, IgfxFailuresNameTheMethodAndTheCallsTheyHit) {
+  const std::string text =
+      Replace(kLab, R"~("meters": [)~",
+              R"~("igfx_failures": [{"method": 43, "monitor": "0x101", "block": 1, "record": "edid",
+                                     "hresult": 1, "error": 9, "times": 2},
+                                    {"method": 44}], "meters": [)~");
+  LabFile lab;
+  std::string error;
+  ASSERT_TRUE(ParseLabFile(text, &lab, &error)) << error;
+  ASSERT_EQ(2u, lab.igfxFailures.size());
+  const LabIgfxFailure& f = lab.igfxFailures[0];
+  EXPECT_EQ(43, f.method);
+  EXPECT_EQ(0x101, f.monitor);
+  EXPECT_EQ(1, f.block);
+  EXPECT_EQ("edid", f.record);
+  EXPECT_EQ(1, f.hresult);
+  EXPECT_EQ(9u, f.error);
+  EXPECT_EQ(2u, f.times);
+  const LabIgfxFailure& any = lab.igfxFailures[1];
+  EXPECT_EQ(-1, any.monitor);
+  EXPECT_EQ(-1, any.block);
+  EXPECT_EQ("", any.record);
+  EXPECT_EQ(static_cast<int32_t>(0x80004005u), any.hresult) << "E_FAIL";
+  EXPECT_EQ(0u, any.error);
+  EXPECT_EQ(0u, any.times);
 }
 
 TEST(LabFile, MissingFileIsAnError) {

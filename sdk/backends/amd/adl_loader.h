@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/adl/adl_interface.h"
 #include "sdk/seam.h"
 
@@ -29,11 +32,16 @@ extern AdlTable g_adlTable;
 // be loaded.
 bool LoadADL(AdlTable* table);
 
-// The library's allocation callback: malloc.
+// The library's allocation callback: malloc, with the size kept in front of the block so that
+// a count the library reports can be held against what it allocated.
 void* JX_ADL_CALLBACK AdlMalloc(int size);
 // Frees an array the library returned and clears the holder; free's result, 0 when the
 // holder held nothing.
 int AdlFree(void** holder);
+// How many whole records of `recordSize` bytes the block AdlMalloc gave holds (0 for null).
+size_t AdlRecordsIn(const void* block, size_t recordSize);
+// `reported` records, at most as many as the block holds; a count beyond it is logged at `where`.
+int32_t AdlBoundedCount(const char* where, int32_t reported, const void* block, size_t recordSize);
 
 // The file names LoadADL chooses between; tests replace them to load another build.
 struct AdlLibraryNames {

@@ -1,4 +1,6 @@
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include "sdk/backends/amd/adl_loader.h"
 #include "sdk/os_version.h"
@@ -41,13 +43,47 @@ bool LoadADL(AdlTable* table) {
   return true;
 }
 
+namespace {
+
+// The size of a block, kept in front of it with the alignment malloc gives.
+constexpr size_t kBlockHeader = alignof(std::max_align_t) > sizeof(size_t)
+                                    ? alignof(std::max_align_t)
+                                    : sizeof(size_t);
+
+unsigned char* HeaderOf(const void* block) {
+  return static_cast<unsigned char*>(const_cast<void*>(block)) - kBlockHeader;
+}
+
+}  // namespace
+
 void* JX_ADL_CALLBACK AdlMalloc(int size) {
-  return size > 0 ? std::malloc(static_cast<size_t>(size)) : nullptr;
+  if (size <= 0) return nullptr;
+  auto* header = static_cast<unsigned char*>(std::malloc(kBlockHeader + static_cast<size_t>(size)));
+  if (header == nullptr) return nullptr;
+  const size_t bytes = static_cast<size_t>(size);
+  std::memcpy(header, &bytes, sizeof(bytes));
+  return header + kBlockHeader;
 }
 
 int AdlFree(void** holder) {
   if (holder == nullptr || *holder == nullptr) return 0;
-  std::free(*holder);
+  std::free(HeaderOf(*holder));
   *holder = nullptr;
   return 0;
+}
+
+size_t AdlRecordsIn(const void* block, size_t recordSize) {
+  if (block == nullptr || recordSize == 0) return 0;
+  size_t bytes = 0;
+  std::memcpy(&bytes, HeaderOf(block), sizeof(bytes));
+  return bytes / recordSize;
+}
+
+int32_t AdlBoundedCount(const char* where, int32_t reported, const void* block, size_t recordSize) {
+  if (reported <= 0) return 0;
+  const size_t held = AdlRecordsIn(block, recordSize);
+  if (static_cast<size_t>(reported) <= held) return reported;
+  SdkPrint("[%s] the library reported %d records in a block of %u; only those are read\n", where,
+           static_cast<int>(reported), static_cast<unsigned>(held));
+  return static_cast<int32_t>(held);
 }

@@ -29,6 +29,7 @@ class CAMDDDCDriver : public virtual CAMDEnumDriver {
   int WriteHWI2C(CDisplay* display, uint8_t* buffer, int* length, int line, int frame) override;
 
  private:
+  static int Refusal(const char* where, const AMDPortInfo& port, adl::Status status);
   // Frames `message` and sends it; the library's status, or kError when nothing was sent.
   adl::Status Send(const AMDPortInfo& port, const std::string& message, bool checksum,
                    const char* where);

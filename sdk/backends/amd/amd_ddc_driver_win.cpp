@@ -13,15 +13,13 @@ namespace {
 
 const std::string kVersionRequest = {'\x51', '\x82', '\x01', '\xDF'};
 
+}  // namespace
+
 // The log line of a transfer the library refused; the operation's result, 0.
-int Refused(const char* where, const AMDPortInfo& port, adl::Status status) {
-  SdkPrint("[%s] DrvID= %d, DispIndex= %d, result= %d.\n", where,
-           static_cast<int>(port.adapterIndex), static_cast<int>(port.displayIndex),
-           static_cast<int>(status));
+int CAMDDDCDriver::Refusal(const char* where, const AMDPortInfo& port, adl::Status status) {
+  LogRefusal(where, port, status);
   return 0;
 }
-
-}  // namespace
 
 CAMDDDCDriver::CAMDDDCDriver() { SetApiName("ATI3 DDC API"); }
 
@@ -70,7 +68,7 @@ int CAMDDDCDriver::SendCommandNoCrc(CDisplay* display, std::string* message) {
   if (!ReadPortInfo(display, &port, "CAMDDDCDriver::SendCommandNoCrc") || message == nullptr)
     return 0;
   const adl::Status status = Send(port, *message, false, "CAMDDDCDriver::SendCommandNoCrc");
-  if (status != adl::kOk) return Refused("CAMDDDCDriver::SendCommandNoCrc", port, status);
+  if (status != adl::kOk) return Refusal("CAMDDDCDriver::SendCommandNoCrc", port, status);
   return 1;
 }
 
@@ -91,7 +89,7 @@ int CAMDDDCDriver::GetData(CDisplay* display, std::string* reply) {
   auto received = static_cast<int32_t>(reply->size());
   const adl::Status status = access(port.adapterIndex, port.displayIndex, 0, 0, 1, &send, &received,
                                     reinterpret_cast<char*>(buffer));
-  if (status != adl::kOk) return Refused("CAMDDDCDriver::GetData", port, status);
+  if (status != adl::kOk) return Refusal("CAMDDDCDriver::GetData", port, status);
   reply->assign(reinterpret_cast<const char*>(buffer), amd_ddc::ReplyLength(buffer, reply->size()));
   return 1;
 }
@@ -160,7 +158,7 @@ int CAMDDDCDriver::ReadHWI2C(CDisplay* display, uint8_t* buffer, int* length, in
   const adl::Status status =
       Transfer(port, line, amd_ddc::kReadAddress, adl::kI2cRead, port.readSpeed, data, *length);
   std::memcpy(buffer, data, static_cast<size_t>(*length));
-  if (status != adl::kOk) return Refused(where, port, status);
+  if (status != adl::kOk) return Refusal(where, port, status);
   return 1;
 }
 
@@ -184,6 +182,6 @@ int CAMDDDCDriver::WriteHWI2C(CDisplay* display, uint8_t* buffer, int* length, i
   const adl::Status status =
       Transfer(port, line, amd_ddc::kWriteAddress, adl::kI2cWrite, port.writeSpeed,
                reinterpret_cast<char*>(bytes.data()), static_cast<int32_t>(bytes.size()));
-  if (status != adl::kOk) return Refused(where, port, status);
+  if (status != adl::kOk) return Refusal(where, port, status);
   return 1;
 }

@@ -1,8 +1,9 @@
 // CAMDEnumDriver: the common base of the AMD back-ends. It loads the AMD Display Library,
 // enumerates the mapped displays of every AMD adapter, gives each a CAMDDisplay with its port
 // key and port record (dropping a display whose EDID repeats an earlier one's) and reads the
-// displays' EDIDs. The DDC/CI class and the colour class derive from it virtually, so a
-// combined back-end holds one of it, one CDriver part and one lock.
+// displays' EDIDs. It keeps the display configurations the view-clone operations save. The DDC/CI
+// class and the colour class derive from it virtually, so a combined back-end holds one of it, one
+// CDriver part and one lock.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "platform/adl/adl_interface.h"
 #include "sdk/backends/amd/adl_loader.h"
+#include "sdk/backends/amd/color/amd_display_config.h"
 #include "sdk/driver.h"
 #include "sdk/port_records.h"
 
@@ -42,11 +44,18 @@ class CAMDEnumDriver : public CDriver {
  protected:
   // The display's port record; false (logged) when it is no AMD display.
   static bool ReadPortInfo(CDisplay* display, AMDPortInfo* port, const char* where);
+  // The SDK log's line for a call ADL refused: where, adapter and display index, status.
+  static void LogRefusal(const char* where, const AMDPortInfo& port, adl::Status status);
   // The entry as F from the shared table; null while the library is not loaded.
   template <class F>
   static F Adl(adl::Entry entry) {
     return g_adlTable.Get<F>(entry);
   }
+
+  // The configurations the view-clone operations saved: the last clone one and the last other
+  // one. Each enumeration empties both.
+  AmdDisplayConfig& SavedClone() { return savedClone_; }
+  AmdDisplayConfig& SavedOther() { return savedOther_; }
 
  private:
   void ClearLists();
@@ -62,4 +71,6 @@ class CAMDEnumDriver : public CDriver {
   int32_t adapterCount_ = 0;
   std::vector<CardInfo> cards_;
   std::vector<std::vector<uint8_t>> acceptedEdids_;
+  AmdDisplayConfig savedClone_;
+  AmdDisplayConfig savedOther_;
 };

@@ -50,6 +50,8 @@ void CAMDEnumDriver::ClearLists() {
   portMap_.clear();
   cards_.clear();
   acceptedEdids_.clear();
+  savedClone_ = AmdDisplayConfig{};
+  savedOther_ = AmdDisplayConfig{};
   adapterCount_ = 0;
 }
 
@@ -108,7 +110,8 @@ bool CAMDEnumDriver::EnumerateAdapter(int32_t adapterIndex, int adapterNumber, i
   AdlArray array;
   int32_t count = 0;
   if (query == nullptr || query(adapterIndex, &count, array.Receive(), 0) != adl::kOk) return false;
-  if (array.Get() == nullptr) count = 0;
+  count = AdlBoundedCount("CAMDEnumDriver::EnumerateDisplays", count, array.Get(),
+                          sizeof(adl::DisplayInfo));
   for (int32_t i = 0; i < count; ++i) {
     const adl::DisplayInfo& info = array.Get()[i];
     if ((info.infoValue & adl::kDisplayMapped) == 0) continue;
@@ -207,4 +210,10 @@ bool CAMDEnumDriver::ReadPortInfo(CDisplay* display, AMDPortInfo* port, const ch
   PortInfoHolder holder{port};
   amd->GetPortInfo(&holder);
   return true;
+}
+
+void CAMDEnumDriver::LogRefusal(const char* where, const AMDPortInfo& port, adl::Status status) {
+  SdkPrint("[%s] DrvID= %d, DispIndex= %d, result= %d.\n", where,
+           static_cast<int>(port.adapterIndex), static_cast<int>(port.displayIndex),
+           static_cast<int>(status));
 }

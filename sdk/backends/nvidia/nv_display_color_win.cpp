@@ -7,6 +7,7 @@
 
 #include "colorengine/vendor/nvidia_color_math_display.h"
 #include "colorengine/vendor/records/nv_gamut_answer.h"
+#include "sdk/backends/gpu_display_ops.h"
 #include "sdk/backends/nvidia/color/nv_color_message.h"
 #include "sdk/backends/nvidia/color/nv_color_writes.h"
 #include "sdk/backends/nvidia/nv_display.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int kRecordSize = static_cast<int>(sizeof(NvColorRecordImage));
-constexpr int kPnpIdBuffer = 100;
 constexpr int kColorModeBoth = 0;
 constexpr int kColorModeRamp = 1;
 constexpr int kColorModeGamut = 2;
@@ -33,31 +33,16 @@ DecodeCurve CNVDisplay::EngineDecode() {
 }
 
 int CNVDisplay::SetViewClone(uint8_t* buffer, int length) {
-  if (GetDriver() == nullptr || length < 0 || (buffer == nullptr && length > 0)) return 0;
-  std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length));
-  return GetDriver()->SetViewClone(this, &bytes) != 0 ? 1 : 0;
+  return ForwardSetViewClone(this, buffer, length);
 }
 
 int CNVDisplay::GetViewClone(uint8_t* buffer, int length) {
-  if (GetDriver() == nullptr || length < 0 || (buffer == nullptr && length > 0)) return 0;
-  std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length));
-  const int result = GetDriver()->GetViewClone(this, &bytes);
-  if (length > 0) {
-    std::memcpy(buffer, bytes.data(), std::min(bytes.size(), static_cast<size_t>(length)));
-  }
-  return result != 0 ? 1 : 0;
+  return ForwardGetViewClone(this, buffer, length);
 }
 
 int CNVDisplay::InitColorMath(int colorMode) {
   ColorMode() = colorMode;
-  char pnpId[kPnpIdBuffer] = {};
-  GetPnPID(pnpId);
-  auto engine = std::make_shared<NVidiaColorMathDisplay>(this, pnpId);
-  ColorEngine() = engine;
-  const int result = engine->Initialize(colorMode);
-  SetColorMathReady(result != 0 ? 1 : 0);
-  engine->SetDeviceName(DeviceName());
-  return result;
+  return StartColorEngine<NVidiaColorMathDisplay>(this, &ColorEngine(), colorMode, DeviceName());
 }
 
 int CNVDisplay::ReinitColorMath(int colorMode) { return InitColorMath(colorMode); }

@@ -1,0 +1,457 @@
+#include "sim/igfx/sim_igfx.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr char kAdapterPrefix[] = "\\\\.\\display";
+constexpr uint32_t kMonitorIdStep = 0x100;
+constexpr size_t kEdidBlock = 128;
+
+std::string Hex32(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "0x%X", value);
+  return text;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The adapter number n of "\\.\DISPLAYn" (1-based); 0 for any other name.
+uint32_t AdapterNumber(const std::string& name) {
+  const std::string lower = Lower(name);
+  const size_t prefix = sizeof(kAdapterPrefix) - 1;
+  if (lower.compare(0, prefix, kAdapterPrefix) != 0 || lower.size() == prefix ||
+      lower.size() > prefix + 3)
+    return 0;
+  uint32_t n = 0;
+  for (size_t i = prefix; i < lower.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(lower[i]))) return 0;
+    n = n * 10 + static_cast<uint32_t>(lower[i] - '0');
+  }
+  return n;
+}
+
+const char* BlockName(SimIgfx::Block block) {
+  switch (block) {
+    case SimIgfx::Block::kEdid:
+      return "edid";
+    case SimIgfx::Block::kI2c:
+      return "i2c";
+    case SimIgfx::Block::kCsc:
+      return "csc";
+    default:
+      return "other";
+  }
+}
+
+// The identity in both matrices, enabled and supported: a monitor's conversion before a write.
+igfx::CscRecord IdentityCsc(uint32_t monitorId) {
+  igfx::CscRecord record{};
+  record.bEnable = 1;
+  record.ulReserved = monitorId;
+  for (size_t i = 0; i < igfx::CscRecord::kMatrixValues; i += 4) {
+    record.firstMatrix[i] = 1.0f;
+    record.secondMatrix[i] = 1.0f;
+  }
+  record.matrixFlag = 1;
+  record.dwIsSupported = 1;
+  record.dwFlag = 1;
+  return record;
+}
+
+std::string CscFields(const igfx::CscRecord& r) {
+  return "enable=" + std::to_string(r.bEnable) + " reserved=" + Hex32(r.ulReserved) +
+         " matrix_flag=" + std::to_string(r.matrixFlag) +
+         " supported=" + std::to_string(r.dwIsSupported) + " flag=" + std::to_string(r.dwFlag) +
+         " record=" + TraceHex(reinterpret_cast<const uint8_t*>(&r), sizeof(r), sizeof(r));
+}
+
+}  // namespace
+
+SimIgfx::SimIgfx(Complain complain) : complain_(complain) {}
+
+int32_t SimIgfx::Finish(const Call& call, const std::string& detail, int32_t hresult,
+                        const uint32_t* error) {
+  if (trace_) {
+    std::string what = call.name;
+    if (*call.record != '\0') what += std::string(" ") + call.record;
+    if (call.monitor >= 0) what += " monitor=" + Hex32(static_cast<uint32_t>(call.monitor));
+    if (!detail.empty()) what += " " + detail;
+    what += " hr=" + Hex32(static_cast<uint32_t>(hresult));
+    if (error != nullptr) what += " error=" + Hex32(*error);
+    trace_->Write("igfx", what);
+  }
+  return hresult;
+}
+
+int32_t SimIgfx::Refuse(const Call& call, const std::string& why, int32_t hresult) {
+  complain_(std::string("igfx stand-in: ") + call.name + " refused: " + why);
+  return Finish(call, "REFUSED " + why, hresult);
+}
+
+const LabIgfxFailure* SimIgfx::Fails(const Call& call) {
+  for (size_t i = 0; i < failures_.size(); ++i) {
+    const LabIgfxFailure& f = failures_[i];
+    if (f.method != call.method) continue;
+    if (f.monitor >= 0 && f.monitor != call.monitor) continue;
+    if (f.block >= 0 && f.block != call.block) continue;
+    if (!f.record.empty() && f.record != call.record) continue;
+    if (f.times != 0 && failed_[i] >= f.times) continue;
+    ++failed_[i];
+    return &f;
+  }
+  return nullptr;
+}
+
+void SimIgfx::BuildAdapters(const LabFile& lab) {
+  adapters_.clear();
+  for (const LabGpu& g : lab.gpus) {
+    if (g.vendor != "intel") continue;
+    Adapter adapter;
+    const uint32_t base = kMonitorIdStep * static_cast<uint32_t>(adapters_.size() + 1);
+    for (const LabOutput& o : g.outputs) {
+      if (!o.hasMonitor) continue;
+      Monitor m;
+      m.id = base + o.id;
+      m.lab = o.monitor;
+      m.ddc = std::make_unique<SimMonitor>(o.monitor);
+      m.csc = IdentityCsc(m.id);
+      for (const LabVcpEntry& e : o.monitor.vcp) m.vcp[e.code] = e;
+      if (m.vcp.count(0xDF) == 0) {
+        LabVcpEntry version;
+        version.code = 0xDF;
+        version.maximum = 0xFFFF;
+        version.current = static_cast<uint16_t>(o.monitor.mccsMajor << 8 | o.monitor.mccsMinor);
+        m.vcp[0xDF] = version;
+      }
+      adapter.monitors.push_back(std::move(m));
+    }
+    adapters_.push_back(std::move(adapter));
+  }
+}
+
+bool SimIgfx::Load(const std::string& labPath) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  loaded_ = false;
+  trace_.reset();
+  adapters_.clear();
+  failures_.clear();
+  failed_.clear();
+  handles_.clear();
+  if (labPath.empty()) {
+    complain_("igfx stand-in: no lab file (JX_LAB_FILE or JX_LAB is not set)");
+    return false;
+  }
+  LabFile lab;
+  std::string error;
+  if (!LoadLabFile(labPath, &lab, &error)) {
+    complain_("igfx stand-in: " + error);
+    return false;
+  }
+  trace_ = std::make_unique<TraceWriter>(lab.trace);
+  failures_ = lab.igfxFailures;
+  failed_.assign(failures_.size(), 0);
+  BuildAdapters(lab);
+  loaded_ = true;
+  const Call call{0, "Create"};
+  Finish(call, "lab=" + lab.name + " adapters=" + std::to_string(adapters_.size()), sim_igfx::kOk);
+  return true;
+}
+
+SimIgfx::Monitor* SimIgfx::FindMonitor(uint32_t id) {
+  for (Adapter& a : adapters_) {
+    for (Monitor& m : a.monitors) {
+      if (m.id == id) return &m;
+    }
+  }
+  return nullptr;
+}
+
+SimIgfx::Monitor* SimIgfx::FindHandle(uint32_t handle) {
+  const auto it = handles_.find(handle);
+  return it == handles_.end() ? nullptr : FindMonitor(it->second);
+}
+
+LabVcpEntry* SimIgfx::Entry(Monitor* m, uint32_t code, uint32_t size) {
+  if (m == nullptr || code > 0xFF || size != igfx::MccsValueSize(code)) return nullptr;
+  const auto it = m->vcp.find(static_cast<uint8_t>(code));
+  return it == m->vcp.end() ? nullptr : &it->second;
+}
+
+int32_t SimIgfx::MonitorOfAdapter(const std::string& adapter, uint32_t index, uint32_t* monitorId,
+                                  uint32_t* deviceType) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const Call call{igfx::method::kMonitorOfAdapter, "GetMonitorOfAdapter"};
+  const std::string detail = "adapter=" + adapter + " index=" + std::to_string(index);
+  if (!loaded_) return Finish(call, detail + " no lab", sim_igfx::kFail);
+  if (monitorId == nullptr || deviceType == nullptr)
+    return Refuse(call, detail + " no output pointers", sim_igfx::kPointer);
+  if (const LabIgfxFailure* f = Fails(call)) return Finish(call, detail + " FAILED", f->hresult);
+  const uint32_t n = AdapterNumber(adapter);
+  if (n == 0 || n > adapters_.size()) return Finish(call, detail + " no such adapter", 1);
+  const Adapter& a = adapters_[n - 1];
+  if (index >= a.monitors.size())
+    return Finish(call, detail + " no such monitor", sim_igfx::kFalse);
+  *monitorId = a.monitors[index].id;
+  *deviceType = sim_igfx::kDeviceType;
+  return Finish(call, detail + " id=" + Hex32(*monitorId) + " type=" + std::to_string(*deviceType),
+                sim_igfx::kOk);
+}
+
+int32_t SimIgfx::ReadEdid(igfx::EdidBlockRequest* request, uint32_t* error) {
+  Call call{igfx::method::kReadBlock, "ReadBlock", request->monitorId,
+            static_cast<int32_t>(request->blockNumber), "edid"};
+  const std::string detail = "block=" + std::to_string(request->blockNumber);
+  if (const LabIgfxFailure* f = Fails(call)) {
+    *error = f->error;
+    return Finish(call, detail + " FAILED", f->hresult, error);
+  }
+  const Monitor* m = FindMonitor(request->monitorId);
+  if (m == nullptr) {
+    *error = sim_igfx::kNoSuchMonitor;
+    return Finish(call, detail + " no such monitor", sim_igfx::kInvalidArg, error);
+  }
+  const size_t start = static_cast<size_t>(request->blockNumber) * kEdidBlock;
+  if (request->blockNumber > 255 || start >= m->lab.edid.size()) {
+    *error = sim_igfx::kNoSuchBlock;
+    return Finish(call, detail + " no such block", sim_igfx::kInvalidArg, error);
+  }
+  std::memcpy(request->data, m->lab.edid.data() + start, kEdidBlock);
+  *error = 0;
+  return Finish(call, detail + " data=" + TraceHex(request->data, 8), sim_igfx::kOk, error);
+}
+
+int32_t SimIgfx::TransferI2c(igfx::I2cTransferRequest* r, bool write, uint32_t* error) {
+  Call call{write ? igfx::method::kWriteBlock : igfx::method::kReadBlock,
+            write ? "WriteBlock" : "ReadBlock", r->monitorId, -1, "i2c"};
+  std::string detail =
+      "direction=" + std::to_string(r->direction) + " length=" + std::to_string(r->dataLength) +
+      " address=" + Hex32(r->deviceAddress) + " register=" + Hex32(r->registerAddress) +
+      " constants=" + std::to_string(r->constantWord) + "," + std::to_string(r->constantByte);
+  const uint32_t expected =
+      write ? igfx::I2cTransferRequest::kWrite : igfx::I2cTransferRequest::kRead;
+  // A framed write carries its checksum after the message bytes.
+  const bool framed = write && r->registerAddress != 0;
+  const size_t sent = r->dataLength + (framed ? 1 : 0);
+  if (r->direction != expected || sent > igfx::I2cTransferRequest::kDataSize)
+    return Refuse(call, detail + " bad direction or length", sim_igfx::kInvalidArg);
+  if (write) detail += " data=" + TraceHex(r->data, sent);
+  if (const LabIgfxFailure* f = Fails(call)) {
+    *error = f->error;
+    return Finish(call, detail + " FAILED", f->hresult, error);
+  }
+  Monitor* m = FindMonitor(r->monitorId);
+  if (m == nullptr) {
+    *error = sim_igfx::kNoSuchMonitor;
+    return Finish(call, detail + " no such monitor", sim_igfx::kInvalidArg, error);
+  }
+  *error = 0;
+  if (write) {
+    std::vector<uint8_t> frame;
+    if (framed) frame.push_back(static_cast<uint8_t>(r->registerAddress));
+    frame.insert(frame.end(), r->data, r->data + sent);
+    if (r->deviceAddress != ddcci::kMonitorWrite ||
+        !m->ddc->HostWrite(frame.data(), frame.size())) {
+      *error = sim_igfx::kNoDevice;
+      return Finish(call, detail + " nak", sim_igfx::kFail, error);
+    }
+    return Finish(call, detail, sim_igfx::kOk, error);
+  }
+  if (r->deviceAddress != ddcci::kMonitorRead ||
+      (r->dataLength > 0 && m->ddc->HostRead(r->data, r->dataLength) == 0)) {
+    *error = sim_igfx::kNoDevice;
+    r->dataLength = 0;
+    return Finish(call, detail + " nak", sim_igfx::kFail, error);
+  }
+  return Finish(call, detail + " data=" + TraceHex(r->data, r->dataLength), sim_igfx::kOk, error);
+}
+
+int32_t SimIgfx::TransferCsc(igfx::CscRecord* record, bool write, uint32_t* error) {
+  const Call call{write ? igfx::method::kWriteBlock : igfx::method::kReadBlock,
+                  write ? "WriteBlock" : "ReadBlock", record->ulReserved, -1, "csc"};
+  if (write) {
+    if (const LabIgfxFailure* f = Fails(call)) {
+      *error = f->error;
+      return Finish(call, CscFields(*record) + " FAILED", f->hresult, error);
+    }
+  } else if (const LabIgfxFailure* f = Fails(call)) {
+    *error = f->error;
+    return Finish(call, "FAILED", f->hresult, error);
+  }
+  Monitor* m = FindMonitor(record->ulReserved);
+  if (m == nullptr) {
+    *error = sim_igfx::kNoSuchMonitor;
+    return Finish(call, "no such monitor", sim_igfx::kInvalidArg, error);
+  }
+  *error = 0;
+  if (write) {
+    m->csc = *record;
+    m->csc.dwIsSupported = 1;
+    return Finish(call, CscFields(*record), sim_igfx::kOk, error);
+  }
+  *record = m->csc;
+  return Finish(call, CscFields(*record), sim_igfx::kOk, error);
+}
+
+int32_t SimIgfx::ReadBlock(Block block, uint32_t size, void* record, uint32_t* error) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Call call{igfx::method::kReadBlock, "ReadBlock", -1, -1, BlockName(block)};
+  if (!loaded_) return Finish(call, "no lab", sim_igfx::kFail);
+  if (record == nullptr || error == nullptr) return Refuse(call, "no record", sim_igfx::kPointer);
+  if (block == Block::kEdid) {
+    if (size != sizeof(igfx::EdidBlockRequest))
+      return Refuse(call, "size " + std::to_string(size) + " is not 268", sim_igfx::kInvalidArg);
+    return ReadEdid(static_cast<igfx::EdidBlockRequest*>(record), error);
+  }
+  if (block == Block::kI2c) {
+    if (size != sizeof(igfx::I2cTransferRequest))
+      return Refuse(call, "size " + std::to_string(size) + " is not 156", sim_igfx::kInvalidArg);
+    return TransferI2c(static_cast<igfx::I2cTransferRequest*>(record), false, error);
+  }
+  if (block == Block::kCsc) {
+    if (size != sizeof(igfx::CscRecord))
+      return Refuse(call, "size " + std::to_string(size) + " is not 92", sim_igfx::kInvalidArg);
+    return TransferCsc(static_cast<igfx::CscRecord*>(record), false, error);
+  }
+  return Finish(call, "not played", sim_igfx::kNotImplemented);
+}
+
+int32_t SimIgfx::WriteBlock(Block block, uint32_t size, void* record, uint32_t* error) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Call call{igfx::method::kWriteBlock, "WriteBlock", -1, -1, BlockName(block)};
+  if (!loaded_) return Finish(call, "no lab", sim_igfx::kFail);
+  if (record == nullptr || error == nullptr) return Refuse(call, "no record", sim_igfx::kPointer);
+  if (block == Block::kCsc) {
+    if (size != sizeof(igfx::CscRecord))
+      return Refuse(call, "size " + std::to_string(size) + " is not 92", sim_igfx::kInvalidArg);
+    return TransferCsc(static_cast<igfx::CscRecord*>(record), true, error);
+  }
+  if (block != Block::kI2c) return Finish(call, "not played", sim_igfx::kNotImplemented);
+  if (size != sizeof(igfx::I2cTransferRequest))
+    return Refuse(call, "size " + std::to_string(size) + " is not 156", sim_igfx::kInvalidArg);
+  return TransferI2c(static_cast<igfx::I2cTransferRequest*>(record), true, error);
+}
+
+int32_t SimIgfx::OpenMccs(uint32_t monitorId, uint32_t* handle, uint32_t* error) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const Call call{igfx::method::kOpenMccs, "OpenMccs", monitorId};
+  if (!loaded_) return Finish(call, "no lab", sim_igfx::kFail);
+  if (handle == nullptr || error == nullptr)
+    return Refuse(call, "no output pointers", sim_igfx::kPointer);
+  if (const LabIgfxFailure* f = Fails(call)) {
+    *error = f->error;
+    return Finish(call, "FAILED", f->hresult, error);
+  }
+  const Monitor* m = FindMonitor(monitorId);
+  if (m == nullptr || !m->lab.ddcci) {
+    *error = m == nullptr ? sim_igfx::kNoSuchMonitor : sim_igfx::kNoDevice;
+    return Finish(call, m == nullptr ? "no such monitor" : "no DDC/CI", sim_igfx::kFail, error);
+  }
+  *handle = nextHandle_++;
+  *error = 0;
+  handles_[*handle] = monitorId;
+  return Finish(call, "handle=" + std::to_string(*handle), sim_igfx::kOk, error);
+}
+
+int32_t SimIgfx::CloseMccs(uint32_t handle) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const Call call{igfx::method::kCloseMccs, "CloseMccs"};
+  const std::string detail = "handle=" + std::to_string(handle);
+  if (!loaded_) return Finish(call, detail + " no lab", sim_igfx::kFail);
+  if (const LabIgfxFailure* f = Fails(call)) return Finish(call, detail + " FAILED", f->hresult);
+  if (handles_.erase(handle) == 0)
+    return Finish(call, detail + " no such handle", sim_igfx::kInvalidArg);
+  return Finish(call, detail + " open=" + std::to_string(handles_.size()), sim_igfx::kOk);
+}
+
+int32_t SimIgfx::GetMccs(int method, uint32_t handle, uint32_t code, uint32_t size, uint32_t* value,
+                         uint32_t* error) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  static const char* const kNames[] = {"GetMccsMaximum", "GetMccsType", "GetMccsCurrent"};
+  if (method < igfx::method::kMccsMaximum || method > igfx::method::kMccsCurrent)
+    method = igfx::method::kMccsCurrent;
+  Monitor* m = FindHandle(handle);
+  Call call{method, kNames[method - igfx::method::kMccsMaximum]};
+  if (m != nullptr) call.monitor = m->id;
+  const std::string detail =
+      "handle=" + std::to_string(handle) + " code=" + Hex32(code) + " size=" + std::to_string(size);
+  if (!loaded_) return Finish(call, detail + " no lab", sim_igfx::kFail);
+  if (value == nullptr || error == nullptr)
+    return Refuse(call, detail + " no output pointers", sim_igfx::kPointer);
+  if (const LabIgfxFailure* f = Fails(call)) {
+    *error = f->error;
+    return Finish(call, detail + " FAILED", f->hresult, error);
+  }
+  LabVcpEntry* found = Entry(m, code, size);
+  if (found == nullptr) {
+    *error = m == nullptr ? sim_igfx::kNoSuchHandle : sim_igfx::kNoSuchCode;
+    return Finish(call, detail + " refused", sim_igfx::kFail, error);
+  }
+  const LabVcpEntry& e = *found;
+  *value = method == igfx::method::kMccsMaximum ? e.maximum
+           : method == igfx::method::kMccsType  ? e.type
+                                                : e.current;
+  *error = 0;
+  return Finish(call, detail + " value=" + std::to_string(*value), sim_igfx::kOk, error);
+}
+
+int32_t SimIgfx::SetMccs(uint32_t handle, uint32_t code, uint32_t size, uint32_t value,
+                         uint32_t* error) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Monitor* m = FindHandle(handle);
+  Call call{igfx::method::kMccsSet, "SetMccsValue"};
+  if (m != nullptr) call.monitor = m->id;
+  const std::string detail = "handle=" + std::to_string(handle) + " code=" + Hex32(code) +
+                             " size=" + std::to_string(size) + " value=" + std::to_string(value);
+  if (!loaded_) return Finish(call, detail + " no lab", sim_igfx::kFail);
+  if (error == nullptr) return Refuse(call, detail + " no error pointer", sim_igfx::kPointer);
+  if (const LabIgfxFailure* f = Fails(call)) {
+    *error = f->error;
+    return Finish(call, detail + " FAILED", f->hresult, error);
+  }
+  LabVcpEntry* found = Entry(m, code, size);
+  if (found == nullptr) {
+    *error = m == nullptr ? sim_igfx::kNoSuchHandle : sim_igfx::kNoSuchCode;
+    return Finish(call, detail + " refused", sim_igfx::kFail, error);
+  }
+  found->current = static_cast<uint16_t>(value);
+  *error = 0;
+  return Finish(call, detail, sim_igfx::kOk, error);
+}
+
+int32_t SimIgfx::SetGammaRamp(uint32_t monitorId, uint32_t size, const void* ramp,
+                              uint32_t* error) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const Call call{igfx::method::kSetGammaRamp, "SetGammaRamp", monitorId};
+  const std::string detail = "size=" + std::to_string(size);
+  if (!loaded_) return Finish(call, detail + " no lab", sim_igfx::kFail);
+  if (ramp == nullptr || error == nullptr)
+    return Refuse(call, detail + " no ramp", sim_igfx::kPointer);
+  if (size != igfx::kGammaRampBytes)
+    return Refuse(call, detail + " is not 1536", sim_igfx::kInvalidArg);
+  const auto* bytes = static_cast<const uint8_t*>(ramp);
+  const std::string traced = detail + " ramp=" + TraceHex(bytes, size, size);
+  if (const LabIgfxFailure* f = Fails(call)) {
+    *error = f->error;
+    return Finish(call, traced + " FAILED", f->hresult, error);
+  }
+  Monitor* m = FindMonitor(monitorId);
+  if (m == nullptr) {
+    *error = sim_igfx::kNoSuchMonitor;
+    return Finish(call, traced + " no such monitor", sim_igfx::kInvalidArg, error);
+  }
+  m->ramp.assign(bytes, bytes + size);
+  *error = 0;
+  return Finish(call, traced, sim_igfx::kOk, error);
+}
+
+int32_t SimIgfx::NotPlayed(int method) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const Call call{method, "Method"};
+  return Finish(call, std::to_string(method) + " not played", sim_igfx::kNotImplemented);
+}

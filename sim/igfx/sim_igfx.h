@@ -1,0 +1,107 @@
+// The Intel driver stand-in's state: the lab's Intel GPUs as the adapters "\\.\DISPLAY1",
+// "\\.\DISPLAY2", ... (the n-th Intel GPU of the lab), the monitors on their outputs with the
+// monitor id 0x100 * n + output id, and the simulated monitor on each, reached by I2C transfers
+// and by MCCS handles. Every method plays the lab, honours its failure switches
+// ("igfx_failures") and writes one trace line. No Windows header: the COM face is
+// igfx_server_win.cpp; HRESULTs are plain int32 values here.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/igfx/igfx_records.h"
+#include "sim/lab/lab_file.h"
+#include "sim/lab/sim_monitor.h"
+#include "sim/lab/trace.h"
+
+namespace sim_igfx {
+constexpr int32_t kOk = 0;
+constexpr int32_t kFalse = 1;  // S_FALSE: nothing there (past the last monitor)
+constexpr int32_t kFail = static_cast<int32_t>(0x80004005u);
+constexpr int32_t kInvalidArg = static_cast<int32_t>(0x80070057u);
+constexpr int32_t kNotImplemented = static_cast<int32_t>(0x80004001u);
+constexpr int32_t kPointer = static_cast<int32_t>(0x80004003u);
+// Driver error codes the stand-in reports.
+constexpr uint32_t kNoSuchMonitor = 0x10;
+constexpr uint32_t kNoSuchBlock = 0x11;
+constexpr uint32_t kBadRecord = 0x12;
+constexpr uint32_t kNoDevice = 0x13;
+constexpr uint32_t kNoSuchHandle = 0x14;
+constexpr uint32_t kNoSuchCode = 0x15;
+constexpr uint32_t kDeviceType = 2;
+}  // namespace sim_igfx
+
+class SimIgfx {
+ public:
+  // The data block a call names, told apart by its GUID in the COM face.
+  enum class Block { kEdid, kI2c, kCsc, kOther };
+  using Complain = void (*)(const std::string& line);
+  explicit SimIgfx(Complain complain);
+
+  // Loads the lab file; every object the COM face creates starts from the file again.
+  bool Load(const std::string& labPath);
+
+  int32_t MonitorOfAdapter(const std::string& adapter, uint32_t index, uint32_t* monitorId,
+                           uint32_t* deviceType);
+  int32_t ReadBlock(Block block, uint32_t size, void* record, uint32_t* error);
+  int32_t WriteBlock(Block block, uint32_t size, void* record, uint32_t* error);
+  int32_t OpenMccs(uint32_t monitorId, uint32_t* handle, uint32_t* error);
+  int32_t CloseMccs(uint32_t handle);
+  // `method` 15 maximum, 16 type, 17 current.
+  int32_t GetMccs(int method, uint32_t handle, uint32_t code, uint32_t size, uint32_t* value,
+                  uint32_t* error);
+  int32_t SetMccs(uint32_t handle, uint32_t code, uint32_t size, uint32_t value, uint32_t* error);
+  // Method 26: the monitor's gamma ramp (`size` 1536 bytes), kept and traced whole.
+  int32_t SetGammaRamp(uint32_t monitorId, uint32_t size, const void* ramp, uint32_t* error);
+  // A method the stand-in does not play: traced, E_NOTIMPL.
+  int32_t NotPlayed(int method);
+
+ private:
+  struct Monitor {
+    uint32_t id = 0;
+    LabMonitor lab;
+    std::unique_ptr<SimMonitor> ddc;
+    std::map<uint8_t, LabVcpEntry> vcp;  // MCCS view of the VCP table, changed by sets
+    igfx::CscRecord csc{};               // the last conversion record written (identity first)
+    std::vector<uint8_t> ramp;           // the last ramp of method 26; empty before one
+  };
+  struct Adapter {
+    std::vector<Monitor> monitors;
+  };
+  struct Call {
+    int method;
+    const char* name;
+    int64_t monitor = -1;
+    int32_t block = -1;
+    const char* record = "";
+  };
+
+  int32_t Finish(const Call& call, const std::string& detail, int32_t hresult,
+                 const uint32_t* error = nullptr);
+  int32_t Refuse(const Call& call, const std::string& why, int32_t hresult);
+  // The failure switch that matches the call (used up as it counts), or null.
+  const LabIgfxFailure* Fails(const Call& call);
+  Monitor* FindMonitor(uint32_t id);
+  Monitor* FindHandle(uint32_t handle);
+  // The VCP entry of a code asked with its value size; null for an unknown code or size.
+  static LabVcpEntry* Entry(Monitor* m, uint32_t code, uint32_t size);
+  int32_t ReadEdid(igfx::EdidBlockRequest* request, uint32_t* error);
+  // The conversion record of a read (method 43) or a write (method 44).
+  int32_t TransferCsc(igfx::CscRecord* record, bool write, uint32_t* error);
+  int32_t TransferI2c(igfx::I2cTransferRequest* request, bool write, uint32_t* error);
+  void BuildAdapters(const LabFile& lab);
+
+  Complain complain_;
+  std::mutex mutex_;
+  bool loaded_ = false;
+  std::unique_ptr<TraceWriter> trace_;
+  std::vector<Adapter> adapters_;
+  std::vector<LabIgfxFailure> failures_;
+  std::vector<uint32_t> failed_;
+  std::map<uint32_t, uint32_t> handles_;  // open MCCS handle -> monitor id
+  uint32_t nextHandle_ = 1;
+};
