@@ -114,8 +114,8 @@ TEST_F(AmdOrphanLabTest, AnOrphanWhoseWritesFailIsNotCountedAsMccsCapable) {
 }
 
 // Runs in a session of its own with two monitors side by side, so that Windows shows a monitor
-// for each accepted display, each on an adapter of its own. The adapter's text ("ATI Radeon HD
-// 5450") names the back-end.
+// for each accepted display, each on an adapter of its own. The adapters' text ("AMD Radeon RX
+// 580", the second GPU's, whose monitors they show) names the back-end.
 TEST_F(AmdSystemLabTest, TwoAdaptersGiveTheSecondAdaptersDisplaysEachMatchedToItsMonitor) {
   if (!NeedsSessionLab("amd-two-adapters.json")) {
     GTEST_SKIP() << "needs a session with --screens 2 --lab sim/labs/amd-two-adapters.json";

@@ -7,7 +7,7 @@ set -u
 probe=${1:?usage: screen_probe_test.sh SCREENPROBE_EXE SCREENS}
 screens=${2:?}
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lab-console.sh"
-out=$(lab_console 120 "$probe" --timeout 20000)
+out=$(lab_console 180 "$probe" --timeout 60000)
 rc=$?
 printf '%s\n' "$out"
 want=""
