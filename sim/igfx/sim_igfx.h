@@ -1,7 +1,7 @@
 // The Intel driver stand-in's state: the lab's Intel GPUs as Windows shows them, each output
 // with a monitor an adapter of its own ("\\.\DISPLAYn" is the n-th adapter of the lab in
 // Windows' order, across all its GPUs, cloned outputs sharing one; sim/lab/lab_adapters.h),
-// the monitors with the monitor id 0x100 * n + output id on the n-th Intel GPU, and the
+// the monitors with the monitor id 0x100 * g + output id on the g-th Intel GPU, and the
 // simulated monitor on each, reached by I2C transfers and by MCCS handles. Every method plays
 // the lab, honours its failure switches ("igfx_failures") and writes one trace line. No Windows
 // header: the COM face is igfx_server_win.cpp; HRESULTs are plain int32 values here.

@@ -83,6 +83,17 @@ out_dir="$WINEPREFIX/drive_c/ProgramData/Halvern Optics/JX"
 
 fail() { echo "collect.sh: FAIL: $*" >&2; exit 1; }
 
+# `reg add ARGS /f`, tried up to three times: on a loaded machine a Wine program now and then
+# fails before it gets to the registry. The last attempt's output is shown when all fail.
+reg_add() {
+  local out attempt
+  for attempt in 1 2 3; do
+    out=$(timeout 60 "$wine" reg add "$@" /f 2>&1 </dev/null) && return 0
+  done
+  echo "collect.sh: reg add $1 $2 $3 failed $attempt times: $(echo $out)" >&2
+  return 1
+}
+
 # The registry EDID of the lab's first monitor becomes that of another monitor of the same
 # model: byte 12 (the serial number's low byte) one more, the checksum byte one less.
 edid_of_another_monitor() {
@@ -95,7 +106,7 @@ edid_of_another_monitor() {
   for ((i = 0; i < ${#data}; i += 2)); do bytes+=("${data:i:2}"); done
   bytes[12]=$(printf '%02X' $(((16#${bytes[12]} + 1) % 256)))
   bytes[127]=$(printf '%02X' $(((16#${bytes[127]} + 255) % 256)))
-  timeout 60 "$wine" reg add "$key" /v EDID /t REG_BINARY /d "$(printf '%s' "${bytes[@]}")" /f >/dev/null 2>&1 </dev/null
+  reg_add "$key" /v EDID /t REG_BINARY /d "$(printf '%s' "${bytes[@]}")"
 }
 winpath() { local p; p=$(cd "$(dirname "$1")" && pwd)/$(basename "$1"); echo "Z:${p//\//\\}"; }
 unix_exe() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
@@ -138,7 +149,7 @@ case "$earlier" in
 esac
 [ "$registry_edid" = lab ] || [ "$registry_edid" = other ] || fail "--registry-edid $registry_edid"
 [ "$registry_edid" = lab ] || edid_of_another_monitor || fail "could not change the registry EDID"
-timeout 60 "$wine" reg add "$key" /v ExitCodeString /t REG_SZ /d "earlier run" /f >/dev/null 2>&1 </dev/null ||
+reg_add "$key" /v ExitCodeString /t REG_SZ /d "earlier run" ||
   fail "could not leave an earlier \"ExitCodeString\""
 pnp_option=()
 [ "$pnp" = lab ] || pnp_option=(--pnp "$pnp")
