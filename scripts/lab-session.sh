@@ -5,7 +5,9 @@
 #   and Xvfb it started, whatever the command's outcome.
 #
 # usage: scripts/lab-session.sh [--screens N] [--lab FILE] [--fixture 'CMD'] [--keep] -- command [args...]
-#   --screens N   N Xvfb screens side by side under xinerama (Wine then shows N monitors)
+#   --screens N   N monitors of 1280x1024 side by side, 1 to 9 (Windows then shows \\.\DISPLAY1
+#                 at 0,0, \\.\DISPLAY2 at 1280,0, ...): one Xvfb screen that wide, split into
+#                 RandR monitors, which Wine reads through Xinerama with its RandR use off
 #   --lab FILE    lab file for the stand-ins; its fixture is written after the warm-up
 #   --fixture CMD a shell command run inside the session before the command
 #   --keep        keep the prefix folder afterwards (it is removed by default)
@@ -36,9 +38,13 @@ fi
 
 WINE64=${JX_WINE64:-/usr/lib/wine/wine64}
 WINESERVER=${JX_WINESERVER:-/usr/lib/wine/wineserver}
-for tool in "$WINE64" "$WINESERVER" "$(command -v Xvfb || true)"; do
+if ! [[ "$screens" =~ ^[1-9]$ ]]; then
+  echo "lab-session: --screens takes 1 to 9" >&2
+  exit 2
+fi
+for tool in "$WINE64" "$WINESERVER" "$(command -v Xvfb || true)" "$(command -v xrandr || true)"; do
   if [ -z "$tool" ] || [ ! -x "$tool" ]; then
-    echo "lab-session: missing Wine or Xvfb (run scripts/setup.sh)" >&2
+    echo "lab-session: missing Wine, Xvfb or xrandr (run scripts/setup.sh)" >&2
     exit 2
   fi
 done
@@ -106,10 +112,9 @@ timeout 60 "$WINESERVER" -w >/dev/null 2>&1
 # 2. Xvfb, 24 bits per pixel, on a display number it picks itself: it takes the first free
 #    one and writes it to fd 3 once it accepts connections, so sessions starting at the same
 #    time never share a display.
-xvfb_args=(-displayfd 3 -nolisten tcp -noreset)
-if [ "$screens" -gt 1 ]; then xvfb_args+=(+xinerama); fi
-for s in $(seq 0 $((screens - 1))); do xvfb_args+=(-screen "$s" 1280x1024x24); done
-Xvfb "${xvfb_args[@]}" 3>"$session/display" >"$session/xvfb.log" 2>&1 </dev/null &
+#    Several monitors share one screen, as wide as all of them.
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "$((1280 * screens))x1024x24" \
+  3>"$session/display" >"$session/xvfb.log" 2>&1 </dev/null &
 xvfb_pid=$!
 display=""
 for _ in $(seq 1 600); do
@@ -122,6 +127,21 @@ if [ -z "$display" ]; then
   log "Xvfb did not come up (see $session/xvfb.log)"; keep=1; exit 2
 fi
 export DISPLAY=":$display"
+# 2b. The monitors of a wider screen, left to right, as RandR 1.5 monitors: the first takes over
+#     the screen's output, the others have none. Wine's RandR code ignores such monitors, but
+#     Xvfb (with its own Xinerama off) answers Xinerama queries with them, and Wine reads those
+#     once its RandR use is off (below). Xvfb's +xinerama would put each -screen at 0,0 instead.
+if [ "$screens" -gt 1 ]; then
+  for i in $(seq 0 $((screens - 1))); do
+    output=none
+    [ "$i" = 0 ] && output=screen
+    xrandr --setmonitor "jx$i" "1280/339x1024/271+$((1280 * i))+0" "$output" >>"$session/xvfb.log" 2>&1 ||
+      { log "xrandr could not set monitor $i (see $session/xvfb.log)"; keep=1; exit 2; }
+  done
+  monitors=$(xrandr --listmonitors 2>/dev/null | sed -n 's/^Monitors: //p')
+  [ "$monitors" = "$screens" ] ||
+    { log "the X screen shows ${monitors:-no} monitors, not $screens"; keep=1; exit 2; }
+fi
 
 # 3. A persistent wineserver in the foreground of its own process group, so we know its pid.
 setsid "$WINESERVER" -f -p >/dev/null 2>&1 </dev/null &
@@ -138,7 +158,7 @@ done
 [ -n "$socket" ] && [ -S "$socket" ] || { log "the wineserver did not start"; exit 2; }
 if [ "$screens" -gt 1 ]; then
   # Wine sets up its displays when the server's first program starts, so the setting that makes
-  # it read the xinerama screens goes into the prefix before the server we keep.
+  # it read the Xinerama screens goes into the prefix before the server we keep.
   timeout 60 "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f \
     >/dev/null 2>&1 </dev/null
   timeout 20 "$WINESERVER" -k >/dev/null 2>&1

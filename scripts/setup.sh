@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   googletest nlohmann-json3-dev
   wine64 xvfb xauth x11-utils x11-apps imagemagick
+  x11-xserver-utils
   python3 clang-format-14
 )
 missing=()

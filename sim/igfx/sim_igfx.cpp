@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sim/lab/lab_adapters.h"
+
 namespace {
 
 constexpr char kAdapterPrefix[] = "\\\\.\\display";
@@ -108,28 +110,39 @@ const LabIgfxFailure* SimIgfx::Fails(const Call& call) {
   return nullptr;
 }
 
+SimIgfx::Monitor SimIgfx::MakeMonitor(uint32_t id, const LabMonitor& lab) {
+  Monitor m;
+  m.id = id;
+  m.lab = lab;
+  m.ddc = std::make_unique<SimMonitor>(lab);
+  m.csc = IdentityCsc(id);
+  for (const LabVcpEntry& e : lab.vcp) m.vcp[e.code] = e;
+  if (m.vcp.count(0xDF) == 0) {
+    LabVcpEntry version;
+    version.code = 0xDF;
+    version.maximum = 0xFFFF;
+    version.current = static_cast<uint16_t>(lab.mccsMajor << 8 | lab.mccsMinor);
+    m.vcp[0xDF] = version;
+  }
+  return m;
+}
+
 void SimIgfx::BuildAdapters(const LabFile& lab) {
   adapters_.clear();
-  for (const LabGpu& g : lab.gpus) {
-    if (g.vendor != "intel") continue;
+  // The number n of each Intel GPU, 1-based, which its monitor ids carry.
+  std::vector<uint32_t> intelNumber(lab.gpus.size(), 0);
+  uint32_t intelGpus = 0;
+  for (size_t g = 0; g < lab.gpus.size(); ++g) {
+    if (lab.gpus[g].vendor == "intel") intelNumber[g] = ++intelGpus;
+  }
+  for (const LabAdapter& shown : WindowsAdaptersOf(lab)) {
     Adapter adapter;
-    const uint32_t base = kMonitorIdStep * static_cast<uint32_t>(adapters_.size() + 1);
-    for (const LabOutput& o : g.outputs) {
-      if (!o.hasMonitor) continue;
-      Monitor m;
-      m.id = base + o.id;
-      m.lab = o.monitor;
-      m.ddc = std::make_unique<SimMonitor>(o.monitor);
-      m.csc = IdentityCsc(m.id);
-      for (const LabVcpEntry& e : o.monitor.vcp) m.vcp[e.code] = e;
-      if (m.vcp.count(0xDF) == 0) {
-        LabVcpEntry version;
-        version.code = 0xDF;
-        version.maximum = 0xFFFF;
-        version.current = static_cast<uint16_t>(o.monitor.mccsMajor << 8 | o.monitor.mccsMinor);
-        m.vcp[0xDF] = version;
-      }
-      adapter.monitors.push_back(std::move(m));
+    const uint32_t n = intelNumber[shown.gpu];
+    adapter.intel = n != 0;
+    for (size_t o : shown.outputs) {
+      if (!adapter.intel) break;
+      const LabOutput& output = lab.gpus[shown.gpu].outputs[o];
+      adapter.monitors.push_back(MakeMonitor(kMonitorIdStep * n + output.id, output.monitor));
     }
     adapters_.push_back(std::move(adapter));
   }
@@ -159,8 +172,16 @@ bool SimIgfx::Load(const std::string& labPath) {
   BuildAdapters(lab);
   loaded_ = true;
   const Call call{0, "Create"};
-  Finish(call, "lab=" + lab.name + " adapters=" + std::to_string(adapters_.size()), sim_igfx::kOk);
+  size_t intel = 0;
+  for (const Adapter& a : adapters_) intel += a.intel ? 1 : 0;
+  Finish(call, "lab=" + lab.name + " adapters=" + std::to_string(intel), sim_igfx::kOk);
   return true;
+}
+
+SimIgfx::Adapter* SimIgfx::AdapterNamed(const std::string& name) {
+  const uint32_t n = AdapterNumber(name);
+  if (n == 0 || n > adapters_.size() || !adapters_[n - 1].intel) return nullptr;
+  return &adapters_[n - 1];
 }
 
 SimIgfx::Monitor* SimIgfx::FindMonitor(uint32_t id) {
@@ -192,12 +213,11 @@ int32_t SimIgfx::MonitorOfAdapter(const std::string& adapter, uint32_t index, ui
   if (monitorId == nullptr || deviceType == nullptr)
     return Refuse(call, detail + " no output pointers", sim_igfx::kPointer);
   if (const LabIgfxFailure* f = Fails(call)) return Finish(call, detail + " FAILED", f->hresult);
-  const uint32_t n = AdapterNumber(adapter);
-  if (n == 0 || n > adapters_.size()) return Finish(call, detail + " no such adapter", 1);
-  const Adapter& a = adapters_[n - 1];
-  if (index >= a.monitors.size())
+  const Adapter* a = AdapterNamed(adapter);
+  if (a == nullptr) return Finish(call, detail + " no such adapter", 1);
+  if (index >= a->monitors.size())
     return Finish(call, detail + " no such monitor", sim_igfx::kFalse);
-  *monitorId = a.monitors[index].id;
+  *monitorId = a->monitors[index].id;
   *deviceType = sim_igfx::kDeviceType;
   return Finish(call, detail + " id=" + Hex32(*monitorId) + " type=" + std::to_string(*deviceType),
                 sim_igfx::kOk);

@@ -1,9 +1,10 @@
-// The Intel driver stand-in's state: the lab's Intel GPUs as the adapters "\\.\DISPLAY1",
-// "\\.\DISPLAY2", ... (the n-th Intel GPU of the lab), the monitors on their outputs with the
-// monitor id 0x100 * n + output id, and the simulated monitor on each, reached by I2C transfers
-// and by MCCS handles. Every method plays the lab, honours its failure switches
-// ("igfx_failures") and writes one trace line. No Windows header: the COM face is
-// igfx_server_win.cpp; HRESULTs are plain int32 values here.
+// The Intel driver stand-in's state: the lab's Intel GPUs as Windows shows them, each output
+// with a monitor an adapter of its own ("\\.\DISPLAYn" is the n-th adapter of the lab in
+// Windows' order, across all its GPUs, cloned outputs sharing one; sim/lab/lab_adapters.h),
+// the monitors with the monitor id 0x100 * g + output id on the g-th Intel GPU, and the
+// simulated monitor on each, reached by I2C transfers and by MCCS handles. Every method plays
+// the lab, honours its failure switches ("igfx_failures") and writes one trace line. No Windows
+// header: the COM face is igfx_server_win.cpp; HRESULTs are plain int32 values here.
 #pragma once
 
 #include <cstdint>
@@ -69,7 +70,10 @@ class SimIgfx {
     igfx::CscRecord csc{};               // the last conversion record written (identity first)
     std::vector<uint8_t> ramp;           // the last ramp of method 26; empty before one
   };
+  // One adapter Windows shows: the monitors of an Intel GPU's outputs on it, none for an
+  // adapter of another vendor's GPU.
   struct Adapter {
+    bool intel = false;
     std::vector<Monitor> monitors;
   };
   struct Call {
@@ -85,6 +89,8 @@ class SimIgfx {
   int32_t Refuse(const Call& call, const std::string& why, int32_t hresult);
   // The failure switch that matches the call (used up as it counts), or null.
   const LabIgfxFailure* Fails(const Call& call);
+  // The Intel adapter Windows names `name` ("\\.\DISPLAYn", case aside), or null.
+  Adapter* AdapterNamed(const std::string& name);
   Monitor* FindMonitor(uint32_t id);
   Monitor* FindHandle(uint32_t handle);
   // The VCP entry of a code asked with its value size; null for an unknown code or size.
@@ -94,12 +100,13 @@ class SimIgfx {
   int32_t TransferCsc(igfx::CscRecord* record, bool write, uint32_t* error);
   int32_t TransferI2c(igfx::I2cTransferRequest* request, bool write, uint32_t* error);
   void BuildAdapters(const LabFile& lab);
+  static Monitor MakeMonitor(uint32_t id, const LabMonitor& lab);
 
   Complain complain_;
   std::mutex mutex_;
   bool loaded_ = false;
   std::unique_ptr<TraceWriter> trace_;
-  std::vector<Adapter> adapters_;
+  std::vector<Adapter> adapters_;  // in Windows' order: adapters_[n - 1] is "\\.\DISPLAYn"
   std::vector<LabIgfxFailure> failures_;
   std::vector<uint32_t> failed_;
   std::map<uint32_t, uint32_t> handles_;  // open MCCS handle -> monitor id

@@ -252,7 +252,7 @@ TEST_F(MonitorListTest, UnterminatedDeviceNamesStayInsideTheirFields) {
   EXPECT_EQ(list.Entries()[0].monitor, nullptr);
 }
 
-// The real desktop: under Wine one monitor per Xvfb screen, "\\.\DISPLAY1\Monitor0" first.
+// The real desktop: under Wine one monitor per session monitor, "\\.\DISPLAY1\Monitor0" first.
 TEST(MonitorListDesktopTest, ListsEveryMonitorWithItsOwnRecord) {
   CMonitorList list;
   const int monitors = GetSystemMetrics(SM_CMONITORS);

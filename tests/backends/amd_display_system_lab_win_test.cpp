@@ -113,8 +113,9 @@ TEST_F(AmdOrphanLabTest, AnOrphanWhoseWritesFailIsNotCountedAsMccsCapable) {
   EXPECT_EQ(flag, 0);
 }
 
-// Runs in a session of its own: two Xvfb screens, so that Windows shows a monitor for each
-// accepted display. The adapter's text ("ATI Radeon HD 5450") names the back-end.
+// Runs in a session of its own with two monitors side by side, so that Windows shows a monitor
+// for each accepted display, each on an adapter of its own. The adapters' text ("AMD Radeon RX
+// 580", the second GPU's, whose monitors they show) names the back-end.
 TEST_F(AmdSystemLabTest, TwoAdaptersGiveTheSecondAdaptersDisplaysEachMatchedToItsMonitor) {
   if (!NeedsSessionLab("amd-two-adapters.json")) {
     GTEST_SKIP() << "needs a session with --screens 2 --lab sim/labs/amd-two-adapters.json";
@@ -123,7 +124,7 @@ TEST_F(AmdSystemLabTest, TwoAdaptersGiveTheSecondAdaptersDisplaysEachMatchedToIt
   ExpectSeen(
       Enumerate(),
       {{0x10002, "EIZ2347", "25571084", 1, "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1\\Monitor0"},
-       {0x30002, "SAM0B8F", "H9XZ501234", 2, "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1\\Monitor1"}});
+       {0x30002, "SAM0B8F", "H9XZ501234", 2, "\\\\.\\DISPLAY2", "\\\\.\\DISPLAY2\\Monitor0"}});
   EXPECT_EQ(sdk_->DriverNames(), std::vector<std::string>{"amd"});
   CardInfo card{};
   ASSERT_NE(sdk_->CreateDriver("amd"), nullptr);

@@ -18,8 +18,10 @@ namespace {
 
 using IntelSystemLabTest = SystemLabTest<IntelLabTest>;
 
-// Runs in a session of its own: two Xvfb screens, so that Windows shows a monitor for each
-// display. The adapter's text ("Intel(R) HD Graphics 630") names the back-end.
+// Runs in a session of its own with two monitors side by side, so that Windows shows a monitor
+// for each display, each on an adapter of its own: the GPU's two outputs are \\.\DISPLAY1
+// and \\.\DISPLAY2, each the first monitor of its adapter and each a card. The adapters' text
+// ("Intel(R) HD Graphics 630") names the back-end.
 TEST_F(IntelSystemLabTest, TwoMonitorsAreEnumeratedAndEachMatchedToItsWindowsMonitor) {
   if (!NeedsSessionLab("intel-two-monitors.json"))
     GTEST_SKIP() << "needs a session with --screens 2 --lab sim/labs/intel-two-monitors.json";
@@ -27,14 +29,14 @@ TEST_F(IntelSystemLabTest, TwoMonitorsAreEnumeratedAndEachMatchedToItsWindowsMon
   ExpectSeen(
       Enumerate(),
       {{0x10001, "EIZ2347", "25571084", 1, "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1\\Monitor0"},
-       {0x20001, "SAM0B8F", "H9XZ501234", 2, "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1\\Monitor1"}});
+       {0x10002, "SAM0B8F", "H9XZ501234", 2, "\\\\.\\DISPLAY2", "\\\\.\\DISPLAY2\\Monitor0"}});
   EXPECT_EQ(sdk_->DriverNames(), std::vector<std::string>{"intel"});
   EXPECT_EQ(sdk_->LastDriverName(), "intel");
   CardInfo card{};
   ASSERT_NE(sdk_->CreateDriver("intel"), nullptr);
   EXPECT_EQ(sdk_->CreateDriver("intel")->GetCardInfo(0, &card), 1);
   EXPECT_EQ(card.PciID, 0x8086);
-  EXPECT_EQ(card.CardCount, 1);
+  EXPECT_EQ(card.CardCount, 2);
 }
 
 // Get VCP of brightness through the DDC/CI layer reaches the lab monitor over the I2C request:
@@ -44,7 +46,7 @@ TEST_F(IntelSystemLabTest, TwoMonitorsAnswerGetVcpThroughTheI2cRequest) {
     GTEST_SKIP() << "needs a session with --screens 2 --lab sim/labs/intel-two-monitors.json";
   UseLab("intel-two-monitors.json");
   ASSERT_TRUE(sdk_->EnumerateDisplays(0));
-  for (int key : {0x10001, 0x20001}) {
+  for (int key : {0x10001, 0x10002}) {
     SCOPED_TRACE(key);
     HVOSDK::IDisplay* display = sdk_->FindDisplay(key);
     ASSERT_NE(display, nullptr);

@@ -47,15 +47,19 @@ int Send(int (CIntelDisplay::*operation)(uint8_t*, int*), CIntelDisplay* display
   return (display->*operation)(bytes.data(), &length);
 }
 
+// Runs in the session with two monitors side by side: each output of the GPU is an adapter of
+// its own, so each monitor is the first (index 0) of its adapter, \\.\DISPLAY1 and
+// \\.\DISPLAY2, and each adapter is a card.
 TEST_F(IntelLabTest, TwoMonitorsGiveKeysNumbersIdsEdidsAndIdentityFromTheLab) {
   UseLab(kTwoMonitors);
   CIntelDriver driver;
   ASSERT_EQ(driver.LoadLib(), 1);
-  EXPECT_EQ(Keys(), (std::vector<int>{0x10001, 0x20001}));
+  EXPECT_EQ(Keys(), (std::vector<int>{0x10001, 0x10002}));
   EXPECT_EQ(driver.MonitorIds(), (std::vector<uint32_t>{0x100, 0x101}));
   EXPECT_EQ(driver.DisplayCount(), 2);
   const char* const pnpIds[] = {"EIZ2347", "SAM0B8F"};
   const char* const serials[] = {"25571084", "H9XZ501234"};
+  const char* const adapters[] = {"\\\\.\\DISPLAY1", "\\\\.\\DISPLAY2"};
   for (size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     const int key = Keys()[i];
@@ -68,7 +72,7 @@ TEST_F(IntelLabTest, TwoMonitorsGiveKeysNumbersIdsEdidsAndIdentityFromTheLab) {
     EXPECT_EQ(port.displayNumber, i + 1);
     EXPECT_EQ(port.monitorId, 0x100 + i);
     EXPECT_EQ(port.deviceType, 2u);
-    EXPECT_STREQ(port.adapterDeviceName, "\\\\.\\DISPLAY1");
+    EXPECT_STREQ(port.adapterDeviceName, adapters[i]);
     EXPECT_EQ(std::memcmp(driver.PortMap().at(key).edid, port.edid, sizeof(port.edid)), 0);
     const Bytes lab = LabEdidBytes(kTwoMonitors, i);
     ASSERT_EQ(lab.size(), 256u) << "one extension block";
@@ -85,20 +89,66 @@ TEST_F(IntelLabTest, TwoMonitorsGiveKeysNumbersIdsEdidsAndIdentityFromTheLab) {
     EXPECT_STREQ(serial, serials[i]);
     EXPECT_EQ(driver.AssignDisplayName(display, "unused"), 1);
   }
-  for (int index : {0, 1}) {
+  for (int index : {0, 1, 2}) {
+    SCOPED_TRACE(index);
     CardInfo card{};
     EXPECT_EQ(driver.GetCardInfo(index, &card), 1);
     EXPECT_EQ(card.PciID, 0x8086);
     EXPECT_EQ(card.ChipID, 0xFACE);
-    EXPECT_EQ(card.CardCount, 1);
+    EXPECT_EQ(card.CardCount, 2) << "one card per attached Intel adapter";
   }
   CardInfo past{};
-  EXPECT_EQ(driver.GetCardInfo(2, &past), 0);
-  EXPECT_EQ(past.CardCount, 1);
+  EXPECT_EQ(driver.GetCardInfo(3, &past), 0);
+  EXPECT_EQ(past.CardCount, 2);
   EXPECT_NE(Logged().find("[IntelDriver::GetCardInfo] Invalid Card ID(invalid vector<T> "
-                          "subscript): 1\n"),
+                          "subscript): 2\n"),
             std::string::npos)
       << Logged();
+}
+
+// Two Intel GPUs, each with a cloned pair of monitors: each GPU's picture is one adapter with
+// two monitors (this needs the session with two monitors, whose two adapters are Intel's). The
+// enumeration numbers the displays as it meets them, adapter by adapter, and keys each by its
+// monitor index and adapter number.
+TEST_F(IntelLabTest, TwoMonitorsSessionKeysTheClonedPairsOfTwoCardsByIndexAndAdapter) {
+  std::string gpus;
+  for (int g = 0; g < 2; ++g) {
+    gpus += std::string(g > 0 ? "," : "") +
+            R"({"vendor": "intel", "name": "Intel(R) UHD", "outputs": [)";
+    for (int o = 0; o < 2; ++o) {
+      gpus += std::string(o > 0 ? "," : "") + R"({"id": )" + std::to_string(o) +
+              R"(, "clone_group": 1, "monitor": {"edid": {"pnp_id": "EIZ", "product_code": )" +
+              std::to_string(1000 + 10 * g + o) + "}}}";
+    }
+    gpus += "]}";
+  }
+  UseLabText(R"({"name": "intel-cloned-pairs", "gpus": [)" + gpus + "]}");
+  CIntelDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  struct Seen {
+    int key;
+    uint32_t number;
+    uint32_t id;
+    const char* adapter;
+  };
+  const Seen expected[] = {{0x10001, 1, 0x100, "\\\\.\\DISPLAY1"},
+                           {0x20001, 2, 0x101, "\\\\.\\DISPLAY1"},
+                           {0x10002, 3, 0x200, "\\\\.\\DISPLAY2"},
+                           {0x20002, 4, 0x201, "\\\\.\\DISPLAY2"}};
+  EXPECT_EQ(Keys(), (std::vector<int>{0x10001, 0x10002, 0x20001, 0x20002}));
+  EXPECT_EQ(driver.MonitorIds(), (std::vector<uint32_t>{0x100, 0x101, 0x200, 0x201}));
+  for (const Seen& e : expected) {
+    SCOPED_TRACE(e.key);
+    CIntelDisplay* display = Display(e.key);
+    ASSERT_NE(display, nullptr);
+    const IntelPortInfo port = PortOf(display);
+    EXPECT_EQ(port.displayNumber, e.number);
+    EXPECT_EQ(port.monitorId, e.id);
+    EXPECT_STREQ(port.adapterDeviceName, e.adapter);
+  }
+  CardInfo card{};
+  EXPECT_EQ(driver.GetCardInfo(0, &card), 1);
+  EXPECT_EQ(card.CardCount, 2);
 }
 
 TEST_F(IntelLabTest, EdidReadsStopAtTheLengthAskedAndAtAFailingBlock) {
@@ -137,21 +187,66 @@ TEST_F(IntelLabTest, EdidReadsStopAtTheLengthAskedAndAtAFailingBlock) {
             std::string::npos);
 }
 
-TEST_F(IntelLabTest, AnEdidFailureOnTheSecondMonitorDropsThatMonitorOnly) {
-  UseLabFailing(kTwoMonitors,
-                R"([{"method": 43, "record": "edid", "monitor": "0x101", "error": 9}])");
-  CIntelDriver driver;
-  ASSERT_EQ(driver.LoadLib(), 1);
-  EXPECT_EQ(Keys(), std::vector<int>{0x10001});
-  EXPECT_EQ(driver.MonitorIds(), (std::vector<uint32_t>{0x100, 0x101}))
-      << "the monitor's number and id stay used";
-  EXPECT_NE(Logged().find("[CIntelDriver::GetEdidData] failed to access Intel API. Error code: "
-                          "0x0009.\n"),
-            std::string::npos)
-      << Logged();
-  EXPECT_NE(Logged().find("Failed to get edid for \\\\.\\DISPLAY1 enumIndex:2 MonitorId:0x101\n"),
-            std::string::npos)
-      << Logged();
+// The lab's two monitors side by side (each on an adapter of its own: this needs the session
+// with two monitors) and cloned (both on \\.\DISPLAY1). An unreadable EDID drops its display
+// and ends the walk of its adapter; the monitor's number and id stay used, and the next adapter
+// is still walked.
+TEST_F(IntelLabTest, TwoMonitorsLoseTheDisplayWhoseEdidFailsAndTheRestOfItsAdapter) {
+  struct Case {
+    const char* what;
+    bool cloned;
+    const char* monitor;  // the monitor id whose EDID fails
+    std::vector<int> keys;
+    std::vector<uint32_t> ids;
+    const char* line;  // the enumeration's log line
+  };
+  const std::vector<Case> cases = {
+      {"side by side, the first fails",
+       false,
+       "0x100",
+       {0x10002},
+       {0x100, 0x101},
+       "Failed to get edid for \\\\.\\DISPLAY1 enumIndex:1 MonitorId:0x100\n"},
+      {"side by side, the second fails",
+       false,
+       "0x101",
+       {0x10001},
+       {0x100, 0x101},
+       "Failed to get edid for \\\\.\\DISPLAY2 enumIndex:1 MonitorId:0x101\n"},
+      {"cloned, the first fails",
+       true,
+       "0x100",
+       {},
+       {0x100},
+       "Failed to get edid for \\\\.\\DISPLAY1 enumIndex:1 MonitorId:0x100\n"},
+      {"cloned, the second fails",
+       true,
+       "0x101",
+       {0x10001},
+       {0x100, 0x101},
+       "Failed to get edid for \\\\.\\DISPLAY1 enumIndex:2 MonitorId:0x101\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Forget();
+    std::string lab = LabText(kTwoMonitors);
+    if (c.cloned) {
+      lab = Replaced(lab, R"("id": 0,)", R"("id": 0, "clone_group": 1,)");
+      lab = Replaced(lab, R"("id": 1,)", R"("id": 1, "clone_group": 1,)");
+    }
+    const std::string failure = std::string(R"([{"method": 43, "record": "edid", "monitor": ")") +
+                                c.monitor + R"(", "error": 9}])";
+    UseLabText(Replaced(lab, "{", "{\"igfx_failures\": " + failure + ","));
+    CIntelDriver driver;
+    EXPECT_EQ(driver.LoadLib(), c.keys.empty() ? 0 : 1);
+    EXPECT_EQ(Keys(), c.keys);
+    EXPECT_EQ(driver.MonitorIds(), c.ids);
+    EXPECT_NE(Logged().find("[CIntelDriver::GetEdidData] failed to access Intel API. Error code: "
+                            "0x0009.\n"),
+              std::string::npos)
+        << Logged();
+    EXPECT_NE(Logged().find(c.line), std::string::npos) << Logged();
+  }
 }
 
 TEST_F(IntelLabTest, AConnectionThatCannotBeMadeGivesLoadLibZero) {

@@ -45,7 +45,7 @@ std::string IntelLabWithMonitors(int count) {
   for (int i = 0; i < count; ++i) {
     if (i > 0) outputs += ",";
     outputs += R"({"id": )" + std::to_string(i) +
-               R"(, "monitor": {"edid": {"pnp_id": "EIZ", "product_code": )" +
+               R"(, "clone_group": 1, "monitor": {"edid": {"pnp_id": "EIZ", "product_code": )" +
                std::to_string(1000 + i) + "}}}";
   }
   return R"({"name": "intel-monitors", "gpus": [{"vendor": "intel", "name": "Intel(R) UHD",

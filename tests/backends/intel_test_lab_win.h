@@ -43,5 +43,6 @@ class IntelLabTest : public BackendLabTest {
   ScopedReplacement<SdkLogSink> sink_{SdkLogSinkSeam(), "PRINTD", &Record};
 };
 
-// A lab of one Intel GPU with `count` monitors (output ids 0 ...), each EDID its own.
+// A lab of one Intel GPU with `count` monitors (output ids 0 ...), each EDID its own, all in
+// one clone group: one picture, so they are the monitors of one adapter, "\\.\DISPLAY1".
 std::string IntelLabWithMonitors(int count);

@@ -135,9 +135,8 @@ TEST_F(NvSystemLabTest, CapabilityStringOfADisplayWithoutDdcCiIsAskedAgainNextTi
   EXPECT_GT(sleeps.size(), asked) << "asked again";
 }
 
-// Runs in a session of its own: two Xvfb screens, so that Windows shows a monitor for each GPU.
-// Wine 8 shows both screens' monitors on its one adapter, so the second display takes the
-// second monitor's slot under the adapter name \\.\DISPLAY1.
+// Runs in a session of its own with two monitors side by side, so that Windows shows a monitor
+// for each GPU: each on an adapter of its own, the second display's on \\.\DISPLAY2.
 TEST_F(NvSystemLabTest, TwoGpusGiveOneKeyPerCardEachMatchedToItsMonitor) {
   if (!NeedsSessionLab("nvidia-two-gpus.json")) {
     GTEST_SKIP() << "needs a session with --screens 2 --lab sim/labs/nvidia-two-gpus.json";
@@ -146,7 +145,7 @@ TEST_F(NvSystemLabTest, TwoGpusGiveOneKeyPerCardEachMatchedToItsMonitor) {
   ExpectSeen(
       Enumerate(),
       {{0x10001, "EIZ2347", "25571084", 1, "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1\\Monitor0"},
-       {0x10002, "SAM0B8F", "H9XZ501234", 2, "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY1\\Monitor1"}});
+       {0x10002, "SAM0B8F", "H9XZ501234", 2, "\\\\.\\DISPLAY2", "\\\\.\\DISPLAY2\\Monitor0"}});
 }
 
 // The registry EDIDs of the monitors Windows shows decide whether output bit 31 is asked for:

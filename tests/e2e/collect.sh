@@ -35,6 +35,8 @@
 #                         another monitor's (its serial number changed, its checksum right)
 #   --second MODE         a second `jx.exe MODE PNP`, started while the collect dialog is up,
 #                         must end with 1, show nothing (make no display) and write nothing
+#   --read-at X,Y         every reading must have been taken at screen point X,Y (the centre
+#                         of the monitor the meter is aimed at)
 set -u -o pipefail
 jx=${1:?usage: collect.sh JX_EXE PILOT_EXE LABCHECK_EXE [option...]}
 pilot=${2:?}
@@ -57,6 +59,7 @@ want_colour=yes
 want_meter=""
 registry_edid=lab
 second=""
+want_at=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --pnp) pnp=$2 ;;
@@ -76,6 +79,7 @@ while [ $# -gt 0 ]; do
     --meter) want_meter=$2 ;;
     --registry-edid) registry_edid=$2 ;;
     --second) second=$2 ;;
+    --read-at) want_at=$2 ;;
     *) echo "collect.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift 2
@@ -87,6 +91,17 @@ key='HKCU\Software\Halvern Optics\JX'
 out_dir="$WINEPREFIX/drive_c/ProgramData/Halvern Optics/JX"
 
 fail() { echo "collect.sh: FAIL: $*" >&2; exit 1; }
+
+# `reg add ARGS /f`, tried up to three times: on a loaded machine a Wine program now and then
+# fails before it gets to the registry. The last attempt's output is shown when all fail.
+reg_add() {
+  local out attempt
+  for attempt in 1 2 3; do
+    out=$(timeout 60 "$wine" reg add "$@" /f 2>&1 </dev/null) && return 0
+  done
+  echo "collect.sh: reg add $1 $2 $3 failed $attempt times: $(echo $out)" >&2
+  return 1
+}
 
 # The registry EDID of the lab's first monitor becomes that of another monitor of the same
 # model: byte 12 (the serial number's low byte) one more, the checksum byte one less.
@@ -100,7 +115,7 @@ edid_of_another_monitor() {
   for ((i = 0; i < ${#data}; i += 2)); do bytes+=("${data:i:2}"); done
   bytes[12]=$(printf '%02X' $(((16#${bytes[12]} + 1) % 256)))
   bytes[127]=$(printf '%02X' $(((16#${bytes[127]} + 255) % 256)))
-  timeout 60 "$wine" reg add "$key" /v EDID /t REG_BINARY /d "$(printf '%s' "${bytes[@]}")" /f >/dev/null 2>&1 </dev/null
+  reg_add "$key" /v EDID /t REG_BINARY /d "$(printf '%s' "${bytes[@]}")"
 }
 winpath() { local p; p=$(cd "$(dirname "$1")" && pwd)/$(basename "$1"); echo "Z:${p//\//\\}"; }
 unix_exe() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
@@ -149,7 +164,7 @@ case "$earlier" in
 esac
 [ "$registry_edid" = lab ] || [ "$registry_edid" = other ] || fail "--registry-edid $registry_edid"
 [ "$registry_edid" = lab ] || edid_of_another_monitor || fail "could not change the registry EDID"
-timeout 60 "$wine" reg add "$key" /v ExitCodeString /t REG_SZ /d "earlier run" /f >/dev/null 2>&1 </dev/null ||
+reg_add "$key" /v ExitCodeString /t REG_SZ /d "earlier run" ||
   fail "could not leave an earlier \"ExitCodeString\""
 pnp_option=()
 [ "$pnp" = lab ] || pnp_option=(--pnp "$pnp")
@@ -223,6 +238,12 @@ for n in $(seq 0 60); do
 done
 [ "$seen"$'\n' = "$want" ] || [ -z "$seen" -a -z "$want" ] ||
   fail "the meter read $(echo -n "$seen" | grep -c .) patches, expected the first $want_readings in order; read: $(echo $seen)"
+
+if [ -n "$want_at" ]; then
+  elsewhere=$(tr -d '\r' <"$JX_SESSION_DIR/trace.txt" | grep '^Lumorav6 LM_SDK_Meter_ReadXYZ ' |
+              grep -v -F " at $want_at " | head -n 3)
+  [ -z "$elsewhere" ] || fail "the meter read elsewhere than at $want_at: $elsewhere"
+fi
 
 # 5. The calibration type reaches the meter's mode call.
 modes=$(tr -d '\r' <"$JX_SESSION_DIR/trace.txt" | sed -n 's/^Lumorav6 LM_SDK_Meter_Mode .* mode=\(-\{0,1\}[0-9]*\) .*/\1/p')

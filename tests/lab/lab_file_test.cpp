@@ -264,8 +264,10 @@ TEST(LabFile, CloneGroupsAndNvapiFailures) {
 
 TEST(LabFile, ShippedLabsLoadAndPlay) {
   for (const char* name :
-       {"default", "amd", "intel", "intel-two-monitors", "intel-no-ftm", "two-monitors", "quarnel",
-        "no-ddcci", "meter-failure", "falling", "service", "service-qxr", "service-two-panels"}) {
+       {"default", "amd", "intel", "intel-two-monitors", "intel-no-ftm", "two-monitors",
+        "two-monitors-meter-second", "intel-two-monitors-meter-second",
+        "amd-two-monitors-meter-second", "quarnel", "no-ddcci", "meter-failure", "falling",
+        "service", "service-qxr", "service-two-panels"}) {
     LabFile lab;
     std::string error;
     ASSERT_TRUE(LoadLabFile(SourcePath(std::string("sim/labs/") + name + ".json"), &lab, &error))
