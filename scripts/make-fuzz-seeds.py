@@ -363,6 +363,28 @@ def service_seeds():
     }
 
 
+def intel_mccs_seeds():
+    # Two MCCS capability query records (1112 bytes each): the supported-code answer, whose
+    # value bytes hold the version, then the allowed-value answer. A seed may stop early.
+    def record(count, codes=(), values=(), version=(0, 0), operation=8):
+        head = struct.pack("<6I", operation, 1, 0x100, 0, 2, 255)
+        head += bytes([version[1], version[0], 0, 0]) + struct.pack("<I", count)
+        codes_area = struct.pack("<255I", *(list(codes) + [0] * (255 - len(codes))))
+        values_area = struct.pack("<15I", *(list(values) + [0] * (15 - len(values))))
+        return head + codes_area + values_area
+
+    example = record(3, [0x10, 0x14, 0xDF], version=(2, 1))
+    return {
+        "example": example + record(2, values=[0x01, 0x05], operation=9),
+        "repeated-code": record(3, [0x10, 0x10, 0x12], version=(2, 2)) + record(0, operation=9),
+        "counts-beyond-room": record(256, list(range(255)), version=(3, 0))
+        + record(16, values=list(range(15)), operation=9),
+        "huge-count": record(0xFFFFFFFF, [0xAC, 0xC8]) + record(0xFFFFFFFF, operation=9),
+        "list-only": example,
+        "short": example[:40],
+    }
+
+
 TARGETS = {
     "edid_fuzz": edid_seeds,
     "color_math_fuzz": colour_seeds,
@@ -377,6 +399,7 @@ TARGETS = {
     "service_wire_fuzz": service_seeds,
     "vendor_ddc_frame_fuzz": vendor_frame_seeds,
     "sensor_port_list_fuzz": port_list_seeds,
+    "intel_mccs_caps_fuzz": intel_mccs_seeds,
 }
 
 

@@ -28,6 +28,7 @@ SimIgfx::Block BlockOf(const GUID* block) {
   if (IsEqualGUID(*block, igfx::kEdidBlockGuid)) return SimIgfx::Block::kEdid;
   if (IsEqualGUID(*block, igfx::kI2cTransferGuid)) return SimIgfx::Block::kI2c;
   if (IsEqualGUID(*block, igfx::kCscBlockGuid)) return SimIgfx::Block::kCsc;
+  if (IsEqualGUID(*block, igfx::kMccsCapabilityGuid)) return SimIgfx::Block::kMccs;
   return SimIgfx::Block::kOther;
 }
 

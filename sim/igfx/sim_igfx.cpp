@@ -46,6 +46,8 @@ const char* BlockName(SimIgfx::Block block) {
       return "i2c";
     case SimIgfx::Block::kCsc:
       return "csc";
+    case SimIgfx::Block::kMccs:
+      return "mccs";
     default:
       return "other";
   }
@@ -102,6 +104,7 @@ const LabIgfxFailure* SimIgfx::Fails(const Call& call) {
     if (f.method != call.method) continue;
     if (f.monitor >= 0 && f.monitor != call.monitor) continue;
     if (f.block >= 0 && f.block != call.block) continue;
+    if (f.code >= 0 && f.code != call.code) continue;
     if (!f.record.empty() && f.record != call.record) continue;
     if (f.times != 0 && failed_[i] >= f.times) continue;
     ++failed_[i];
@@ -337,6 +340,11 @@ int32_t SimIgfx::ReadBlock(Block block, uint32_t size, void* record, uint32_t* e
     if (size != sizeof(igfx::CscRecord))
       return Refuse(call, "size " + std::to_string(size) + " is not 92", sim_igfx::kInvalidArg);
     return TransferCsc(static_cast<igfx::CscRecord*>(record), false, error);
+  }
+  if (block == Block::kMccs) {
+    if (size != sizeof(igfx::MccsCapabilityQuery))
+      return Refuse(call, "size " + std::to_string(size) + " is not 1112", sim_igfx::kInvalidArg);
+    return QueryMccs(static_cast<igfx::MccsCapabilityQuery*>(record), error);
   }
   return Finish(call, "not played", sim_igfx::kNotImplemented);
 }

@@ -2,9 +2,11 @@
 // with a monitor an adapter of its own ("\\.\DISPLAYn" is the n-th adapter of the lab in
 // Windows' order, across all its GPUs, cloned outputs sharing one; sim/lab/lab_adapters.h),
 // the monitors with the monitor id 0x100 * g + output id on the g-th Intel GPU, and the
-// simulated monitor on each, reached by I2C transfers and by MCCS handles. Every method plays
-// the lab, honours its failure switches ("igfx_failures") and writes one trace line. No Windows
-// header: the COM face is igfx_server_win.cpp; HRESULTs are plain int32 values here.
+// simulated monitor on each, reached by I2C transfers and by MCCS handles (whose capability
+// query lists the monitor's VCP table: its codes, each code's "values", and 0xDF's value from
+// "mccs_version"). Every method plays the lab, honours its failure switches ("igfx_failures")
+// and writes one trace line. No Windows header: the COM face is igfx_server_win.cpp; HRESULTs
+// are plain int32 values here.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +41,7 @@ constexpr uint32_t kDeviceType = 2;
 class SimIgfx {
  public:
   // The data block a call names, told apart by its GUID in the COM face.
-  enum class Block { kEdid, kI2c, kCsc, kOther };
+  enum class Block { kEdid, kI2c, kCsc, kMccs, kOther };
   using Complain = void (*)(const std::string& line);
   explicit SimIgfx(Complain complain);
 
@@ -69,6 +71,7 @@ class SimIgfx {
     std::map<uint8_t, LabVcpEntry> vcp;  // MCCS view of the VCP table, changed by sets
     igfx::CscRecord csc{};               // the last conversion record written (identity first)
     std::vector<uint8_t> ramp;           // the last ramp of method 26; empty before one
+    uint32_t codeLists = 0;              // supported-code lists answered so far
   };
   // One adapter Windows shows: the monitors of an Intel GPU's outputs on it, none for an
   // adapter of another vendor's GPU.
@@ -82,6 +85,7 @@ class SimIgfx {
     int64_t monitor = -1;
     int32_t block = -1;
     const char* record = "";
+    int32_t code = -1;  // the VCP code of an MCCS capability query
   };
 
   int32_t Finish(const Call& call, const std::string& detail, int32_t hresult,
@@ -99,6 +103,8 @@ class SimIgfx {
   // The conversion record of a read (method 43) or a write (method 44).
   int32_t TransferCsc(igfx::CscRecord* record, bool write, uint32_t* error);
   int32_t TransferI2c(igfx::I2cTransferRequest* request, bool write, uint32_t* error);
+  // The MCCS capability query of method 43 (sim_igfx_mccs.cpp).
+  int32_t QueryMccs(igfx::MccsCapabilityQuery* query, uint32_t* error);
   void BuildAdapters(const LabFile& lab);
   static Monitor MakeMonitor(uint32_t id, const LabMonitor& lab);
 

@@ -62,6 +62,23 @@ void ReadMccsVersion(LabJson& j, LabMonitor* m) {
   m->mccsMinor = static_cast<uint8_t>(std::stoul(text.substr(dot + 1)));
 }
 
+// The allowed values of a code, as the Intel driver's MCCS query lists them: more than its
+// record has room for are allowed, so that a lab can show what the back-end does with them.
+void ReadVcpValues(LabJson& e, uint8_t code, LabMonitor* m) {
+  if (!e.Has("values")) return;
+  std::vector<uint32_t> values;
+  e.Uints("values", 255, 255, &values, 0);
+  m->vcpValues[code].assign(values.begin(), values.end());
+}
+
+// The Intel driver's answers to the supported-code list.
+void ReadIgfxCodeList(LabJson& j, LabMonitor* m) {
+  j.UintAs("igfx_duplicate_codes", &m->igfxDuplicateCodes, 255);
+  j.Bool("igfx_duplicate_identical", &m->igfxDuplicateIdentical);
+  if (m->igfxDuplicateCodes > 0 && m->vcp.empty())
+    j.Fail("igfx_duplicate_codes", "needs a vcp table whose first code is named twice");
+}
+
 void ReadVcp(LabJson& j, LabMonitor* m) {
   for (LabJson& e : j.Objects("vcp")) {
     LabVcpEntry v;
@@ -70,6 +87,7 @@ void ReadVcp(LabJson& j, LabMonitor* m) {
     e.UintAs("type", &v.type, 255);
     e.UintAs("maximum", &v.maximum, 0xFFFF);
     e.UintAs("current", &v.current, 0xFFFF);
+    ReadVcpValues(e, v.code, m);
     e.Finish();
     for (const LabVcpEntry& other : m->vcp) {
       if (other.code == v.code) e.Fail("code", "VCP code listed twice");
@@ -195,6 +213,7 @@ LabMonitor ReadMonitor(LabJson j) {
   ReadEdidBytes(j, &m);
   ReadMccsVersion(j, &m);
   ReadVcp(j, &m);
+  ReadIgfxCodeList(j, &m);
   j.String("capabilities", kMaxText * 4, &m.capabilities);
   ReadTables(j, &m);
   j.Bool("ddcci", &m.ddcci);
@@ -279,8 +298,13 @@ LabIgfxFailure ReadIgfxFailure(LabJson j) {
   }
   j.Int32("block", &f.block);
   j.String("record", 8, &f.record);
-  if (!f.record.empty() && f.record != "edid" && f.record != "i2c" && f.record != "csc")
-    j.Fail("record", "expected \"edid\", \"i2c\" or \"csc\"");
+  if (!f.record.empty() && f.record != "edid" && f.record != "i2c" && f.record != "csc" &&
+      f.record != "mccs")
+    j.Fail("record", "expected \"edid\", \"i2c\", \"csc\" or \"mccs\"");
+  if (j.Has("code")) {
+    if (f.record != "mccs") j.Fail("code", "only for record \"mccs\"");
+    j.UintAs("code", &f.code, 255);
+  }
   j.Int32("hresult", &f.hresult);
   if (f.hresult == 0) j.Fail("hresult", "expected a non-zero HRESULT");
   j.UintAs("error", &f.error, 0xFFFFFFFFu);

@@ -56,10 +56,17 @@ struct LabMonitor {
   uint8_t mccsMajor = 2;
   uint8_t mccsMinor = 2;
   std::vector<LabVcpEntry> vcp;
+  // The "values" of VCP entries: the allowed values the Intel driver's MCCS query lists.
+  std::map<uint8_t, std::vector<uint8_t>> vcpValues;
   std::string capabilities;
   std::map<uint8_t, std::vector<uint8_t>> tables;  // Table Read contents by table code
   bool ddcci = true;  // false: the monitor does not speak DDC/CI at all
   LabDdcFaults faults;
+  // The Intel driver's supported-code list: its first this many answers name a code twice
+  // ("igfx_duplicate_codes"), the same list each time when "igfx_duplicate_identical", else a
+  // longer one each time.
+  uint32_t igfxDuplicateCodes = 0;
+  bool igfxDuplicateIdentical = false;
   LabPanel panel;
 };
 
@@ -117,7 +124,9 @@ struct LabIgfxFailure {
   int32_t method = 0;    // 3 .. 46
   int64_t monitor = -1;  // the monitor id the call names (methods 3: none)
   int32_t block = -1;    // EDID block number (EDID reads only)
-  std::string record;    // "edid", "i2c" or "csc": only calls with that data block; empty: any
+  std::string
+      record;         // "edid", "i2c", "csc" or "mccs": only calls with that data block; empty: any
+  int32_t code = -1;  // the VCP code of an MCCS capability query (record "mccs" only)
   int32_t hresult = static_cast<int32_t>(0x80004005u);  // E_FAIL
   uint32_t error = 0;
   uint32_t times = 0;  // only the first this many matching calls fail; 0: all of them

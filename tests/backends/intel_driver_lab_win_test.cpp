@@ -409,6 +409,12 @@ TEST_F(IntelLabTest, TheProbeRetriesWithFreshBuffersAndThenAsksThroughMccs) {
        3,
        1,
        {20, 20, 20, 20}},
+      {"a monitor answering only through MCCS",
+       LabText("intel-mccs-only.json"),
+       1,
+       3,
+       1,
+       {20, 20, 20, 20}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -427,6 +433,8 @@ TEST_F(IntelLabTest, TheProbeRetriesWithFreshBuffersAndThenAsksThroughMccs) {
     for (size_t i = readsBefore; i < reads.size(); ++i)
       EXPECT_NE(reads[i].find("length=12 address=0x6F "), std::string::npos) << reads[i];
     EXPECT_EQ(TraceWith("GetMccsCurrent", "code=0xDF").size() - mccsBefore, c.mccsQueries);
+    EXPECT_TRUE(TraceWith("GetMccsMaximum", "code=0x0 ").empty())
+        << "each MCCS attempt asks for 0xDF, none for the code a reply left in the buffer";
     EXPECT_EQ(driver.IsHighLevelApiOnly(), c.mccsQueries > 0 && c.result == 1 ? 1 : 0);
     if (c.result == 1) {
       EXPECT_EQ(display->IsDdcCiSupported(), 1) << "from the flag";

@@ -419,4 +419,59 @@ TEST(LabFile, MissingFileIsAnError) {
   EXPECT_NE(std::string::npos, error.find("cannot read")) << error;
 }
 
+// What the Intel driver's MCCS capability query answers: each code's allowed values, a
+// supported-code list naming a code twice for the first answers, and failures of one code.
+TEST(LabFile, IntelMccsValuesDuplicateListsAndFailingCodes) {
+  const std::string valid = Replace(
+      Replace(kLab, R"~("current": 80}])~",
+              R"~("current": 80, "values": [1, 5, 255]}], "igfx_duplicate_codes": 2,
+                  "igfx_duplicate_identical": true)~"),
+      R"~("meters": [)~",
+      R"~("igfx_failures": [{"method": 43, "record": "mccs", "code": "0x14"}], "meters": [)~");
+  LabFile lab;
+  std::string error;
+  ASSERT_TRUE(ParseLabFile(valid, &lab, &error)) << error;
+  const LabMonitor& m = *lab.Monitors()[0];
+  EXPECT_EQ(m.vcpValues.at(0x10), (std::vector<uint8_t>{1, 5, 255}));
+  EXPECT_EQ(m.igfxDuplicateCodes, 2u);
+  EXPECT_TRUE(m.igfxDuplicateIdentical);
+  ASSERT_EQ(lab.igfxFailures.size(), 1u);
+  EXPECT_EQ(lab.igfxFailures[0].record, "mccs");
+  EXPECT_EQ(lab.igfxFailures[0].code, 0x14);
+  ASSERT_TRUE(ParseLabFile(kLab, &lab, &error)) << error;
+  EXPECT_TRUE(lab.Monitors()[0]->vcpValues.empty());
+  EXPECT_EQ(lab.Monitors()[0]->igfxDuplicateCodes, 0u);
+  ASSERT_TRUE(ParseLabFile(
+      Replace(kLab, R"~("meters": [)~", R"~("igfx_failures": [{"method": 43}], "meters": [)~"),
+      &lab, &error))
+      << error;
+  EXPECT_EQ(lab.igfxFailures[0].code, -1) << "any code";
+
+  const std::string monitor = "gpus[0].outputs[0].monitor";
+  struct Case {
+    std::string from, to, field;
+  };
+  const std::vector<Case> cases = {
+      {R"~("values": [1, 5, 255])~", R"~("values": [1, 256])~", monitor + ".vcp[0].values:"},
+      {R"~("values": [1, 5, 255])~", R"~("values": "1 5")~", monitor + ".vcp[0].values:"},
+      {R"~("values": [1, 5, 255])~", R"~("values": [-1])~", monitor + ".vcp[0].values:"},
+      {R"~("igfx_duplicate_codes": 2)~", R"~("igfx_duplicate_codes": 256)~",
+       monitor + ".igfx_duplicate_codes:"},
+      {R"~("igfx_duplicate_identical": true)~", R"~("igfx_duplicate_identical": 1)~",
+       monitor + ".igfx_duplicate_identical:"},
+      {R"~("code": "0x14"})~", R"~("code": 256})~", "igfx_failures[0].code:"},
+      {R"~("record": "mccs", )~", R"~("record": "i2c", )~", "igfx_failures[0].code:"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(ParseLabFile(Replace(valid, c.from, c.to), &lab, &error)) << c.to;
+    EXPECT_EQ(0u, error.find(c.field)) << "got: " << error;
+  }
+  // A duplicate list needs a code to repeat.
+  const std::string noTable =
+      Replace(kLab, R"~("vcp": [{"code": "0x10", "maximum": 100, "current": 80}],)~",
+              R"~("igfx_duplicate_codes": 1,)~");
+  EXPECT_FALSE(ParseLabFile(noTable, &lab, &error));
+  EXPECT_EQ(0u, error.find(monitor + ".igfx_duplicate_codes:")) << "got: " << error;
+}
+
 }  // namespace

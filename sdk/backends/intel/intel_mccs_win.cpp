@@ -136,14 +136,16 @@ int CIntelDDCDriver::EmulatedGetData(CDisplay* display, std::string* reply) {
   return obtained ? 1 : 0;
 }
 
-// The buffers are prepared once: a later attempt works on the reply the earlier one left.
+// Every attempt starts from a fresh request and reply buffer, so each asks for 0xDF: the reply
+// an attempt leaves in the buffer carries 0x00 where the code was, and a later read on it would
+// ask for VCP 0x00 and leave the value the send put in the reply cache behind.
 int CIntelDDCDriver::ProbeDdcCiViaMccs(CDisplay* display) {
   if (display == nullptr) return 0;
-  const std::string request = {'\x51', '\x82', '\x01', '\xDF'};
-  std::string reply(kProbeReplySize, '\0');
-  reply[0] = '\x6F';
-  reply[3] = '\xDF';
   for (int attempt = 0; attempt < kProbeTries; ++attempt) {
+    const std::string request = {'\x51', '\x82', '\x01', '\xDF'};
+    std::string reply(kProbeReplySize, '\0');
+    reply[0] = '\x6F';
+    reply[3] = '\xDF';
     EmulatedSendCommand(display, request);
     SdkSleep(kProbePauseMs);
     EmulatedGetData(display, &reply);

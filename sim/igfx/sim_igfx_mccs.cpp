@@ -1,0 +1,95 @@
+// The driver stand-in's MCCS capability query (method 43 with the 1112-byte record): operation
+// 8 lists the codes of the monitor's VCP table in table order (with a code named twice in the
+// first "igfx_duplicate_codes" answers), operation 5 gives one code's value (0xDF's from
+// "mccs_version", major in the high byte) and operation 9 a code's "values". Counts are what
+// the monitor has; the record takes as many entries as it has room for.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "sim/igfx/sim_igfx.h"
+
+namespace {
+
+constexpr uint32_t kSupportedCodes = 8;
+constexpr uint32_t kValueOfCode = 5;
+constexpr uint32_t kAllowedValues = 9;
+constexpr uint32_t kVersionCode = 0xDF;
+
+std::string Hex(uint32_t value, const char* format = "0x%X") {
+  char text[16];
+  std::snprintf(text, sizeof(text), format, value);
+  return text;
+}
+
+std::string List(const uint32_t* entries, size_t n) {
+  std::string text;
+  for (size_t i = 0; i < n; ++i) text += (i > 0 ? " " : "") + Hex(entries[i], "%02X");
+  return text;
+}
+
+// The codes of answer `answer` (1-based) to the supported-code list.
+std::vector<uint32_t> CodeList(const LabMonitor& lab, uint32_t answer) {
+  std::vector<uint32_t> codes;
+  for (const LabVcpEntry& e : lab.vcp) codes.push_back(e.code);
+  if (answer <= lab.igfxDuplicateCodes && !codes.empty()) {
+    const uint32_t repeats = lab.igfxDuplicateIdentical ? 1 : answer;
+    const uint32_t first = codes[0];
+    codes.insert(codes.begin() + 1, repeats, first);
+  }
+  return codes;
+}
+
+}  // namespace
+
+int32_t SimIgfx::QueryMccs(igfx::MccsCapabilityQuery* q, uint32_t* error) {
+  Call call{igfx::method::kReadBlock, "ReadBlock", q->monitorId, -1, "mccs"};
+  if (q->operation != kSupportedCodes) call.code = static_cast<int32_t>(q->vcpCode);
+  std::string detail =
+      "operation=" + std::to_string(q->operation) + " handle=" + std::to_string(q->handle);
+  if (q->operation != kSupportedCodes) detail += " code=" + Hex(q->vcpCode);
+  if (const LabIgfxFailure* f = Fails(call)) {
+    *error = f->error;
+    return Finish(call, detail + " FAILED", f->hresult, error);
+  }
+  Monitor* m = FindHandle(q->handle);
+  if (m == nullptr || m->id != q->monitorId) {
+    *error = sim_igfx::kNoSuchHandle;
+    return Finish(call, detail + " no such handle", sim_igfx::kInvalidArg, error);
+  }
+  *error = 0;
+  if (q->operation == kSupportedCodes) {
+    const std::vector<uint32_t> codes = CodeList(m->lab, ++m->codeLists);
+    q->count = static_cast<uint32_t>(codes.size());
+    const size_t taken = std::min<size_t>(codes.size(), igfx::MccsCapabilityQuery::kCodeCapacity);
+    std::copy_n(codes.begin(), taken, q->codes);
+    return Finish(call,
+                  detail + " count=" + std::to_string(q->count) + " codes=" + List(q->codes, taken),
+                  sim_igfx::kOk, error);
+  }
+  LabVcpEntry* entry = Entry(m, q->vcpCode, igfx::MccsValueSize(q->vcpCode));
+  if (entry == nullptr || (q->operation != kValueOfCode && q->operation != kAllowedValues)) {
+    *error = entry == nullptr ? sim_igfx::kNoSuchCode : sim_igfx::kBadRecord;
+    return Finish(call, detail + " refused", sim_igfx::kFail, error);
+  }
+  if (q->operation == kValueOfCode) {
+    const uint32_t value = q->vcpCode == kVersionCode
+                               ? static_cast<uint32_t>(m->lab.mccsMajor << 8 | m->lab.mccsMinor)
+                               : entry->current;
+    q->valueLow = static_cast<uint8_t>(value & 0xFF);
+    q->valueHigh = static_cast<uint8_t>(value >> 8);
+    return Finish(call, detail + " size=" + std::to_string(q->valueSize) + " value=" + Hex(value),
+                  sim_igfx::kOk, error);
+  }
+  const auto listed = m->lab.vcpValues.find(static_cast<uint8_t>(q->vcpCode));
+  const std::vector<uint8_t> values =
+      listed == m->lab.vcpValues.end() ? std::vector<uint8_t>() : listed->second;
+  q->count = static_cast<uint32_t>(values.size());
+  const size_t taken = std::min<size_t>(
+      {values.size(), igfx::MccsCapabilityQuery::kValueCapacity, q->valueCapacity});
+  std::copy_n(values.begin(), taken, q->values);
+  return Finish(call,
+                detail + " capacity=" + std::to_string(q->valueCapacity) +
+                    " count=" + std::to_string(q->count) + " values=" + List(q->values, taken),
+                sim_igfx::kOk, error);
+}
