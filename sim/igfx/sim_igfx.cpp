@@ -44,6 +44,16 @@ const char* BlockName(SimIgfx::Block block) {
       return "i2c";
     case SimIgfx::Block::kCsc:
       return "csc";
+    case SimIgfx::Block::kCurrentView:
+      return "current_view";
+    case SimIgfx::Block::kViewConfiguration:
+      return "view_configuration";
+    case SimIgfx::Block::kConfigurationList:
+      return "configuration_list";
+    case SimIgfx::Block::kActivation:
+      return "activation";
+    case SimIgfx::Block::kExtended:
+      return "extended_block";
     default:
       return "other";
   }
@@ -157,6 +167,9 @@ bool SimIgfx::Load(const std::string& labPath) {
   failures_ = lab.igfxFailures;
   failed_.assign(failures_.size(), 0);
   BuildAdapters(lab);
+  views_ = SimIgfxViewState{};
+  views_.lab = lab.igfxViews;
+  views_.configuration = StartingViewConfiguration(lab.igfxViews);
   loaded_ = true;
   const Call call{0, "Create"};
   Finish(call, "lab=" + lab.name + " adapters=" + std::to_string(adapters_.size()), sim_igfx::kOk);
@@ -170,6 +183,11 @@ SimIgfx::Monitor* SimIgfx::FindMonitor(uint32_t id) {
     }
   }
   return nullptr;
+}
+
+const SimIgfx::Adapter* SimIgfx::AdapterNamed(const std::string& name) const {
+  const uint32_t n = AdapterNumber(name);
+  return n == 0 || n > adapters_.size() ? nullptr : &adapters_[n - 1];
 }
 
 SimIgfx::Monitor* SimIgfx::FindHandle(uint32_t handle) {
@@ -318,6 +336,8 @@ int32_t SimIgfx::ReadBlock(Block block, uint32_t size, void* record, uint32_t* e
       return Refuse(call, "size " + std::to_string(size) + " is not 92", sim_igfx::kInvalidArg);
     return TransferCsc(static_cast<igfx::CscRecord*>(record), false, error);
   }
+  if (block == Block::kViewConfiguration || block == Block::kConfigurationList)
+    return TransferView(block, size, record, false, error);
   return Finish(call, "not played", sim_igfx::kNotImplemented);
 }
 
@@ -331,6 +351,7 @@ int32_t SimIgfx::WriteBlock(Block block, uint32_t size, void* record, uint32_t* 
       return Refuse(call, "size " + std::to_string(size) + " is not 92", sim_igfx::kInvalidArg);
     return TransferCsc(static_cast<igfx::CscRecord*>(record), true, error);
   }
+  if (block == Block::kViewConfiguration) return TransferView(block, size, record, true, error);
   if (block != Block::kI2c) return Finish(call, "not played", sim_igfx::kNotImplemented);
   if (size != sizeof(igfx::I2cTransferRequest))
     return Refuse(call, "size " + std::to_string(size) + " is not 156", sim_igfx::kInvalidArg);
