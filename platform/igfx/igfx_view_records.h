@@ -49,7 +49,8 @@ struct ViewDisplayBlock {
 static_assert(sizeof(ViewDisplayBlock) == 64, "ViewDisplayBlock is 64 bytes");
 static_assert(offsetof(ViewDisplayBlock, width) == 4 && offsetof(ViewDisplayBlock, height) == 8 &&
                   offsetof(ViewDisplayBlock, left) == 32 &&
-                  offsetof(ViewDisplayBlock, right) == 36 && offsetof(ViewDisplayBlock, top) == 40 &&
+                  offsetof(ViewDisplayBlock, right) == 36 &&
+                  offsetof(ViewDisplayBlock, top) == 40 &&
                   offsetof(ViewDisplayBlock, bottom) == 44 &&
                   offsetof(ViewDisplayBlock, untouchedTail) == 48,
               "ViewDisplayBlock field offsets");

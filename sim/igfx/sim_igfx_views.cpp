@@ -84,7 +84,8 @@ int32_t SimIgfx::TransferView(Block block, uint32_t size, void* record, bool wri
   const Call call{write ? igfx::method::kWriteBlock : igfx::method::kReadBlock,
                   write ? "WriteBlock" : "ReadBlock", -1, -1,
                   list ? "configuration_list" : "view_configuration"};
-  const uint32_t expected = list ? sizeof(igfx::ConfigurationList) : sizeof(igfx::ViewConfiguration);
+  const uint32_t expected =
+      list ? sizeof(igfx::ConfigurationList) : sizeof(igfx::ViewConfiguration);
   if (size != expected)
     return Refuse(call, "size " + std::to_string(size) + " is not " + std::to_string(expected),
                   sim_igfx::kInvalidArg);
@@ -109,7 +110,8 @@ int32_t SimIgfx::TransferView(Block block, uint32_t size, void* record, bool wri
                    : static_cast<uint32_t>(entries.size());
   std::string listed;
   for (size_t i = 0; i < entries.size() && i < igfx::ConfigurationList::kCapacity; ++i) {
-    out->entries[i] = igfx::ConfigurationEntry{entries[i].kind, entries[i].first, entries[i].second};
+    out->entries[i] =
+        igfx::ConfigurationEntry{entries[i].kind, entries[i].first, entries[i].second};
     listed += (i == 0 ? "" : ",") + std::to_string(entries[i].kind) + ":" +
               std::to_string(entries[i].first) + ":" + std::to_string(entries[i].second);
   }

@@ -115,8 +115,9 @@ class IntelViewLabTest : public IntelLabTest {
 
 }  // namespace
 
-// The lab intel-views.json: from single view the configuration list names the dual display; the first two adapters with
-// a monitor get it; after 100 ms the view reads extended, and clone at 1024 x 768 is written.
+// The lab intel-views.json: from single view the configuration list names the dual display; the
+// first two adapters with a monitor get it; after 100 ms the view reads extended, and clone at 1024
+// x 768 is written.
 TEST_F(IntelViewLabTest, SetViewCloneFromSingleViewActivatesTheDualDisplayThenWritesClone) {
   CIntelDriver driver;
   UseLab("intel-views.json");
@@ -166,8 +167,8 @@ TEST_F(IntelViewLabTest, SetViewCloneFromSingleViewActivatesTheDualDisplayThenWr
   const int write = PlaceOf("igfx WriteBlock view_configuration mode=3 ", again);
   EXPECT_TRUE(first >= 0 && list > first && activation > list && again > activation &&
               write > again)
-      << "read single, list, activate, read extended, write clone: " << first << " " << list
-      << " " << activation << " " << again << " " << write;
+      << "read single, list, activate, read extended, write clone: " << first << " " << list << " "
+      << activation << " " << again << " " << write;
 }
 
 // From single view nothing is written when no dual display can be activated; the list's count
@@ -176,7 +177,8 @@ TEST_F(IntelViewLabTest, FromSingleViewWithoutADualDisplayNothingIsWritten) {
   const std::string single = std::string(R"("mode": 1, )") + kBlocks;
   std::string list140;
   for (int i = 0; i < 140; ++i)
-    list140 += std::string(i ? "," : "") + (i == 139 ? R"({"kind": 5, "first": 77})" : R"({"kind": 4})");
+    list140 +=
+        std::string(i ? "," : "") + (i == 139 ? R"({"kind": 5, "first": 77})" : R"({"kind": 4})");
   struct Case {
     const char* what;
     std::string fields;
@@ -262,9 +264,10 @@ TEST_F(IntelViewLabTest, ExtendedKeepsOrSwapsTheDisplaysByPreferenceAndTheValueO
     std::string blocks = kBlocks;
     blocks.replace(blocks.find("0x100"), 5, c.aId);
     CIntelDriver driver;
-    CIntelDisplay* display = LoadedDisplay(
-        &driver, Views(R"("mode": 5, )" + blocks + R"(, "device_values": [{"id": "0x100", "value": )" +
-                       std::to_string(c.value) + "}]"));
+    CIntelDisplay* display =
+        LoadedDisplay(&driver, Views(R"("mode": 5, )" + blocks +
+                                     R"(, "device_values": [{"id": "0x100", "value": )" +
+                                     std::to_string(c.value) + "}]"));
     ASSERT_NE(display, nullptr);
     const size_t devices = Trace("GetDeviceOfAdapter").size();
     EXPECT_EQ(display->SetViewClone(const_cast<uint8_t*>(c.configuration.data()),
@@ -275,8 +278,7 @@ TEST_F(IntelViewLabTest, ExtendedKeepsOrSwapsTheDisplaysByPreferenceAndTheValueO
     ASSERT_FALSE(ViewReads().empty());
     ASSERT_FALSE(ViewWrites().empty());
     const igfx::ViewConfiguration read = RecordOf<igfx::ViewConfiguration>(ViewReads().back());
-    const igfx::ViewConfiguration written =
-        RecordOf<igfx::ViewConfiguration>(ViewWrites().back());
+    const igfx::ViewConfiguration written = RecordOf<igfx::ViewConfiguration>(ViewWrites().back());
     if (!c.swapped) {
       EXPECT_EQ(std::memcmp(&written, &read, sizeof(read)), 0) << "written as read, mode 5";
       continue;
@@ -333,14 +335,13 @@ TEST_F(IntelViewLabTest, TheViewOperationsGiveZeroWhenTheDriverFails) {
     SCOPED_TRACE(c.failure);
     Forget();
     CIntelDriver driver;
-    CIntelDisplay* display =
-        LoadedDisplay(&driver, Views(std::string(R"("mode": 5, )") + kBlocks) +
-                                   ", \"igfx_failures\": " + c.failure);
+    CIntelDisplay* display = LoadedDisplay(&driver, Views(std::string(R"("mode": 5, )") + kBlocks) +
+                                                        ", \"igfx_failures\": " + c.failure);
     ASSERT_NE(display, nullptr);
     uint8_t configuration[1] = {0};
-    EXPECT_EQ(c.get ? display->GetViewClone(configuration, 1)
-                    : display->SetViewClone(configuration, 1),
-              0);
+    EXPECT_EQ(
+        c.get ? display->GetViewClone(configuration, 1) : display->SetViewClone(configuration, 1),
+        0);
     if (*c.logged != '\0') {
       EXPECT_TRUE(Contains(Logged(), c.logged)) << Logged();
     } else {
@@ -429,7 +430,9 @@ TEST_F(IntelViewLabTest, AFailingExtendedBlockGivesZeroAndWritingOneSendsNothing
 // driver that lists more is not believed beyond them.
 TEST_F(IntelViewLabTest, FindIntelDisplayUidAsksAtMost16DevicesOfAnAdapter) {
   std::string text = IntelLabWithMonitors(17);
-  text.insert(1, Views(R"("device_values": [{"id": "0x10F", "value": 9}, {"id": "0x110", "value": 9}])") + ",");
+  text.insert(
+      1, Views(R"("device_values": [{"id": "0x10F", "value": 9}, {"id": "0x110", "value": 9}])") +
+             ",");
   UseLabText(text);
   CIntelDriver driver;
   ASSERT_EQ(driver.LoadLib(), 1);
@@ -439,7 +442,9 @@ TEST_F(IntelViewLabTest, FindIntelDisplayUidAsksAtMost16DevicesOfAnAdapter) {
   const size_t before = Trace("GetDeviceOfAdapter").size();
   EXPECT_EQ(driver.FindIntelDisplayUid(0x110), 0u) << "the 17th is not asked for";
   EXPECT_EQ(Trace("GetDeviceOfAdapter").size() - before, 16u);
-  EXPECT_TRUE(Contains(Logged(), "[CIntelDriver::FindIntelDisplayUid] \\\\.\\DISPLAY1 lists more than 16 devices.\n"))
+  EXPECT_TRUE(
+      Contains(Logged(),
+               "[CIntelDriver::FindIntelDisplayUid] \\\\.\\DISPLAY1 lists more than 16 devices.\n"))
       << Logged();
 }
 

@@ -1,13 +1,13 @@
 // The Intel back-end's view rules: the clone and extended arrangements of a view
 // configuration, the dual-display entry chosen from the driver's list (its count held to the
 // record), the activation and current-view records, and the bounds of an extended block's copy.
+#include "sdk/backends/intel/view/intel_view_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "sdk/backends/intel/view/intel_view_rules.h"
 
 namespace {
 
@@ -62,12 +62,11 @@ TEST(IntelViewRulesTest, ExtendedKeepsOrSwapsTheBlocksByPreferenceAndTheValueOfD
     bool asked;
     bool swapped;
   };
-  for (const Case& c : {Case{0, 2, false, false}, Case{0, 7, false, false},
-                        Case{1, 2, true, false}, Case{1, 7, true, true}, Case{1, 0, true, true},
-                        Case{2, 7, true, false}, Case{2, 0, true, false}, Case{2, 2, true, true},
-                        Case{3, 2, true, true}, Case{3, 7, true, true}}) {
-    SCOPED_TRACE("preference " + std::to_string(c.preference) + ", value " +
-                 std::to_string(c.uid));
+  for (const Case& c : {Case{0, 2, false, false}, Case{0, 7, false, false}, Case{1, 2, true, false},
+                        Case{1, 7, true, true}, Case{1, 0, true, true}, Case{2, 7, true, false},
+                        Case{2, 0, true, false}, Case{2, 2, true, true}, Case{3, 2, true, true},
+                        Case{3, 7, true, true}}) {
+    SCOPED_TRACE("preference " + std::to_string(c.preference) + ", value " + std::to_string(c.uid));
     const igfx::ViewConfiguration read = ExtendedRecord();
     igfx::ViewConfiguration r = read;
     std::vector<uint32_t> asked;
@@ -115,7 +114,7 @@ TEST(IntelViewRulesTest, TheFirstDualDisplayEntryIsLookedForAmongTheCountedEntri
     const char* what;
     uint32_t count;
     std::vector<std::pair<size_t, uint32_t>> kinds;  // entry index, kind
-    int chosen;                                       // index, -1: none
+    int chosen;                                      // index, -1: none
   };
   const std::vector<Case> cases = {
       {"an empty list", 0, {{0, 5}}, -1},

@@ -88,9 +88,9 @@ int CIntelNODDCDriver::SetViewClone(CDisplay*, std::string* data) {
     if (record.viewMode == igfx::view_mode::kSingle && !LeaveSingleView(&record, &error)) return 0;
     record.viewMode = clone != 0 ? igfx::view_mode::kClone : igfx::view_mode::kExtended;
     InitCloneSettings(&record, preference);
-    return CheckCui(cui_->WriteBlock(&igfx::kViewConfigurationGuid, sizeof(record), &record,
-                                     &error),
-                    cui_) == S_OK
+    return CheckCui(
+               cui_->WriteBlock(&igfx::kViewConfigurationGuid, sizeof(record), &record, &error),
+               cui_) == S_OK
                ? 1
                : 0;
   } catch (const CuiComError&) {
