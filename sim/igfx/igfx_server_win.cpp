@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/igfx/igfx_interface.h"
+#include "platform/igfx/igfx_view_guids.h"
 #include "sim/igfx/igfx_class_id.h"
 #include "sim/igfx/sim_igfx.h"
 #include "sim/lab/stand_in_env.h"
@@ -29,6 +30,11 @@ SimIgfx::Block BlockOf(const GUID* block) {
   if (IsEqualGUID(*block, igfx::kI2cTransferGuid)) return SimIgfx::Block::kI2c;
   if (IsEqualGUID(*block, igfx::kCscBlockGuid)) return SimIgfx::Block::kCsc;
   if (IsEqualGUID(*block, igfx::kMccsCapabilityGuid)) return SimIgfx::Block::kMccs;
+  if (IsEqualGUID(*block, igfx::kCurrentViewGuid)) return SimIgfx::Block::kCurrentView;
+  if (IsEqualGUID(*block, igfx::kViewConfigurationGuid)) return SimIgfx::Block::kViewConfiguration;
+  if (IsEqualGUID(*block, igfx::kConfigurationListGuid)) return SimIgfx::Block::kConfigurationList;
+  if (IsEqualGUID(*block, igfx::kDisplayActivationGuid)) return SimIgfx::Block::kActivation;
+  if (IsEqualGUID(*block, igfx::kExtendedBlockGuid)) return SimIgfx::Block::kExtended;
   return SimIgfx::Block::kOther;
 }
 
@@ -93,8 +99,13 @@ class CuiObject final : public ICUIExternal8 {
     if (deviceType != nullptr) *deviceType = type;
     return Result(hr);
   }
-  HRESULT STDMETHODCALLTYPE ReadBlockFirstForm(const GUID*, ULONG, void*, ULONG*) override {
-    return Result(sim_.NotPlayed(igfx::method::kReadBlockFirstForm));
+  HRESULT STDMETHODCALLTYPE ReadBlockFirstForm(const GUID* block, ULONG size, void* record,
+                                               ULONG* error) override {
+    uint32_t e = 0;
+    const int32_t hr =
+        sim_.ReadBlockFirstForm(BlockOf(block), size, record, error != nullptr ? &e : nullptr);
+    if (error != nullptr) *error = e;
+    return Result(hr);
   }
   HRESULT STDMETHODCALLTYPE Placeholder5() override { return Result(sim_.NotPlayed(5)); }
   HRESULT STDMETHODCALLTYPE Placeholder6() override { return Result(sim_.NotPlayed(6)); }
@@ -102,11 +113,24 @@ class CuiObject final : public ICUIExternal8 {
   HRESULT STDMETHODCALLTYPE Placeholder8() override { return Result(sim_.NotPlayed(8)); }
   HRESULT STDMETHODCALLTYPE Placeholder9() override { return Result(sim_.NotPlayed(9)); }
   HRESULT STDMETHODCALLTYPE Placeholder10() override { return Result(sim_.NotPlayed(10)); }
-  HRESULT STDMETHODCALLTYPE WriteConfigurationBlock(const GUID*, ULONG, void*, ULONG*) override {
-    return Result(sim_.NotPlayed(igfx::method::kWriteConfigurationBlock));
+  HRESULT STDMETHODCALLTYPE WriteConfigurationBlock(const GUID* block, ULONG size, void* record,
+                                                    ULONG* error) override {
+    uint32_t e = 0;
+    const int32_t hr =
+        sim_.WriteConfigurationBlock(BlockOf(block), size, record, error != nullptr ? &e : nullptr);
+    if (error != nullptr) *error = e;
+    return Result(hr);
   }
-  HRESULT STDMETHODCALLTYPE GetDeviceOfAdapter(BSTR, ULONG, ULONG*, ULONG*, ULONG*) override {
-    return Result(sim_.NotPlayed(igfx::method::kDeviceOfAdapter));
+  HRESULT STDMETHODCALLTYPE GetDeviceOfAdapter(BSTR deviceName, ULONG index, ULONG* id,
+                                               ULONG* value, ULONG* third) override {
+    uint32_t i = 0, v = 0, t = 0;
+    const int32_t hr =
+        sim_.DeviceOfAdapter(Narrow(deviceName), index, id != nullptr ? &i : nullptr,
+                             value != nullptr ? &v : nullptr, third != nullptr ? &t : nullptr);
+    if (id != nullptr) *id = i;
+    if (value != nullptr) *value = v;
+    if (third != nullptr) *third = t;
+    return Result(hr);
   }
   HRESULT STDMETHODCALLTYPE OpenMccs(ULONG monitorId, ULONG* handle, ULONG* error) override {
     uint32_t h = 0, e = 0;
@@ -184,9 +208,13 @@ class CuiObject final : public ICUIExternal8 {
     if (error != nullptr) *error = e;
     return Result(hr);
   }
-  HRESULT STDMETHODCALLTYPE ReadSizedBlock(const GUID*, ULONG, void*, ULONG, void*,
-                                           ULONG*) override {
-    return Result(sim_.NotPlayed(igfx::method::kReadSizedBlock));
+  HRESULT STDMETHODCALLTYPE ReadSizedBlock(const GUID* block, ULONG headerSize, void* header,
+                                           ULONG dataSize, void* data, ULONG* error) override {
+    uint32_t e = 0;
+    const int32_t hr = sim_.ReadSizedBlock(BlockOf(block), headerSize, header, dataSize, data,
+                                           error != nullptr ? &e : nullptr);
+    if (error != nullptr) *error = e;
+    return Result(hr);
   }
   HRESULT STDMETHODCALLTYPE WriteSizedBlock(const GUID*, ULONG, void*, ULONG, void*,
                                             ULONG*) override {

@@ -48,6 +48,16 @@ const char* BlockName(SimIgfx::Block block) {
       return "csc";
     case SimIgfx::Block::kMccs:
       return "mccs";
+    case SimIgfx::Block::kCurrentView:
+      return "current_view";
+    case SimIgfx::Block::kViewConfiguration:
+      return "view_configuration";
+    case SimIgfx::Block::kConfigurationList:
+      return "configuration_list";
+    case SimIgfx::Block::kActivation:
+      return "activation";
+    case SimIgfx::Block::kExtended:
+      return "extended_block";
     default:
       return "other";
   }
@@ -173,6 +183,9 @@ bool SimIgfx::Load(const std::string& labPath) {
   failures_ = lab.igfxFailures;
   failed_.assign(failures_.size(), 0);
   BuildAdapters(lab);
+  views_ = SimIgfxViewState{};
+  views_.lab = lab.igfxViews;
+  views_.configuration = StartingViewConfiguration(lab.igfxViews);
   loaded_ = true;
   const Call call{0, "Create"};
   size_t intel = 0;
@@ -181,10 +194,14 @@ bool SimIgfx::Load(const std::string& labPath) {
   return true;
 }
 
-SimIgfx::Adapter* SimIgfx::AdapterNamed(const std::string& name) {
+const SimIgfx::Adapter* SimIgfx::AdapterNamed(const std::string& name) const {
   const uint32_t n = AdapterNumber(name);
   if (n == 0 || n > adapters_.size() || !adapters_[n - 1].intel) return nullptr;
   return &adapters_[n - 1];
+}
+
+SimIgfx::Adapter* SimIgfx::AdapterNamed(const std::string& name) {
+  return const_cast<Adapter*>(static_cast<const SimIgfx*>(this)->AdapterNamed(name));
 }
 
 SimIgfx::Monitor* SimIgfx::FindMonitor(uint32_t id) {
@@ -346,6 +363,8 @@ int32_t SimIgfx::ReadBlock(Block block, uint32_t size, void* record, uint32_t* e
       return Refuse(call, "size " + std::to_string(size) + " is not 1112", sim_igfx::kInvalidArg);
     return QueryMccs(static_cast<igfx::MccsCapabilityQuery*>(record), error);
   }
+  if (block == Block::kViewConfiguration || block == Block::kConfigurationList)
+    return TransferView(block, size, record, false, error);
   return Finish(call, "not played", sim_igfx::kNotImplemented);
 }
 
@@ -359,6 +378,7 @@ int32_t SimIgfx::WriteBlock(Block block, uint32_t size, void* record, uint32_t* 
       return Refuse(call, "size " + std::to_string(size) + " is not 92", sim_igfx::kInvalidArg);
     return TransferCsc(static_cast<igfx::CscRecord*>(record), true, error);
   }
+  if (block == Block::kViewConfiguration) return TransferView(block, size, record, true, error);
   if (block != Block::kI2c) return Finish(call, "not played", sim_igfx::kNotImplemented);
   if (size != sizeof(igfx::I2cTransferRequest))
     return Refuse(call, "size " + std::to_string(size) + " is not 156", sim_igfx::kInvalidArg);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/igfx/igfx_records.h"
+#include "sim/igfx/sim_igfx_views.h"
 #include "sim/lab/lab_file.h"
 #include "sim/lab/sim_monitor.h"
 #include "sim/lab/trace.h"
@@ -41,7 +42,18 @@ constexpr uint32_t kDeviceType = 2;
 class SimIgfx {
  public:
   // The data block a call names, told apart by its GUID in the COM face.
-  enum class Block { kEdid, kI2c, kCsc, kMccs, kOther };
+  enum class Block {
+    kEdid,
+    kI2c,
+    kCsc,
+    kMccs,
+    kCurrentView,
+    kViewConfiguration,
+    kConfigurationList,
+    kActivation,
+    kExtended,
+    kOther
+  };
   using Complain = void (*)(const std::string& line);
   explicit SimIgfx(Complain complain);
 
@@ -60,6 +72,18 @@ class SimIgfx {
   int32_t SetMccs(uint32_t handle, uint32_t code, uint32_t size, uint32_t value, uint32_t* error);
   // Method 26: the monitor's gamma ramp (`size` 1536 bytes), kept and traced whole.
   int32_t SetGammaRamp(uint32_t monitorId, uint32_t size, const void* ramp, uint32_t* error);
+  // The views (sim_igfx_views.cpp). Method 4: the current view.
+  int32_t ReadBlockFirstForm(Block block, uint32_t size, void* record, uint32_t* error);
+  // Method 11: the activation of the dual display, kept; single view becomes the lab's
+  // "after_activation_mode".
+  int32_t WriteConfigurationBlock(Block block, uint32_t size, void* record, uint32_t* error);
+  // Method 12: device `index` of an adapter: the monitor id of its output, the lab's value for
+  // it and the output id.
+  int32_t DeviceOfAdapter(const std::string& adapter, uint32_t index, uint32_t* id, uint32_t* value,
+                          uint32_t* third);
+  // Method 45: the extended colour block, a size query (no data) and then its bytes.
+  int32_t ReadSizedBlock(Block block, uint32_t headerSize, void* header, uint32_t dataSize,
+                         void* data, uint32_t* error);
   // A method the stand-in does not play: traced, E_NOTIMPL.
   int32_t NotPlayed(int method);
 
@@ -95,6 +119,7 @@ class SimIgfx {
   const LabIgfxFailure* Fails(const Call& call);
   // The Intel adapter Windows names `name` ("\\.\DISPLAYn", case aside), or null.
   Adapter* AdapterNamed(const std::string& name);
+  const Adapter* AdapterNamed(const std::string& name) const;
   Monitor* FindMonitor(uint32_t id);
   Monitor* FindHandle(uint32_t handle);
   // The VCP entry of a code asked with its value size; null for an unknown code or size.
@@ -107,6 +132,9 @@ class SimIgfx {
   int32_t QueryMccs(igfx::MccsCapabilityQuery* query, uint32_t* error);
   void BuildAdapters(const LabFile& lab);
   static Monitor MakeMonitor(uint32_t id, const LabMonitor& lab);
+  // The view configuration (43 read, 44 write) and the configuration list (43) of
+  // sim_igfx_views.cpp, called under the lock.
+  int32_t TransferView(Block block, uint32_t size, void* record, bool write, uint32_t* error);
 
   Complain complain_;
   std::mutex mutex_;
@@ -117,4 +145,5 @@ class SimIgfx {
   std::vector<uint32_t> failed_;
   std::map<uint32_t, uint32_t> handles_;  // open MCCS handle -> monitor id
   uint32_t nextHandle_ = 1;
+  SimIgfxViewState views_;
 };

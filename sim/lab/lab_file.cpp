@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -297,10 +298,10 @@ LabIgfxFailure ReadIgfxFailure(LabJson j) {
     f.monitor = static_cast<int64_t>(id);
   }
   j.Int32("block", &f.block);
-  j.String("record", 8, &f.record);
+  j.String("record", 32, &f.record);
   if (!f.record.empty() && f.record != "edid" && f.record != "i2c" && f.record != "csc" &&
-      f.record != "mccs")
-    j.Fail("record", "expected \"edid\", \"i2c\", \"csc\" or \"mccs\"");
+      f.record != "mccs" && !IsIgfxViewRecord(f.record))
+    j.Fail("record", "expected \"edid\", \"i2c\", \"csc\", \"mccs\" or a view record");
   if (j.Has("code")) {
     if (f.record != "mccs") j.Fail("code", "only for record \"mccs\"");
     j.UintAs("code", &f.code, 255);
@@ -417,6 +418,76 @@ LabColorspaceLibrary ReadColorspaceLibrary(LabJson j) {
   return library;
 }
 
+// The Intel driver stand-in's views ("igfx_views").
+const char* const kIgfxViewRecords[] = {"current_view", "view_configuration", "configuration_list",
+                                        "activation", "extended_block"};
+
+void ReadViewMode(LabJson& j, const char* key, uint32_t* mode) {
+  j.UintAs(key, mode, 0xFFFFFFFFu);
+  if (*mode != 1 && *mode != 3 && *mode != 5) j.Fail(key, "expected a view mode 1, 3 or 5");
+}
+
+LabIgfxViewBlock ReadViewBlock(LabJson j) {
+  LabIgfxViewBlock b;
+  j.UintAs("id", &b.id, 0xFFFFFFFFu);
+  j.UintAs("width", &b.width, 0xFFFFFFFFu);
+  j.UintAs("height", &b.height, 0xFFFFFFFFu);
+  j.UintAs("left", &b.left, 0xFFFFFFFFu);
+  j.UintAs("right", &b.right, 0xFFFFFFFFu);
+  j.UintAs("top", &b.top, 0xFFFFFFFFu);
+  j.UintAs("bottom", &b.bottom, 0xFFFFFFFFu);
+  j.Finish();
+  return b;
+}
+
+LabIgfxConfiguration ReadConfiguration(LabJson j) {
+  LabIgfxConfiguration c;
+  if (!j.Has("kind")) j.Fail("kind", "missing");
+  j.UintAs("kind", &c.kind, 0xFFFFFFFFu);
+  j.UintAs("first", &c.first, 0xFFFFFFFFu);
+  j.UintAs("second", &c.second, 0xFFFFFFFFu);
+  j.Finish();
+  return c;
+}
+
+void ReadDeviceValues(LabJson& j, LabIgfxViews* v) {
+  for (LabJson& d : j.Objects("device_values")) {
+    uint32_t id = 0, value = 0;
+    if (!d.Has("id")) d.Fail("id", "missing");
+    d.UintAs("id", &id, 0xFFFFFFFFu);
+    d.UintAs("value", &value, 0xFFFFFFFFu);
+    d.Finish();
+    if (v->deviceValues.count(id) != 0) d.Fail("id", "device listed twice");
+    v->deviceValues[id] = value;
+  }
+}
+
+void ReadReport(LabJson& j, const char* key, int64_t* out) {
+  if (!j.Has(key)) return;
+  uint64_t v = 0;
+  j.Uint(key, 0xFFFFFFFFu, &v);
+  *out = static_cast<int64_t>(v);
+}
+
+LabIgfxViews ReadIgfxViews(LabJson j) {
+  LabIgfxViews v;
+  ReadViewMode(j, "mode", &v.mode);
+  std::vector<LabJson> blocks = j.Objects("blocks");
+  if (j.Has("blocks") && blocks.size() != 2) j.Fail("blocks", "expected 2 display blocks, A and B");
+  for (size_t i = 0; i < blocks.size(); ++i) v.blocks[i] = ReadViewBlock(blocks[i]);
+  for (LabJson& c : j.Objects("configurations")) v.configurations.push_back(ReadConfiguration(c));
+  if (v.configurations.size() > LabIgfxViews::kMaxConfigurations)
+    j.Fail("configurations", "the list record holds at most 140 entries");
+  ReadReport(j, "configuration_count", &v.configurationCount);
+  ReadViewMode(j, "after_activation_mode", &v.afterActivationMode);
+  ReadDeviceValues(j, &v);
+  j.HexBytes("extended_block", LabIgfxViews::kMaxExtendedBlock, &v.extendedBlock);
+  ReadReport(j, "extended_size_report", &v.extendedSizeReport);
+  ReadReport(j, "extended_data_report", &v.extendedDataReport);
+  j.Finish();
+  return v;
+}
+
 void ReadLab(const nlohmann::json& root, LabFile* lab) {
   LabJson j(root, "");
   j.String("name", 128, &lab->name);
@@ -449,6 +520,7 @@ void ReadLab(const nlohmann::json& root, LabFile* lab) {
   if (j.Has("service")) lab->service = ReadService(j.Object("service"));
   if (j.Has("colorspace_library"))
     lab->colorspaceLibrary = ReadColorspaceLibrary(j.Object("colorspace_library"));
+  if (j.Has("igfx_views")) lab->igfxViews = ReadIgfxViews(j.Object("igfx_views"));
   if (j.Has("drivers")) {
     j.Strings("drivers", 8, 32, &lab->drivers);
   } else {
@@ -482,6 +554,11 @@ const std::string* LabColorspaceLibrary::Value(uint32_t display, const std::stri
     return it == d.nativeGamut.end() ? nullptr : &it->second;
   }
   return nullptr;
+}
+
+bool IsIgfxViewRecord(const std::string& name) {
+  return std::find(std::begin(kIgfxViewRecords), std::end(kIgfxViewRecords), name) !=
+         std::end(kIgfxViewRecords);
 }
 
 bool ParseLabFile(const std::string& text, LabFile* lab, std::string* error) {

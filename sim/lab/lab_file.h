@@ -124,8 +124,9 @@ struct LabIgfxFailure {
   int32_t method = 0;    // 3 .. 46
   int64_t monitor = -1;  // the monitor id the call names (methods 3: none)
   int32_t block = -1;    // EDID block number (EDID reads only)
-  std::string
-      record;         // "edid", "i2c", "csc" or "mccs": only calls with that data block; empty: any
+  // "edid", "i2c", "csc", "mccs" or a view record (IsIgfxViewRecord): only calls with that data
+  // block; empty: any
+  std::string record;
   int32_t code = -1;  // the VCP code of an MCCS capability query (record "mccs" only)
   int32_t hresult = static_cast<int32_t>(0x80004005u);  // E_FAIL
   uint32_t error = 0;
@@ -185,6 +186,41 @@ struct LabColorspaceLibrary {
                            const std::string& key) const;
 };
 
+// The Intel driver stand-in's views ("igfx_views"): the view configuration it starts with
+// (mode 1 single display, 3 clone, 5 extended, and displays A and B), the configurations it
+// lists, the mode an activation of the dual display switches single view to, the value of
+// each device that method 12 lists, and the extended colour block with its reports.
+struct LabIgfxViewBlock {
+  uint32_t id = 0;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint32_t left = 0;
+  uint32_t right = 0;
+  uint32_t top = 0;
+  uint32_t bottom = 0;
+};
+
+struct LabIgfxConfiguration {
+  uint32_t kind = 0;  // 5: a dual display
+  uint32_t first = 0;
+  uint32_t second = 0;
+};
+
+struct LabIgfxViews {
+  static constexpr size_t kMaxConfigurations = 140;
+  static constexpr size_t kMaxExtendedBlock = 20000;
+  static constexpr uint32_t kDefaultDeviceValue = 2;
+  uint32_t mode = 1;
+  LabIgfxViewBlock blocks[2];
+  std::vector<LabIgfxConfiguration> configurations;  // at most 140
+  int64_t configurationCount = -1;                   // the count the list reports; -1: its length
+  uint32_t afterActivationMode = 5;
+  std::map<uint32_t, uint32_t> deviceValues;  // device (monitor) id -> value; others 2
+  std::vector<uint8_t> extendedBlock;         // "extended_block", hex bytes
+  int64_t extendedSizeReport = -1;            // what the size query reports; -1: the block's length
+  int64_t extendedDataReport = -1;            // what the data call reports; -1: the bytes it gave
+};
+
 struct LabFile {
   std::string name;
   std::string trace;  // trace file the stand-ins append to; empty: no trace
@@ -203,10 +239,15 @@ struct LabFile {
   // NVAPI calls that fail, by interface id: the status the stand-in answers instead.
   std::map<uint32_t, int32_t> nvapiFailures;
   LabColorspaceLibrary colorspaceLibrary;  // "colorspace_library"
+  LabIgfxViews igfxViews;                  // "igfx_views"
 
   // Every monitor of the lab, GPU by GPU and output by output.
   std::vector<const LabMonitor*> Monitors() const;
 };
+
+// The view and extended-block record names a failure switch may name: "current_view",
+// "view_configuration", "configuration_list", "activation", "extended_block".
+bool IsIgfxViewRecord(const std::string& name);
 
 // Parses lab-file text. On failure returns false and sets *error to one line naming the field
 // (for example "gpus[0].outputs[1].monitor.vcp[2].maximum: expected an integer 0..65535").

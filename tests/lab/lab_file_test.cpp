@@ -263,11 +263,27 @@ TEST(LabFile, CloneGroupsAndNvapiFailures) {
 }
 
 TEST(LabFile, ShippedLabsLoadAndPlay) {
-  for (const char* name :
-       {"default", "amd", "intel", "intel-two-monitors", "intel-no-ftm", "two-monitors",
-        "two-monitors-meter-second", "intel-two-monitors-meter-second",
-        "amd-two-monitors-meter-second", "quarnel", "no-ddcci", "meter-failure", "falling",
-        "service", "service-qxr", "service-two-panels"}) {
+  for (const char* name : {"default",
+                           "amd",
+                           "intel",
+                           "intel-two-monitors",
+                           "intel-no-ftm",
+                           "intel-views",
+                           "intel-mccs-only",
+                           "two-monitors",
+                           "two-monitors-meter-second",
+                           "intel-two-monitors-meter-second",
+                           "amd-two-monitors-meter-second",
+                           "nvidia-nec",
+                           "amd-dell",
+                           "intel-benq",
+                           "quarnel",
+                           "no-ddcci",
+                           "meter-failure",
+                           "falling",
+                           "service",
+                           "service-qxr",
+                           "service-two-panels"}) {
     LabFile lab;
     std::string error;
     ASSERT_TRUE(LoadLabFile(SourcePath(std::string("sim/labs/") + name + ".json"), &lab, &error))
@@ -410,6 +426,80 @@ TEST(LabFile, IgfxFailuresNameTheMethodAndTheCallsTheyHit) {
   EXPECT_EQ(static_cast<int32_t>(0x80004005u), any.hresult) << "E_FAIL";
   EXPECT_EQ(0u, any.error);
   EXPECT_EQ(0u, any.times);
+}
+
+// The Intel stand-in's views: the configuration it starts with, the configurations it lists,
+// the devices' values and the extended block with its reports; failure switches may name the
+// view records.
+TEST(LabFile, IgfxViewsDescribeTheViewConfigurationTheListAndTheExtendedBlock) {
+  const std::string views = R"~("igfx_views": {"mode": 1,
+      "blocks": [{"id": "0x100", "width": 1920, "height": 1080, "left": 0, "right": 1920,
+                  "top": 0, "bottom": 1080},
+                 {"id": "0x200", "width": 1280, "height": 1024}],
+      "configurations": [{"kind": 3, "first": 1, "second": 2}, {"kind": 5, "first": 7}],
+      "configuration_count": 500, "after_activation_mode": 3,
+      "device_values": [{"id": "0x100", "value": 7}],
+      "extended_block": "01 02 03", "extended_size_report": 0, "extended_data_report": 30000},
+    "igfx_failures": [{"method": 11, "record": "activation"},
+                      {"method": 45, "record": "extended_block"}],
+    "meters": [)~";
+  LabFile lab;
+  std::string error;
+  ASSERT_TRUE(ParseLabFile(Replace(kLab, R"~("meters": [)~", views), &lab, &error)) << error;
+  const LabIgfxViews& v = lab.igfxViews;
+  EXPECT_EQ(1u, v.mode);
+  EXPECT_EQ(0x100u, v.blocks[0].id);
+  EXPECT_EQ(1920u, v.blocks[0].right);
+  EXPECT_EQ(1080u, v.blocks[0].bottom);
+  EXPECT_EQ(0x200u, v.blocks[1].id);
+  EXPECT_EQ(1024u, v.blocks[1].height);
+  EXPECT_EQ(0u, v.blocks[1].left);
+  ASSERT_EQ(2u, v.configurations.size());
+  EXPECT_EQ(5u, v.configurations[1].kind);
+  EXPECT_EQ(7u, v.configurations[1].first);
+  EXPECT_EQ(0u, v.configurations[1].second);
+  EXPECT_EQ(500, v.configurationCount);
+  EXPECT_EQ(3u, v.afterActivationMode);
+  EXPECT_EQ((std::map<uint32_t, uint32_t>{{0x100, 7}}), v.deviceValues);
+  EXPECT_EQ((std::vector<uint8_t>{1, 2, 3}), v.extendedBlock);
+  EXPECT_EQ(0, v.extendedSizeReport);
+  EXPECT_EQ(30000, v.extendedDataReport);
+  ASSERT_EQ(2u, lab.igfxFailures.size());
+  EXPECT_EQ("activation", lab.igfxFailures[0].record);
+  EXPECT_EQ("extended_block", lab.igfxFailures[1].record);
+
+  ASSERT_TRUE(ParseLabFile(kLab, &lab, &error)) << error;
+  EXPECT_EQ(1u, lab.igfxViews.mode) << "without the object: single view, nothing listed";
+  EXPECT_TRUE(lab.igfxViews.configurations.empty());
+  EXPECT_EQ(-1, lab.igfxViews.configurationCount);
+  EXPECT_EQ(-1, lab.igfxViews.extendedSizeReport);
+  EXPECT_EQ(5u, lab.igfxViews.afterActivationMode);
+
+  std::string many;
+  for (int i = 0; i < 141; ++i) many += std::string(i ? "," : "") + R"~({"kind": 5})~";
+  struct Case {
+    std::string views;
+    const char* field;
+  };
+  const std::vector<Case> cases = {
+      {R"~({"mode": 2})~", "igfx_views.mode:"},
+      {R"~({"after_activation_mode": 0})~", "igfx_views.after_activation_mode:"},
+      {R"~({"blocks": [{"id": 1}]})~", "igfx_views.blocks: expected 2"},
+      {R"~({"blocks": [{"id": 1}, {"width": -1}]})~", "igfx_views.blocks[1].width:"},
+      {R"~({"configurations": [{"first": 1}]})~", "igfx_views.configurations[0].kind: missing"},
+      {"{\"configurations\": [" + many + "]}", "igfx_views.configurations: the list record"},
+      {R"~({"device_values": [{"id": 1}, {"id": 1}]})~", "igfx_views.device_values[1].id:"},
+      {R"~({"extended_block": "0G"})~", "igfx_views.extended_block:"},
+      {R"~({"extended_size_report": 4294967296})~", "igfx_views.extended_size_report:"},
+      {R"~({"extended_blocks": "00"})~", "igfx_views.extended_blocks: unknown field"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(ParseLabFile(
+        Replace(kLab, R"~("meters": [)~", "\"igfx_views\": " + c.views + ", \"meters\": ["), &lab,
+        &error))
+        << c.field;
+    EXPECT_EQ(0u, error.find(c.field)) << "got: " << error;
+  }
 }
 
 TEST(LabFile, MissingFileIsAnError) {

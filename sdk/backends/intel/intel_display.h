@@ -18,6 +18,7 @@ class CIntelDisplay : public CDisplay {
   static constexpr int kSerialBufferSize = 100;
   static constexpr int kEdidBufferSize = 256;
   static constexpr uint8_t kReadAddress = 0x6F;
+  static constexpr size_t kColorDataBlockArea = 20000;
 
   CIntelDisplay();
   ~CIntelDisplay() override;
@@ -52,6 +53,11 @@ class CIntelDisplay : public CDisplay {
   int GetDisplayGamut(uint8_t* buffer, int* length) override;
   // A 92-byte conversion block to the back-end.
   int SetDisplayGamut(uint8_t* buffer, int length) override;
+  // The back-end's extended colour block, read into a 20000-byte work area that starts as
+  // the caller's bytes; min(length, 20000) bytes of it come back. 1 when the back-end read it.
+  int GetColorDataBlock(uint8_t* buffer, int length) override;
+  // The back-end's SetColorDataBlock, which writes nothing: 0.
+  int SetColorDataBlock(uint8_t* buffer, int length) override;
   // The vendor record's bytes 12 to 103 as the conversion block sent, or read (a read gives the
   // second matrix at 12 to 47, then zeros).
   int SetDisplayGamutAndWhitePoint(VendorGamutRecord* record) override;

@@ -86,6 +86,22 @@ int CIntelDisplay::SetDisplayGamut(uint8_t* buffer, int length) {
   return driver->SetDisplayGamut(this, buffer, length) != 0 ? 1 : 0;
 }
 
+int CIntelDisplay::GetColorDataBlock(uint8_t* buffer, int length) {
+  CIntelNODDCDriver* driver = ColorDriver();
+  if (buffer == nullptr || length < 0 || driver == nullptr) return 0;
+  const size_t a = std::min(static_cast<size_t>(length), kColorDataBlockArea);
+  std::vector<uint8_t> work(kColorDataBlockArea, 0);
+  std::memcpy(work.data(), buffer, a);
+  if (!driver->GetColorDataBlock(this, work.data(), work.size())) return 0;
+  std::memcpy(buffer, work.data(), a);
+  return 1;
+}
+
+int CIntelDisplay::SetColorDataBlock(uint8_t*, int) {
+  CIntelNODDCDriver* driver = ColorDriver();
+  return driver != nullptr ? driver->SetColorDataBlock(this) : 0;
+}
+
 int CIntelDisplay::SetDisplayGamutAndWhitePoint(VendorGamutRecord* record) {
   if (record == nullptr) return 0;
   Scratch().fill(0);

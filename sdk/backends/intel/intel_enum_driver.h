@@ -27,6 +27,8 @@ class CIntelEnumDriver : public CDriver {
   static constexpr int kEnumerationEdidSize = 256;
   // A driver that keeps answering for one adapter is not believed beyond this many monitors.
   static constexpr uint32_t kMaxMonitorsPerAdapter = 16;
+  // The same for the devices of one adapter that method 12 lists.
+  static constexpr uint32_t kMaxDevicesPerAdapter = 16;
   static constexpr DWORD kCreateContext = 0x15;  // in-process, local and remote server
   // The MCCS handle cache: the users word, then nine handle slots.
   static constexpr size_t kMccsCacheWords = 10;
@@ -48,6 +50,9 @@ class CIntelEnumDriver : public CDriver {
   int IsIntelAdapter(const DISPLAY_DEVICEA& adapter, CardInfo* card);
   int CacheVcpReply(uint32_t key, int32_t maximum, int32_t type, int32_t current);
   int TakeCachedVcpReply(uint32_t key, int32_t* maximum, int32_t* type, int32_t* current);
+  // The value the driver gives (method 12) for the device `id` of an attached adapter; 0 when
+  // no adapter has it.
+  uint32_t FindIntelDisplayUid(uint32_t id);
 
   ICUIExternal8* Cui() const { return cui_; }
   int32_t DisplayCount() const { return displayCount_; }

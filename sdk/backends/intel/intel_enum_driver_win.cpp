@@ -337,3 +337,37 @@ bool CIntelEnumDriver::ReadPortInfo(CDisplay* display, IntelPortInfo* port, cons
   intel->GetPortInfo(&holder);
   return true;
 }
+
+uint32_t CIntelEnumDriver::FindIntelDisplayUid(uint32_t id) {
+  if (cui_ == nullptr) return 0;
+  DISPLAY_DEVICEA adapter{};
+  adapter.cb = sizeof(adapter);
+  const auto enumerate = SystemQueriesSeam().Current().enumDisplayDevicesA;
+  for (DWORD i = 0; enumerate(nullptr, i, &adapter, 0); ++i) {
+    if ((adapter.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) != 0) {
+      BSTR name = AdapterName(adapter);
+      ULONG j = 0;
+      for (; name != nullptr && j < kMaxDevicesPerAdapter; ++j) {
+        ULONG device = 0, value = 0, third = 0;
+        try {
+          if (CheckCui(cui_->GetDeviceOfAdapter(name, j, &device, &value, &third), cui_) != S_OK)
+            break;
+        } catch (const CuiComError&) {
+          break;
+        }
+        if (device == id) {
+          SysFreeString(name);
+          return value;
+        }
+      }
+      if (j == kMaxDevicesPerAdapter) {
+        SdkPrint("[CIntelDriver::FindIntelDisplayUid] %.32s lists more than %u devices.\n",
+                 adapter.DeviceName, static_cast<unsigned>(kMaxDevicesPerAdapter));
+      }
+      SysFreeString(name);
+    }
+    adapter = DISPLAY_DEVICEA{};
+    adapter.cb = sizeof(adapter);
+  }
+  return 0;
+}
