@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "sdk/backends/intel/intel_adapter_name.h"
 #include "sdk/backends/intel/intel_cui.h"
 #include "sdk/backends/intel/intel_display.h"
 #include "sdk/backends/intel/intel_enum_driver.h"
@@ -21,12 +22,10 @@ constexpr size_t kDriverInfoClearFrom = 64;
 
 // The adapter's device name as a BSTR (thread code page); null when it cannot be made.
 BSTR AdapterName(const DISPLAY_DEVICEA& adapter) {
-  const int n = MultiByteToWideChar(CP_THREAD_ACP, 0, adapter.DeviceName, -1, nullptr, 0);
-  if (n <= 0) return nullptr;
-  std::vector<wchar_t> wide(static_cast<size_t>(n));
-  if (MultiByteToWideChar(CP_THREAD_ACP, 0, adapter.DeviceName, -1, wide.data(), n) <= 0)
-    return nullptr;
-  return SysAllocString(wide.data());
+  std::u16string wide;
+  if (!WideAdapterName(adapter, &wide)) return nullptr;
+  return SysAllocStringLen(reinterpret_cast<const OLECHAR*>(wide.c_str()),
+                           static_cast<UINT>(wide.size()));
 }
 
 bool EqualNoCase(const char* a, const char* b, size_t n) {
@@ -120,8 +119,7 @@ int CIntelEnumDriver::EnumerateDisplays() {
   uint32_t number = 1;
   int adapterNumber = 1;
   int result = 0;
-  DISPLAY_DEVICEA adapter{};
-  adapter.cb = sizeof(adapter);
+  DISPLAY_DEVICEA adapter = EmptyDisplayDevice();
   const auto enumerate = SystemQueriesSeam().Current().enumDisplayDevicesA;
   for (DWORD i = 0; enumerate(nullptr, i, &adapter, 0); ++i) {
     if ((adapter.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) != 0) {
@@ -132,8 +130,7 @@ int CIntelEnumDriver::EnumerateDisplays() {
         ++adapterNumber;
       }
     }
-    adapter = DISPLAY_DEVICEA{};
-    adapter.cb = sizeof(adapter);
+    adapter = EmptyDisplayDevice();
   }
   displayCount_ = static_cast<int32_t>(portMap_.size());
   std::string version;
@@ -340,8 +337,7 @@ bool CIntelEnumDriver::ReadPortInfo(CDisplay* display, IntelPortInfo* port, cons
 
 uint32_t CIntelEnumDriver::FindIntelDisplayUid(uint32_t id) {
   if (cui_ == nullptr) return 0;
-  DISPLAY_DEVICEA adapter{};
-  adapter.cb = sizeof(adapter);
+  DISPLAY_DEVICEA adapter = EmptyDisplayDevice();
   const auto enumerate = SystemQueriesSeam().Current().enumDisplayDevicesA;
   for (DWORD i = 0; enumerate(nullptr, i, &adapter, 0); ++i) {
     if ((adapter.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) != 0) {
@@ -366,8 +362,7 @@ uint32_t CIntelEnumDriver::FindIntelDisplayUid(uint32_t id) {
       }
       SysFreeString(name);
     }
-    adapter = DISPLAY_DEVICEA{};
-    adapter.cb = sizeof(adapter);
+    adapter = EmptyDisplayDevice();
   }
   return 0;
 }

@@ -3,11 +3,10 @@
 // single-display view. None takes the back-end's lock.
 #include <windows.h>
 
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/igfx/igfx_view_guids.h"
+#include "sdk/backends/intel/intel_adapter_name.h"
 #include "sdk/backends/intel/intel_cui.h"
 #include "sdk/backends/intel/intel_noddc_driver.h"
 #include "sdk/backends/intel/view/intel_view_rules.h"
@@ -18,27 +17,6 @@
 namespace {
 
 constexpr uint32_t kActivationWaitMs = 100;
-
-// An adapter's device name, cut at its field's end.
-std::string NameOf(const DISPLAY_DEVICEA& device) {
-  return std::string(device.DeviceName, strnlen(device.DeviceName, sizeof(device.DeviceName)));
-}
-
-// A device name in UTF-16 (thread code page); empty when it cannot be converted.
-std::u16string WideName(const std::string& name) {
-  const int n = MultiByteToWideChar(CP_THREAD_ACP, 0, name.c_str(), -1, nullptr, 0);
-  if (n <= 1) return std::u16string();
-  std::vector<wchar_t> wide(static_cast<size_t>(n));
-  if (MultiByteToWideChar(CP_THREAD_ACP, 0, name.c_str(), -1, wide.data(), n) <= 0)
-    return std::u16string();
-  return std::u16string(wide.begin(), wide.end() - 1);
-}
-
-DISPLAY_DEVICEA EmptyDevice() {
-  DISPLAY_DEVICEA device{};
-  device.cb = sizeof(device);
-  return device;
-}
 
 }  // namespace
 
@@ -133,12 +111,15 @@ bool CIntelNODDCDriver::FindTwoAdapters(std::u16string* first, std::u16string* s
   std::u16string* names[2] = {first, second};
   size_t found = 0;
   const auto enumerate = SystemQueriesSeam().Current().enumDisplayDevicesA;
-  DISPLAY_DEVICEA adapter = EmptyDevice();
+  DISPLAY_DEVICEA adapter = EmptyDisplayDevice();
   for (DWORD i = 0; found < 2 && enumerate(nullptr, i, &adapter, 0); ++i) {
-    const std::string name = NameOf(adapter);
-    DISPLAY_DEVICEA monitor = EmptyDevice();
-    if (enumerate(name.c_str(), 0, &monitor, 0)) *names[found++] = WideName(name);
-    adapter = EmptyDevice();
+    DISPLAY_DEVICEA monitor = EmptyDisplayDevice();
+    if (enumerate(AdapterDeviceName(adapter).c_str(), 0, &monitor, 0)) {
+      // A name that cannot be converted leaves its block's name empty.
+      if (!WideAdapterName(adapter, names[found])) names[found]->clear();
+      ++found;
+    }
+    adapter = EmptyDisplayDevice();
   }
   return found == 2;
 }
