@@ -15,19 +15,12 @@ constexpr size_t kEdidBlock = 128;
 
 namespace sim_adl {
 
-std::string Hex32(uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof(text), "0x%X", value);
-  return text;
-}
-
 std::string Where(int32_t adapter, int32_t display) {
   return "adapter=" + std::to_string(adapter) + " display=" + std::to_string(display);
 }
 
 }  // namespace sim_adl
 
-using sim_adl::Hex32;
 using sim_adl::Where;
 
 SimAdl::SimAdl(Complain complain) : complain_(complain) {}
@@ -312,7 +305,7 @@ adl::Status SimAdl::LargePayload(int32_t adapter, adl::I2cLargePayload* p) {
                   "size word " + std::to_string(p->size) + " is not " +
                       std::to_string(sizeof(adl::I2cLargePayload)),
                   adl::kInvalidParameter);
-  std::string detail = "line=" + std::to_string(p->line) + " address=" + Hex32(p->address) +
+  std::string detail = "line=" + std::to_string(p->line) + " address=" + TraceHex32(p->address) +
                        " action=" + std::to_string(p->action) +
                        " speed=" + std::to_string(p->speed) +
                        " size=" + std::to_string(p->dataSize);
@@ -352,7 +345,7 @@ adl::Status SimAdl::ColorTemperatureSourceGet(int32_t adapter, int32_t display, 
   if (located != adl::kOk) return located;
   if (Fails(call)) return Finish(call, "FAILED", adl::kError);
   *source = d->colorSource;
-  return Finish(call, "value=" + Hex32(static_cast<uint32_t>(*source)), adl::kOk);
+  return Finish(call, "value=" + TraceHex32(static_cast<uint32_t>(*source)), adl::kOk);
 }
 
 adl::Status SimAdl::ColorTemperatureSourceSet(int32_t adapter, int32_t display, int32_t source) {
@@ -362,7 +355,7 @@ adl::Status SimAdl::ColorTemperatureSourceSet(int32_t adapter, int32_t display, 
   Display* d = nullptr;
   const adl::Status located = Locate(call, &d);
   if (located != adl::kOk) return located;
-  const std::string detail = "value=" + Hex32(static_cast<uint32_t>(source));
+  const std::string detail = "value=" + TraceHex32(static_cast<uint32_t>(source));
   if (Fails(call)) return Finish(call, detail + " FAILED", adl::kError);
   d->colorSource = source;
   return Finish(call, detail, adl::kOk);

@@ -20,8 +20,6 @@ struct SimAdl::Call {
 
 namespace sim_adl {
 
-// "0x1F"
-std::string Hex32(uint32_t value);
 // "adapter=0 display=1"
 std::string Where(int32_t adapter, int32_t display);
 

@@ -7,7 +7,6 @@
 #include "sim/adl/sim_adl.h"
 #include "sim/adl/sim_adl_call.h"
 
-using sim_adl::Hex32;
 using sim_adl::Where;
 
 namespace {
@@ -27,7 +26,7 @@ std::string Pair(const int32_t* pair) {
 
 // The gamut's fields, then its bytes.
 std::string GamutText(const adl::GamutData& g) {
-  return "mask=" + Hex32(static_cast<uint32_t>(g.featureMask)) +
+  return "mask=" + TraceHex32(static_cast<uint32_t>(g.featureMask)) +
          " gamut=" + std::to_string(g.predefinedGamut) +
          " white_point=" + std::to_string(g.predefinedWhitePoint) +
          " white=" + Pair(g.customWhitePoint) + " red=" + Pair(g.customGamut) +
@@ -75,10 +74,11 @@ adl::Status SimAdl::GamutCaps(int32_t adapter, int32_t display, int32_t referenc
   if (located != adl::kOk) return located;
   if (Fails(call)) return Finish(call, "FAILED", adl::kError);
   *caps = d->gamutCaps;
-  return Finish(call,
-                "spaces=" + Hex32(static_cast<uint32_t>(caps->supportedGamutSpaces)) +
-                    " white_points=" + Hex32(static_cast<uint32_t>(caps->supportedWhitePoints)),
-                adl::kOk);
+  return Finish(
+      call,
+      "spaces=" + TraceHex32(static_cast<uint32_t>(caps->supportedGamutSpaces)) +
+          " white_points=" + TraceHex32(static_cast<uint32_t>(caps->supportedWhitePoints)),
+      adl::kOk);
 }
 
 adl::Status SimAdl::GamutGet(int32_t adapter, int32_t display, int32_t reference,

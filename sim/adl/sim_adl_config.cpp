@@ -7,8 +7,6 @@
 #include "sim/adl/sim_adl.h"
 #include "sim/adl/sim_adl_call.h"
 
-using sim_adl::Hex32;
-
 namespace {
 
 constexpr int32_t kMaxRecords = 64;
@@ -16,8 +14,8 @@ constexpr int32_t kMaxRecords = 64;
 std::string MapText(const adl::DisplayMap& m) {
   return "[display=" + std::to_string(m.modeDisplayIndex) +
          " targets=" + std::to_string(m.targetCount) + " first=" + std::to_string(m.firstTarget) +
-         " mask=" + Hex32(static_cast<uint32_t>(m.mapMask)) +
-         " value=" + Hex32(static_cast<uint32_t>(m.mapValue)) + "]";
+         " mask=" + TraceHex32(static_cast<uint32_t>(m.mapMask)) +
+         " value=" + TraceHex32(static_cast<uint32_t>(m.mapValue)) + "]";
 }
 
 std::string TargetText(const adl::DisplayTarget& t) {

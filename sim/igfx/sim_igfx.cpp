@@ -12,12 +12,6 @@ constexpr char kAdapterPrefix[] = "\\\\.\\display";
 constexpr uint32_t kMonitorIdStep = 0x100;
 constexpr size_t kEdidBlock = 128;
 
-std::string Hex32(uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof(text), "0x%X", value);
-  return text;
-}
-
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -79,7 +73,7 @@ igfx::CscRecord IdentityCsc(uint32_t monitorId) {
 }
 
 std::string CscFields(const igfx::CscRecord& r) {
-  return "enable=" + std::to_string(r.bEnable) + " reserved=" + Hex32(r.ulReserved) +
+  return "enable=" + std::to_string(r.bEnable) + " reserved=" + TraceHex32(r.ulReserved) +
          " matrix_flag=" + std::to_string(r.matrixFlag) +
          " supported=" + std::to_string(r.dwIsSupported) + " flag=" + std::to_string(r.dwFlag) +
          " record=" + TraceHex(reinterpret_cast<const uint8_t*>(&r), sizeof(r), sizeof(r));
@@ -94,10 +88,10 @@ int32_t SimIgfx::Finish(const Call& call, const std::string& detail, int32_t hre
   if (trace_) {
     std::string what = call.name;
     if (*call.record != '\0') what += std::string(" ") + call.record;
-    if (call.monitor >= 0) what += " monitor=" + Hex32(static_cast<uint32_t>(call.monitor));
+    if (call.monitor >= 0) what += " monitor=" + TraceHex32(static_cast<uint32_t>(call.monitor));
     if (!detail.empty()) what += " " + detail;
-    what += " hr=" + Hex32(static_cast<uint32_t>(hresult));
-    if (error != nullptr) what += " error=" + Hex32(*error);
+    what += " hr=" + TraceHex32(static_cast<uint32_t>(hresult));
+    if (error != nullptr) what += " error=" + TraceHex32(*error);
     trace_->Write("igfx", what);
   }
   return hresult;
@@ -239,7 +233,8 @@ int32_t SimIgfx::MonitorOfAdapter(const std::string& adapter, uint32_t index, ui
     return Finish(call, detail + " no such monitor", sim_igfx::kFalse);
   *monitorId = a->monitors[index].id;
   *deviceType = sim_igfx::kDeviceType;
-  return Finish(call, detail + " id=" + Hex32(*monitorId) + " type=" + std::to_string(*deviceType),
+  return Finish(call,
+                detail + " id=" + TraceHex32(*monitorId) + " type=" + std::to_string(*deviceType),
                 sim_igfx::kOk);
 }
 
@@ -271,7 +266,7 @@ int32_t SimIgfx::TransferI2c(igfx::I2cTransferRequest* r, bool write, uint32_t* 
             write ? "WriteBlock" : "ReadBlock", r->monitorId, -1, "i2c"};
   std::string detail =
       "direction=" + std::to_string(r->direction) + " length=" + std::to_string(r->dataLength) +
-      " address=" + Hex32(r->deviceAddress) + " register=" + Hex32(r->registerAddress) +
+      " address=" + TraceHex32(r->deviceAddress) + " register=" + TraceHex32(r->registerAddress) +
       " constants=" + std::to_string(r->constantWord) + "," + std::to_string(r->constantByte);
   const uint32_t expected =
       write ? igfx::I2cTransferRequest::kWrite : igfx::I2cTransferRequest::kRead;
@@ -426,8 +421,8 @@ int32_t SimIgfx::GetMccs(int method, uint32_t handle, uint32_t code, uint32_t si
   Monitor* m = FindHandle(handle);
   Call call{method, kNames[method - igfx::method::kMccsMaximum]};
   if (m != nullptr) call.monitor = m->id;
-  const std::string detail =
-      "handle=" + std::to_string(handle) + " code=" + Hex32(code) + " size=" + std::to_string(size);
+  const std::string detail = "handle=" + std::to_string(handle) + " code=" + TraceHex32(code) +
+                             " size=" + std::to_string(size);
   if (!loaded_) return Finish(call, detail + " no lab", sim_igfx::kFail);
   if (value == nullptr || error == nullptr)
     return Refuse(call, detail + " no output pointers", sim_igfx::kPointer);
@@ -454,7 +449,7 @@ int32_t SimIgfx::SetMccs(uint32_t handle, uint32_t code, uint32_t size, uint32_t
   Monitor* m = FindHandle(handle);
   Call call{igfx::method::kMccsSet, "SetMccsValue"};
   if (m != nullptr) call.monitor = m->id;
-  const std::string detail = "handle=" + std::to_string(handle) + " code=" + Hex32(code) +
+  const std::string detail = "handle=" + std::to_string(handle) + " code=" + TraceHex32(code) +
                              " size=" + std::to_string(size) + " value=" + std::to_string(value);
   if (!loaded_) return Finish(call, detail + " no lab", sim_igfx::kFail);
   if (error == nullptr) return Refuse(call, detail + " no error pointer", sim_igfx::kPointer);

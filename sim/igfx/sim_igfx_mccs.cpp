@@ -16,15 +16,16 @@ constexpr uint32_t kValueOfCode = 5;
 constexpr uint32_t kAllowedValues = 9;
 constexpr uint32_t kVersionCode = 0xDF;
 
-std::string Hex(uint32_t value, const char* format = "0x%X") {
+// At least two upper-case hexadecimal digits ("0A").
+std::string TwoDigits(uint32_t value) {
   char text[16];
-  std::snprintf(text, sizeof(text), format, value);
+  std::snprintf(text, sizeof(text), "%02X", value);
   return text;
 }
 
 std::string List(const uint32_t* entries, size_t n) {
   std::string text;
-  for (size_t i = 0; i < n; ++i) text += (i > 0 ? " " : "") + Hex(entries[i], "%02X");
+  for (size_t i = 0; i < n; ++i) text += (i > 0 ? " " : "") + TwoDigits(entries[i]);
   return text;
 }
 
@@ -47,7 +48,7 @@ int32_t SimIgfx::QueryMccs(igfx::MccsCapabilityQuery* q, uint32_t* error) {
   if (q->operation != kSupportedCodes) call.code = static_cast<int32_t>(q->vcpCode);
   std::string detail =
       "operation=" + std::to_string(q->operation) + " handle=" + std::to_string(q->handle);
-  if (q->operation != kSupportedCodes) detail += " code=" + Hex(q->vcpCode);
+  if (q->operation != kSupportedCodes) detail += " code=" + TraceHex32(q->vcpCode);
   if (const LabIgfxFailure* f = Fails(call)) {
     *error = f->error;
     return Finish(call, detail + " FAILED", f->hresult, error);
@@ -78,7 +79,8 @@ int32_t SimIgfx::QueryMccs(igfx::MccsCapabilityQuery* q, uint32_t* error) {
                                : entry->current;
     q->valueLow = static_cast<uint8_t>(value & 0xFF);
     q->valueHigh = static_cast<uint8_t>(value >> 8);
-    return Finish(call, detail + " size=" + std::to_string(q->valueSize) + " value=" + Hex(value),
+    return Finish(call,
+                  detail + " size=" + std::to_string(q->valueSize) + " value=" + TraceHex32(value),
                   sim_igfx::kOk, error);
   }
   const auto listed = m->lab.vcpValues.find(static_cast<uint8_t>(q->vcpCode));

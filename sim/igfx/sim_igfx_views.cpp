@@ -12,12 +12,6 @@
 
 namespace {
 
-std::string Hex(uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof(text), "0x%X", value);
-  return text;
-}
-
 std::string Bytes(const void* record, size_t size) {
   return TraceHex(static_cast<const uint8_t*>(record), size, size);
 }
@@ -34,7 +28,7 @@ std::string NameOf(const uint16_t (&name)[igfx::kViewNameUnits]) {
 
 std::string BlockFields(const char* which, const igfx::ViewDisplayBlock& b) {
   const std::string w(which);
-  return w + ".id=" + Hex(b.displayId) + " " + w + ".size=" + std::to_string(b.width) + "x" +
+  return w + ".id=" + TraceHex32(b.displayId) + " " + w + ".size=" + std::to_string(b.width) + "x" +
          std::to_string(b.height) + " " + w + ".edges=" + std::to_string(b.left) + "," +
          std::to_string(b.right) + "," + std::to_string(b.top) + "," + std::to_string(b.bottom);
 }
@@ -185,7 +179,7 @@ int32_t SimIgfx::DeviceOfAdapter(const std::string& adapter, uint32_t index, uin
   *value = it != views_.lab.deviceValues.end() ? it->second : LabIgfxViews::kDefaultDeviceValue;
   *third = index;
   return Finish(call,
-                detail + " id=" + Hex(*id) + " value=" + std::to_string(*value) +
+                detail + " id=" + TraceHex32(*id) + " value=" + std::to_string(*value) +
                     " third=" + std::to_string(*third),
                 sim_igfx::kOk);
 }

@@ -35,6 +35,12 @@ std::string TraceHex(const uint8_t* bytes, size_t n, size_t limit) {
   return text;
 }
 
+std::string TraceHex32(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "0x%X", value);
+  return text;
+}
+
 std::vector<std::string> ReadTraceLines(const std::string& path) {
   std::vector<std::string> lines;
   std::ifstream in(path, std::ios::binary);

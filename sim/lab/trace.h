@@ -29,5 +29,8 @@ bool AppendTraceLine(const std::string& path, const std::string& line);
 // then "..".
 std::string TraceHex(const uint8_t* bytes, size_t n, size_t limit = 64);
 
+// A 32-bit value as trace lines show it: "0x" and upper-case hexadecimal digits ("0x1A2").
+std::string TraceHex32(uint32_t value);
+
 // The lines of a trace file without their line ends; empty when it cannot be read.
 std::vector<std::string> ReadTraceLines(const std::string& path);
