@@ -40,6 +40,12 @@ if [ "$(id -u)" = 0 ] && printf '%s\n' "${row_options[@]}" | grep -qx read-only;
   chmod 755 "$work"
   mkdir -p "$work/home" && chown "$user" "$work/home"
   as_user=(runuser -u "$user" -- env HOME="$work/home" JX_SESSION_ROOT="$work/home/sessions")
+  # The user must reach the tree: a checkout below a folder closed to other users cannot show
+  # the row, which is then skipped (CTest's code 77), loudly.
+  if ! runuser -u "$user" -- test -x "$root/scripts/lab-session.sh" -a -r "$jx"; then
+    echo "fault-row: SKIPPED $row: the unprivileged user $user cannot read $root (a folder above it is closed to other users)" >&2
+    exit 77
+  fi
 fi
 derived="$work/$lab-$row.json"
 python3 "$here/derive-lab.py" "$root/sim/labs/$base" "$derived" "$lab-$row" "${setting_words[@]}" || exit 2

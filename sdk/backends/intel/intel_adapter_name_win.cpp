@@ -1,7 +1,7 @@
-#include "sdk/backends/intel/intel_adapter_name.h"
-
 #include <cstring>
 #include <vector>
+
+#include "sdk/backends/intel/intel_adapter_name.h"
 
 DISPLAY_DEVICEA EmptyDisplayDevice() {
   DISPLAY_DEVICEA device{};
