@@ -6,9 +6,9 @@
 #include "app/app_exit_code.h"
 #include "app/app_log_win.h"
 #include "app/app_state_win.h"
-#include "app/jx_dlg_win.h"
+#include "app/dialog/jx_dlg_win.h"
 #include "app/measurement_guard_win.h"
-#include "sdk/backends/product_drivers.h"
+#include "backends/product_drivers.h"
 #include "sdk/driver_registry.h"
 
 // The pieces of process-wide state that are built and destroyed, in the order they are

@@ -3,7 +3,8 @@
 // table order. Initialize loads the display's colour-space data on a loader thread and derives
 // the native, sRGB and Adobe RGB matrices adapted to eleven illuminants, the emulations, the
 // identity ramp and the target white; afterwards the engine answers the display's profile
-// queries and writes gamma ramps through GDI (sdk/gdi_ramp_table.h).
+// queries and writes gamma ramps through GDI (sdk/gdi_ramp_table.h). The display itself asks it
+// only what sdk/display_color_engine.h declares.
 #pragma once
 
 #include <array>
@@ -17,6 +18,7 @@
 #include "colormath/color_engine_math.h"
 #include "colormath/color_space_record.h"
 #include "colormath/color_types.h"
+#include "sdk/display_color_engine.h"
 
 namespace HVOSDK {
 class IDisplay;
@@ -24,10 +26,9 @@ class IDisplay;
 class CColorSpaceDataHolder;
 struct VendorGamutRecord;
 
-class ColorMathDisplay {
+class ColorMathDisplay : public IDisplayColorEngine {
  public:
   static constexpr size_t kVendorRecordSize = 152;
-  static constexpr size_t kSourceNameSize = 100;
   static constexpr int kInitialColorTemperatureSource = 64;
   // The GDI device written while the engine has no device name.
   static constexpr const char* kDefaultDeviceName = "\\\\.\\Display1";
@@ -112,15 +113,15 @@ class ColorMathDisplay {
   // 44.
   virtual bool IsColorDataAvailable();
   // 45: the source's profile names; out is replaced only on success.
-  virtual bool GetColorProfileNames(std::vector<std::string>& out);
+  bool GetColorProfileNames(std::vector<std::string>& out) override;
   // 46: the profile values of `name`; out written only on success.
   virtual bool GetColorProfile(std::string name, ColorProfileValues* out);
   // 47: vendor.
   virtual int RestoreGammaRamp() = 0;
   // 48: the Type of the colour-space record `name`, or -1.
-  virtual int GetColorProfileType(const std::string& name);
+  int GetColorProfileType(const std::string& name) override;
   // 49: the source's name into out (100 bytes), written only when the result is nonzero.
-  virtual int GetColorDataSourceName(char* out);
+  int GetColorDataSourceName(char* out) override;
   // 50: x, y of the red (0), green (1), blue (2) or white (3) native primary from a
   // chromaticity text of the display information; 0.
   virtual int ParseChromaticity(int kind, std::string text);

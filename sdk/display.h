@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "sdk/display_color_engine.h"
 #include "sdk/display_interface.h"
 #include "sdk/port_records.h"
-
-class ColorMathDisplay;
 
 class CDisplay : public HVOSDK::IDisplay {
  public:
@@ -124,6 +123,11 @@ class CDisplay : public HVOSDK::IDisplay {
   int SetDeviceName(const std::string& name) override;
   int SetServicePortInfo(const ServicePortInfo* record) override;
   int GetServicePortInfo(ServicePortInfo* record) override;
+  // The display's colour engine, which answers its profile queries (set by the vendor display
+  // that creates it; none at first).
+  void SetColorEngine(std::shared_ptr<IDisplayColorEngine> engine) {
+    colorEngine_ = std::move(engine);
+  }
   int SetDriver(CDriver* driver) override;
   CDriver* GetDriver() override { return driver_; }
 
@@ -140,7 +144,6 @@ class CDisplay : public HVOSDK::IDisplay {
 
   int& DdcCiFlag() { return ddcCiFlag_; }
   const std::string& DeviceName() const { return deviceName_; }
-  std::shared_ptr<ColorMathDisplay>& ColorEngine() { return colorEngine_; }
   std::vector<std::string>& ColorProfileNames() { return colorProfileNames_; }
   std::string& CurrentColorSpace() { return currentColorSpace_; }
   std::string& PreviousColorSpace() { return previousColorSpace_; }
@@ -156,7 +159,7 @@ class CDisplay : public HVOSDK::IDisplay {
 
   CDriver* driver_ = nullptr;
   ServicePortInfo servicePort_{};
-  std::shared_ptr<ColorMathDisplay> colorEngine_;
+  std::shared_ptr<IDisplayColorEngine> colorEngine_;
   std::vector<std::string> colorProfileNames_;
   std::string currentColorSpace_;
   std::string previousColorSpace_;

@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "colorengine/color_math_display.h"
 #include "sdk/ddcci/ddcci_messages.h"
 #include "sdk/display.h"
 #include "sdk/display_info.h"
@@ -63,7 +62,7 @@ int CDisplay::IsDdcCiSupported() {
 
 int CDisplay::GetColorDataSourceName(char* buffer) {
   if (colorReady_ == 0 || colorEngine_ == nullptr || buffer == nullptr) return 0;
-  char name[ColorMathDisplay::kSourceNameSize] = {};
+  char name[IDisplayColorEngine::kSourceNameSize] = {};
   const int result = colorEngine_->GetColorDataSourceName(name);
   std::memcpy(buffer, name, sizeof(name));
   return result;

@@ -1,7 +1,7 @@
 // The back-end registry: which holder answers each back-end name. Each vendor back-end
 // provides one registration function that enters its three classes; the program that links
 // the back-ends enters them at its start-up (jx.exe: RegisterProductDrivers in
-// sdk/backends/product_drivers.h). The SDK knows no back-end itself: a name nobody
+// backends/product_drivers.h). The SDK knows no back-end itself: a name nobody
 // registered gives no back-end, and the table starts empty in every process.
 #pragma once
 

@@ -7,12 +7,12 @@
 
 #include <cstring>
 
+#include "backends/amd/amd_driver.h"
+#include "backends/amd/color/amd_gamut_record.h"
+#include "backends/amd/color/amd_regamma.h"
 #include "colorengine/vendor/ati_color_math_display.h"
 #include "colorengine/vendor/records/vendor_gamut_record.h"
 #include "colormath/transfer_curves.h"
-#include "sdk/backends/amd/amd_driver.h"
-#include "sdk/backends/amd/color/amd_gamut_record.h"
-#include "sdk/backends/amd/color/amd_regamma.h"
 #include "tests/backends/amd_test_lab_win.h"
 #include "tests/backends/color_lab_support_win.h"
 #include "tests/backends/one_space_source_win.h"

@@ -8,11 +8,11 @@
 #include <limits>
 #include <vector>
 
+#include "backends/amd/color/amd_display_config.h"
+#include "backends/amd/color/amd_gamut_record.h"
+#include "backends/amd/color/amd_regamma.h"
 #include "colormath/akima_spline_interpolation.h"
 #include "colormath/transfer_curves.h"
-#include "sdk/backends/amd/color/amd_display_config.h"
-#include "sdk/backends/amd/color/amd_gamut_record.h"
-#include "sdk/backends/amd/color/amd_regamma.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sdk/backends/amd/rules/amd_ddc_frame.h"
+#include "backends/amd/rules/amd_ddc_frame.h"
 
 #include <gtest/gtest.h>
 

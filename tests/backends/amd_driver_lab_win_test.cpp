@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/backends/amd/amd_driver.h"
+#include "backends/amd/amd_driver.h"
 #include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"
 #include "sdk/driver_info.h"

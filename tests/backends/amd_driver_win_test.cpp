@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "sdk/backends/amd/amd_display.h"
-#include "sdk/backends/amd/amd_driver.h"
-#include "sdk/backends/product_drivers.h"
+#include "backends/amd/amd_display.h"
+#include "backends/amd/amd_driver.h"
+#include "backends/product_drivers.h"
 #include "sdk/display_system.h"
 #include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/support/scoped_replacement.h"

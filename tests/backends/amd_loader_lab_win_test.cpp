@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "sdk/backends/amd/adl_loader.h"
+#include "backends/amd/adl_loader.h"
 #include "sdk/sdk_log.h"
 #include "sdk/system_queries.h"
 #include "sim/lab/lab_file.h"

@@ -1,6 +1,6 @@
 #include "tests/backends/amd_test_lab_win.h"
 
-#include "sdk/backends/amd/amd_ddc_driver.h"
+#include "backends/amd/amd_ddc_driver.h"
 
 void AmdLabTest::SetUp() {
   BackendLabTest::SetUp();

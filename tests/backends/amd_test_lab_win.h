@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/amd/amd_display.h"
+#include "backends/amd/amd_enum_driver.h"
 #include "platform/adl/adl_interface.h"
-#include "sdk/backends/amd/amd_display.h"
-#include "sdk/backends/amd/amd_enum_driver.h"
 #include "tests/backends/backend_lab_test_win.h"
 
 class AmdLabTest : public BackendLabTest {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/backends/amd/amd_driver.h"
+#include "backends/amd/amd_driver.h"
 #include "tests/backends/amd_test_lab_win.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "backends/intel/intel_driver.h"
 #include "colorengine/vendor/intel_color_math_display.h"
 #include "colorengine/vendor/records/vendor_gamut_record.h"
-#include "sdk/backends/intel/intel_driver.h"
 #include "sdk/gamma_ramp_record.h"
 #include "tests/backends/color_lab_support_win.h"
 #include "tests/backends/intel_test_lab_win.h"

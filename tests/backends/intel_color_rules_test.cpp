@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "backends/intel/color/intel_csc_record.h"
+#include "backends/intel/color/intel_ramp_resample.h"
 #include "colorengine/vendor/records/vendor_gamut_record.h"
-#include "sdk/backends/intel/color/intel_csc_record.h"
-#include "sdk/backends/intel/color/intel_ramp_resample.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The Intel back-end's DDC/CI framing and the bounds the driver's 131-byte data field sets.
-#include "sdk/backends/intel/rules/intel_ddc_frame.h"
+#include "backends/intel/rules/intel_ddc_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/backends/intel/intel_driver.h"
+#include "backends/intel/intel_driver.h"
 #include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"
 #include "tests/backends/intel_test_lab_win.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "sdk/backends/intel/intel_cui.h"
-#include "sdk/backends/intel/intel_driver.h"
+#include "backends/intel/intel_cui.h"
+#include "backends/intel/intel_driver.h"
 #include "sdk/cache/cache_layout.h"
 #include "sim/lab/lab_file.h"
 #include "tests/backends/intel_test_lab_win.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "sdk/backends/intel/intel_display.h"
-#include "sdk/backends/intel/intel_driver.h"
-#include "sdk/backends/product_drivers.h"
+#include "backends/intel/intel_display.h"
+#include "backends/intel/intel_driver.h"
+#include "backends/product_drivers.h"
 #include "sdk/display_system.h"
 #include "sdk/sdk_log.h"
 #include "tests/sdk/support/scoped_driver_registry.h"

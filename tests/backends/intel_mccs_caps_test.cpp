@@ -1,6 +1,6 @@
 // The capability string the Intel back-end makes from the driver's MCCS lists: the counts the
 // record bounds, the repeated-code test and the earlier list, and the text.
-#include "sdk/backends/intel/rules/intel_mccs_caps.h"
+#include "backends/intel/rules/intel_mccs_caps.h"
 
 #include <gtest/gtest.h>
 

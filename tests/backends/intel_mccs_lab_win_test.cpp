@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/backends/intel/intel_driver.h"
+#include "backends/intel/intel_driver.h"
 #include "sdk/cache/cache_fields.h"
 #include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "sdk/backends/intel/intel_display.h"
-#include "sdk/backends/intel/intel_enum_driver.h"
+#include "backends/intel/intel_display.h"
+#include "backends/intel/intel_enum_driver.h"
 #include "sdk/sdk_log.h"
 #include "tests/backends/backend_lab_test_win.h"
 #include "tests/support/scoped_environment_win.h"

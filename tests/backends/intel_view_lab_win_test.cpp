@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "backends/intel/intel_driver.h"
 #include "platform/igfx/igfx_view_records.h"
-#include "sdk/backends/intel/intel_driver.h"
 #include "sim/lab/trace.h"
 #include "tests/backends/color_lab_support_win.h"
 #include "tests/backends/intel_test_lab_win.h"

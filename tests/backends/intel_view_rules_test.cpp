@@ -1,7 +1,7 @@
 // The Intel back-end's view rules: the clone and extended arrangements of a view
 // configuration, the dual-display entry chosen from the driver's list (its count held to the
 // record), the activation and current-view records, and the bounds of an extended block's copy.
-#include "sdk/backends/intel/view/intel_view_rules.h"
+#include "backends/intel/view/intel_view_rules.h"
 
 #include <gtest/gtest.h>
 

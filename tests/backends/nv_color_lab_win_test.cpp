@@ -10,10 +10,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "backends/nvidia/nv_driver.h"
 #include "colorengine/vendor/records/nv_color_record_image.h"
 #include "colorengine/vendor/records/vendor_gamut_record.h"
 #include "platform/nvapi/nvapi_interface.h"
-#include "sdk/backends/nvidia/nv_driver.h"
 #include "sdk/gdi_ramp_table.h"
 #include "sdk/sdk_log.h"
 #include "tests/backends/nv_test_lab_win.h"

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "backends/nvidia/color/nv_color_message.h"
+#include "backends/nvidia/color/nv_color_tables.h"
+#include "backends/nvidia/color/nv_color_writes.h"
 #include "colormath/transfer_curves.h"
-#include "sdk/backends/nvidia/color/nv_color_message.h"
-#include "sdk/backends/nvidia/color/nv_color_tables.h"
-#include "sdk/backends/nvidia/color/nv_color_writes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sdk/backends/nvidia/rules/nv_ddc_frame.h"
+#include "backends/nvidia/rules/nv_ddc_frame.h"
 
 #include <gtest/gtest.h>
 

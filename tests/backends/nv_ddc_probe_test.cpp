@@ -1,4 +1,4 @@
-#include "sdk/backends/nvidia/rules/nv_ddc_probe.h"
+#include "backends/nvidia/rules/nv_ddc_probe.h"
 
 #include <gtest/gtest.h>
 

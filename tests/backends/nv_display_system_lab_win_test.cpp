@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/backends/nvidia/nv_driver.h"
+#include "backends/nvidia/nv_driver.h"
 #include "sdk/cache/cache_fields.h"
 #include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <numeric>
 
+#include "backends/nvidia/nv_driver.h"
+#include "backends/nvidia/nvapi_library.h"
 #include "platform/nvapi/nvapi_interface.h"
-#include "sdk/backends/nvidia/nv_driver.h"
-#include "sdk/backends/nvidia/nvapi_library.h"
 #include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"
 #include "tests/backends/nv_test_lab_win.h"

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "sdk/backends/nvidia/nv_display.h"
-#include "sdk/backends/nvidia/nv_driver.h"
-#include "sdk/backends/nvidia/nvapi_library.h"
-#include "sdk/backends/product_drivers.h"
+#include "backends/nvidia/nv_display.h"
+#include "backends/nvidia/nv_driver.h"
+#include "backends/nvidia/nvapi_library.h"
+#include "backends/product_drivers.h"
 #include "sdk/display_system.h"
 #include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/support/scoped_replacement.h"

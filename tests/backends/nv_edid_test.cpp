@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "sdk/backends/nvidia/nv_edid_header.h"
-#include "sdk/backends/nvidia/nv_edid_maps.h"
+#include "backends/nvidia/nv_edid_header.h"
+#include "backends/nvidia/nv_edid_maps.h"
 
 namespace {
 

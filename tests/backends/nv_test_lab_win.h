@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/nvidia/nv_display.h"
+#include "backends/nvidia/nv_enum_driver.h"
 #include "platform/nvapi/nvapi_interface.h"
-#include "sdk/backends/nvidia/nv_display.h"
-#include "sdk/backends/nvidia/nv_enum_driver.h"
 #include "tests/backends/backend_lab_test_win.h"
 
 class NvLabTest : public BackendLabTest {

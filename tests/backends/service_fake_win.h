@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "sdk/backends/service/rules/service_wire.h"
-#include "sdk/backends/service/service_calls.h"
+#include "backends/service/rules/service_wire.h"
+#include "backends/service/service_calls.h"
 #include "sdk/sdk_log.h"
 #include "sdk/sdk_sleep.h"
 #include "tests/support/scoped_environment_win.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <thread>
 
-#include "sdk/backends/nvidia/nv_driver.h"
-#include "sdk/backends/service/rules/service_wire.h"
+#include "backends/nvidia/nv_driver.h"
+#include "backends/service/rules/service_wire.h"
 #include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"
 #include "sdk/sdk_log.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "sdk/backends/service/smsc_driver.h"
+#include "backends/service/smsc_driver.h"
 #include "tests/backends/nv_test_lab_win.h"
 
 class ServiceLabTest : public NvLabTest {

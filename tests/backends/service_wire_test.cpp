@@ -1,5 +1,5 @@
 // The display service's wire: the pipe headers, the checksum and the texts the back-end reads.
-#include "sdk/backends/service/rules/service_wire.h"
+#include "backends/service/rules/service_wire.h"
 
 #include <gtest/gtest.h>
 

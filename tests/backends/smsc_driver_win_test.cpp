@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "sdk/backends/service/smsc_driver.h"
+#include "backends/service/smsc_driver.h"
 #include "tests/backends/service_control_order.h"
 #include "tests/backends/service_fake_win.h"
 #include "tests/sdk/support/test_display.h"

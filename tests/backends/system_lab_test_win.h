@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/backends/product_drivers.h"
+#include "backends/product_drivers.h"
 #include "sdk/cache/caching.h"
 #include "sdk/display_system.h"
 #include "sdk/driver_registry.h"

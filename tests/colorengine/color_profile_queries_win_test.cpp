@@ -26,7 +26,7 @@ class ColorProfileQueriesTest : public ColorEngineTest {
 // A display whose colour engine is a real one.
 class EngineDisplay : public CTestDisplay {
  public:
-  void Attach(std::shared_ptr<ColorMathDisplay> engine) { ColorEngine() = std::move(engine); }
+  void Attach(std::shared_ptr<ColorMathDisplay> engine) { SetColorEngine(std::move(engine)); }
   void SetCurrentColorSpace(const std::string& name) { CurrentColorSpace() = name; }
 
  protected:

@@ -237,7 +237,9 @@ TEST_F(IniSourceTest, TheFirstBackEndNameChoosesTheKeyList) {
     for (size_t i = linesBefore; i < log_.LineCount(); ++i) {
       if (log_.Line(i).find(" Setup") != std::string::npos) {
         ++setupLines;
-        if (c.logLine != nullptr) EXPECT_NE(log_.Line(i).find(c.logLine), std::string::npos);
+        if (c.logLine != nullptr) {
+          EXPECT_NE(log_.Line(i).find(c.logLine), std::string::npos);
+        }
       }
     }
     EXPECT_EQ(setupLines, c.logLine != nullptr ? 1u : 0u);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/backends/intel/rules/intel_mccs_caps.h"
+#include "backends/intel/rules/intel_mccs_caps.h"
 
 namespace {
 

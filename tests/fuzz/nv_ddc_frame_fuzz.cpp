@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "sdk/backends/nvidia/rules/nv_ddc_frame.h"
-#include "sdk/backends/nvidia/rules/nv_ddc_probe.h"
+#include "backends/nvidia/rules/nv_ddc_frame.h"
+#include "backends/nvidia/rules/nv_ddc_probe.h"
 
 namespace {
 

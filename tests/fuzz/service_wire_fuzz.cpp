@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "sdk/backends/service/rules/service_wire.h"
+#include "backends/service/rules/service_wire.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "sdk/backends/amd/rules/amd_ddc_frame.h"
-#include "sdk/backends/intel/rules/intel_ddc_frame.h"
+#include "backends/amd/rules/amd_ddc_frame.h"
+#include "backends/intel/rules/intel_ddc_frame.h"
 
 namespace {
 

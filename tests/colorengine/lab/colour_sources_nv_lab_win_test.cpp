@@ -11,10 +11,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "backends/product_drivers.h"
 #include "colorengine/color_data_seams.h"
 #include "colorengine/color_space_data_factory.h"
 #include "colorengine/rules/ini_name_pool.h"
-#include "sdk/backends/product_drivers.h"
 #include "sdk/cache/caching.h"
 #include "sdk/display_system.h"
 #include "sdk/driver_registry.h"

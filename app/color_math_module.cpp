@@ -1,7 +1,0 @@
-#include "app/color_math_module.h"
-
-#include <utility>
-
-CColorMathModule::~CColorMathModule() = default;
-
-void CColorMathModule::SetName(std::string name) { m_name = std::move(name); }

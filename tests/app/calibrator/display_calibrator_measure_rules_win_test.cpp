@@ -1,0 +1,152 @@
+// Rules of a measurement run against the meter stand-in: a reading the SDK refuses without an
+// error code, a target window that does not exist, the black-level check's precision, the
+// earlier run's files, and the identity of a display that shares its PnP id.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_exit_code.h"
+#include "app/app_state_win.h"
+#include "app/calibrator/display_calibrator_win.h"
+#include "app/calibrator/native_record.h"
+#include "app/calibrator/patch_sequence.h"
+#include "app/displays/target_window_win.h"
+#include "app/displays/zp_display_vendors_win.h"
+#include "app/meters/sensor_factory_win.h"
+#include "app/meters/sensor_models_win.h"
+#include "app/meters/sensor_win.h"
+#include "tests/app/calibrator/display_calibrator_measure_lab_win.h"
+#include "tests/app/meters/meter_lab_win.h"
+#include "tests/sdk/support/test_display.h"
+
+namespace {
+
+// A reading refused with error code 0 in the lab's meter.
+constexpr char kThirdReadingRefusedWithoutCode[] = R"(, "fail_at_reading": 3, "error_code": 0)";
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Files an earlier run left in the bench's output folder.
+void LeaveEarlierFiles(const MeasureBench& bench) {
+  ASSERT_TRUE(CreateDirectoryA((bench.Root() + "\\Halvern Optics").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(bench.OutputFolder().c_str(), nullptr));
+  WriteFile(bench.OutputFolder() + "\\euc.dat", "earlier euc.dat\r\n");
+  WriteFile(bench.OutputFolder() + "\\native.bin", "earlier native.bin");
+}
+
+TEST(MeasureRules, AReadingRefusedWithoutAnErrorCodeIsTheTablesReadError) {
+  MeterLab lab(R"([{"type": 59, "serial": "111", "fail_at_reading": 1, "error_code": 0}])");
+  g_sensorFactory->FindSensors(59, kLmListUsbMeters, 0, 0);
+  ASSERT_EQ(g_sensors.count(SENSOR_KEY_I1), 1u);
+  CXSensor& meter = *g_sensors[SENSOR_KEY_I1];
+  ASSERT_EQ(meter.Open(), 1);
+  double xyz[3] = {-7, -8, -9};
+  EXPECT_EQ(meter.ReadXYZ(xyz), 6);
+  EXPECT_EQ(xyz[0], -7);
+  EXPECT_EQ(xyz[1], -8);
+  EXPECT_EQ(xyz[2], -9);
+  EXPECT_EQ(lab.TraceWith("LM_SDK_GetError -> 0").size(), 1u);
+}
+
+TEST(MeasureRules, ARunWhoseReadingIsRefusedWithoutACodeEndsWithSevenAndReadError) {
+  MeasureBenchOptions options;
+  options.meterExtra = kThirdReadingRefusedWithoutCode;
+  MeasureBench bench(options);
+  EXPECT_EQ(bench.Run(), 0);
+  EXPECT_EQ(g_exitCode, EC_READING_FAILED);
+  EXPECT_EQ(g_exitCodeString, L"Read error");
+  EXPECT_EQ(bench.EucLines().size(), 2u) << "black and grey 17; the refused reading writes no line";
+  EXPECT_FALSE(bench.NativeBinExists());
+  EXPECT_EQ(bench.DonePosted(), 1);
+}
+
+TEST(MeasureRules, ATargetWindowOfTheRightNameThatDoesNotExistIsNoTargetWindow) {
+  MeasureBench bench;
+  auto named = std::make_shared<CTargetWindow>();  // named and given its display, never created
+  named->SetName(L"EIZ2347");
+  named->SetDisplayId(bench.Calibrator().GetDisplayId());
+  bench.Calibrator().SetTargetWindows({named});
+  EXPECT_EQ(bench.Run(), 0);
+  EXPECT_EQ(g_exitCode, EC_METER_FOUND);
+  EXPECT_TRUE(bench.Lab().TraceWith("LM_SDK_Meter_ReadXYZ").empty());
+  EXPECT_TRUE(bench.Waits().empty());
+  EXPECT_FALSE(FileExists(bench.OutputFolder() + "\\euc.dat"));
+}
+
+TEST(MeasureRules, TheTargetWindowOfAnotherDisplayWithTheSamePnpIdIsNotPainted) {
+  MeasureBench bench;
+  const std::vector<std::shared_ptr<CTargetWindow>> windows = bench.Calibrator().TargetWindows();
+  ASSERT_EQ(windows.size(), 1u);
+  windows[0]->SetDisplayId(bench.Calibrator().GetDisplayId() + 1);
+  const COLORREF before = windows[0]->Color();  // the bench's own paint
+  EXPECT_EQ(bench.Run(), 0);
+  EXPECT_TRUE(bench.Lab().TraceWith("LM_SDK_Meter_ReadXYZ").empty());
+  EXPECT_EQ(windows[0]->Color(), before) << "no patch was painted";
+}
+
+// The black luminance is compared as read, in double, like the rising check: the float kept
+// for "native.bin" (0.1 becomes 0.100000001...) must not make an equal black too high.
+TEST(MeasureRules, TheBlackLevelCheckComparesTheReadingInDouble) {
+  struct Case {
+    const char* red17;
+    int result;
+  };
+  const Case cases[] = {
+      {"[0.2, 0.1, 0.01]", EC_MEASURE_OK},
+      {"[0.2, 0.0999999, 0.01]", EC_INVALID_DATA},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.red17);
+    MeasureBenchOptions options;
+    options.panel = std::string(R"({"gamma": 2.2, "black_luminance": 0.25, "white_luminance": 180.0,
+        "overrides": [{"rgb": [0, 0, 0], "xyz": [0.095, 0.1, 0.109]}, {"rgb": [17, 0, 0], "xyz": )") +
+                    c.red17 + "}]}";
+    MeasureBench bench(options);
+    EXPECT_EQ(bench.Run(), c.result);
+    EXPECT_EQ(g_exitCode, c.result);
+    EXPECT_EQ(bench.EucLines().size(), static_cast<size_t>(kEucLines));
+  }
+}
+
+TEST(MeasureRules, AnEarlierNativeBinGoesOnceEucDatIsOpenedForThisRun) {
+  MeasureBenchOptions options;
+  options.meterExtra = R"(, "fail_at_reading": 3, "error_code": 1003)";
+  MeasureBench bench(options);
+  LeaveEarlierFiles(bench);
+  EXPECT_EQ(bench.Run(), 0);
+  EXPECT_FALSE(bench.NativeBinExists())
+      << "the earlier run's native.bin must not stay beside this run's euc.dat";
+  ASSERT_EQ(bench.EucLines().size(), 2u);
+  EXPECT_EQ(bench.EucLines()[0].rfind("0,0,0,", 0), 0u);
+}
+
+TEST(MeasureRules, AnEucDatThatCannotBeOpenedLeavesTheEarlierFilesAsTheyWere) {
+  MeasureBench bench;
+  LeaveEarlierFiles(bench);
+  ASSERT_TRUE(DeleteFileA((bench.OutputFolder() + "\\euc.dat").c_str()));
+  ASSERT_TRUE(CreateDirectoryA((bench.OutputFolder() + "\\euc.dat").c_str(), nullptr));
+  EXPECT_EQ(bench.Run(), 0);
+  EXPECT_EQ(g_exitCode, EC_SAVE_FAILED);
+  EXPECT_EQ(bench.NativeBin(), "earlier native.bin");
+}
+
+// Of two displays with one PnP id the calibrator records its own display's serial number.
+TEST(MeasureRules, NativeBinNamesTheSerialOfTheCalibratorsOwnDisplay) {
+  CTestDisplay second(0x10001);
+  second.pnpId = MeasureBench::kPnpId;
+  second.serial = "99999999";
+  MeasureBench bench;
+  g_displays.push_back(std::make_shared<NVidiaDisplay>(&second));
+  ASSERT_EQ(bench.Run(), EC_MEASURE_OK);
+  const std::string native = bench.NativeBin();
+  ASSERT_EQ(native.size(), kNativeRecordBytes);
+  EXPECT_EQ(native.substr(732, 8), MeasureBench::kSerial);
+}
+
+}  // namespace
