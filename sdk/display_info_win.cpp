@@ -112,7 +112,7 @@ int32_t Chromaticity(const Query& q, EdidColour colour) {
 }
 
 // Code 116 delivers nothing: it parses a slot whose string is not parsed yet, with a
-// capability-string object of its own.
+// capability-string object of its own (what the parse finds of code 00 is the slot's).
 int32_t ParseUnparsed(const Query& q) {
   if (!cap_slot::IsParsed(q.slot)) {
     CCapstring reader;

@@ -4,6 +4,7 @@
 // The display system creates it in its initialisation; every operation runs under its lock.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -52,8 +53,9 @@ class CCapstring : public CWaitableObject {
   static uint8_t* Slot(CDisplay* display);
   // The display's slot when the cache describes a finished enumeration; null otherwise.
   static uint8_t* ValidSlot(CDisplay* display);
-  // Whether the last parse of slot `slot` met code 00 without a value list.
-  bool CodeZeroSeen(int slot) const;
+  // Whether the last parse of slot `slot` met code 00 without a value list, whichever object
+  // made it (g_capCodeZeroSeen).
+  bool CodeZeroSeen(int slot);
 
   bool IsCapStringParsed(CDisplay* display);
   bool ClearParsedFlag(CDisplay* display);
@@ -83,8 +85,15 @@ class CCapstring : public CWaitableObject {
   int32_t discreteCount_ = 0;
   int32_t continuousCount_ = 0;
   int32_t checksumMismatch_ = 1;
-  int32_t codeZeroSeen_[cache_layout::kSlotCount] = {};
 };
 
 // The process's one capability-string object, created by the display system's initialisation.
 extern CCapstring* g_capstring;
+
+// One flag per cache slot: 1 when the last parse of the slot's string met code 00 without a
+// value list. It belongs to the slot, not to the object that parsed it (display-information
+// code 116 parses with an object of its own): every parse clears the slot's flag when it starts
+// and writes it from what it found. Kept in the process, since the shared slot has no field
+// for it.
+using CapCodeZeroTable = std::array<int32_t, cache_layout::kSlotCount>;
+extern CapCodeZeroTable g_capCodeZeroSeen;

@@ -78,7 +78,7 @@ bool CCapstring::ParseCapString(CDisplay* display) {
   const int index = display->GetCacheIndex();
   uint8_t* slot = CacheSlot(index);
   if (slot == nullptr) return false;
-  codeZeroSeen_[index] = 0;
+  g_capCodeZeroSeen[static_cast<size_t>(index)] = 0;
   if (!ReadForParse(display, slot)) return false;
   const std::string text = cap_slot::Text(slot);
   std::unique_ptr<capstring::CapParse> parse(new capstring::CapParse());
@@ -92,7 +92,7 @@ bool CCapstring::ParseCapString(CDisplay* display) {
              parse->continuousCount);
   discreteCount_ = parse->discreteCount;
   continuousCount_ = parse->continuousCount;
-  codeZeroSeen_[index] = parse->codeZero ? 1 : 0;
+  g_capCodeZeroSeen[static_cast<size_t>(index)] = parse->codeZero ? 1 : 0;
   cap_slot::SetParsed(slot, true);
   return true;
 }
@@ -123,6 +123,8 @@ int32_t CCapstring::getContinuosArraySize(CDisplay* display) {
   return capstring::ContinuousArraySize(table.get(), layout::kContinuousVcpCount);
 }
 
-bool CCapstring::CodeZeroSeen(int slot) const {
-  return slot >= 0 && slot < layout::kSlotCount && codeZeroSeen_[slot] != 0;
+bool CCapstring::CodeZeroSeen(int slot) {
+  CScopedLock lock(this);
+  return slot >= 0 && slot < layout::kSlotCount &&
+         g_capCodeZeroSeen[static_cast<size_t>(slot)] != 0;
 }

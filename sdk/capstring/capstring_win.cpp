@@ -8,6 +8,7 @@
 #include "sdk/sdk_log.h"
 
 CCapstring* g_capstring = nullptr;
+CapCodeZeroTable g_capCodeZeroSeen = {};
 
 namespace {
 

@@ -39,6 +39,7 @@ class CapDisplayTest : public ddcci_test::DdcciTest {
 
   CCapstring capstring_;
   ScopedReplacement<CCapstring*> global_{g_capstring, &capstring_};
+  ScopedReplacement<CapCodeZeroTable> codeZero_{g_capCodeZeroSeen, CapCodeZeroTable{}};
 };
 
 TEST_F(CapDisplayTest, ParseStoresFieldsTablesAndAnswersTheQueries) {
@@ -171,6 +172,8 @@ TEST_F(CapDisplayTest, RegistryRoundTrip) {
   RegCloseKey(opened);
 }
 
+// Code 116 parses through a capability-string object of its own; what it learns of code 00
+// belongs to the slot, so the display's support query answers it afterwards.
 TEST_F(CapDisplayTest, DisplayInformationCapabilitiesParsesAnUnparsedSlot) {
   char buffer[16] = {};
   int size = sizeof buffer;
@@ -178,6 +181,24 @@ TEST_F(CapDisplayTest, DisplayInformationCapabilitiesParsesAnUnparsedSlot) {
             0);
   EXPECT_TRUE(cap_slot::IsParsed(Slot()));
   EXPECT_EQ(Field(layout::kCapModel, layout::kCapModelSize), "EV2456");
+  const size_t sent = driver_.sentPayloads.size();
+  EXPECT_EQ(display_.CapsIsCapSupported(0x10), 1);
+  EXPECT_EQ(display_.CapsIsCapSupported(0), 1) << "the string lists 00";
+  EXPECT_EQ(driver_.sentPayloads.size(), sent) << "answered from the parse code 116 made";
+}
+
+// A parse starts by clearing the slot's code-00 flag, whichever object made the parse before.
+TEST_F(CapDisplayTest, ParseOfCode116ClearsTheCodeZeroFlagOfAnEarlierParse) {
+  ASSERT_EQ(display_.ParseCapString(), 1);
+  ASSERT_EQ(display_.CapsIsCapSupported(0), 1);
+  cap_slot::SetParsed(Slot(), false);
+  ASSERT_EQ(display_.SetCapsToCache("(vcp(10 12))", 12), 1);
+  char buffer[16] = {};
+  int size = sizeof buffer;
+  EXPECT_EQ(display_.GetDisplayInfo(static_cast<int>(display_info::kCapabilities), buffer, &size),
+            0);
+  EXPECT_EQ(display_.CapsIsCapSupported(0x12), 1);
+  EXPECT_EQ(display_.CapsIsCapSupported(0), 0) << "the new string does not list 00";
 }
 
 }  // namespace
