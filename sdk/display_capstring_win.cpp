@@ -36,7 +36,7 @@ int CDisplay::GetCapString(char* buffer, int* length) {
     g_capstring->SetCapStringReadFlag(this);
     g_capstring->ClearParsedFlag(this);
   }
-  if (cap_slot::StoredLength(slot) > *length) return 0;
+  // The slot's string, refused when its stored length is above the caller's size.
   return g_capstring->getCaps(this, buffer, length) ? 1 : 0;
 }
 

@@ -41,11 +41,16 @@ std::string Probe(size_t length) {
   return probe;
 }
 
-// The slot's string as the cached path hands it out: the stored length when it fits.
-void CopyStored(const uint8_t* slot, char* buffer, int size) {
+// The slot's string as the cached path hands it out: the stored length, only when it fits.
+bool CopyStored(const uint8_t* slot, char* buffer, int size) {
   const int32_t length = cap_slot::StoredLength(slot);
-  if (length > size) return;
+  if (length > size) {
+    SDK_LOG(0, "CCapstring::getCaps(), the stored string of %d bytes does not fit a buffer of %d\n",
+            static_cast<int>(length), size);
+    return false;
+  }
   std::memcpy(buffer, slot + cache_layout::kCapText, static_cast<size_t>(length));
+  return true;
 }
 
 }  // namespace
@@ -111,7 +116,7 @@ bool CCapstring::getCaps(CDisplay* display, char* buffer, int* size) {
   SDK_LOG(5, "Current Display: %d Using Port 0x%x \n", display->GetCacheIndex(),
           static_cast<unsigned>(port));
   if (cap_slot::IsRead(slot)) {
-    CopyStored(slot, buffer, *size);
+    if (!CopyStored(slot, buffer, *size)) return false;
     SDK_LOG(5, "GetCapS Current Display capQueryDone TRUE\n");
     return true;
   }

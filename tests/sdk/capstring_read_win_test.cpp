@@ -151,9 +151,19 @@ TEST_F(CapReadTest, ASecondReadComesFromTheSlot) {
   EXPECT_EQ(driver_.sentPayloads.size(), sent) << "no DDC/CI traffic";
   EXPECT_STREQ(buffer_.data(), kCaps);
   EXPECT_TRUE(Logged(sdkLog_, "GetCapS Current Display capQueryDone TRUE\n"));
-  // A caller's buffer too small for the stored length stays as it was.
-  EXPECT_TRUE(Read(10));
-  EXPECT_EQ(buffer_[0], '#');
+  // The stored length is above the caller's size: refused, and the buffer stays as it was.
+  const int32_t stored = StoredLength();
+  for (int size : {10, stored - 1}) {
+    EXPECT_FALSE(Read(size)) << size;
+    EXPECT_EQ(buffer_[0], '#') << size;
+    EXPECT_EQ(size_, size) << "the size is not changed";
+  }
+  EXPECT_TRUE(Logged(sdkLog_, "CCapstring::getCaps(), the stored string of " +
+                                  std::to_string(stored) + " bytes does not fit a buffer of " +
+                                  std::to_string(stored - 1) + "\n"));
+  EXPECT_TRUE(Read(stored)) << "exactly the stored length fits";
+  EXPECT_STREQ(buffer_.data(), kCaps);
+  EXPECT_EQ(driver_.sentPayloads.size(), sent) << "still no DDC/CI traffic";
 }
 
 TEST_F(CapReadTest, MonitorWithoutDdcCiIsNotAskedForSegments) {
