@@ -129,6 +129,17 @@ TEST_F(ServiceLabTest, PortCountsThatAreNoSmallNumberGiveNoPorts) {
   }
 }
 
+// A reply read as a number: its white space skipped, what follows the digits ignored.
+TEST_F(ServiceLabTest, PortCountsWithTextAroundTheNumberCountTheirPorts) {
+  for (const std::string& answer : {std::string(" 2\\r\\n"), std::string("2x")}) {
+    RunService({{"\"ports\": 2", "\"ports\": 2, \"enum_reply\": \"" + answer + "\""}});
+    CSMSCDriver service;
+    EXPECT_EQ(2, service.PortCount()) << answer;
+    ASSERT_EQ(1u, service.PortRecords().size()) << answer;
+    EXPECT_EQ(2, service.PortRecords().begin()->second.servicePort) << answer;
+  }
+}
+
 // A process of the test's own takes a pipe's name while the service does not listen on it.
 class PipeSquatter {
  public:

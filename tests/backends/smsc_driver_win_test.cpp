@@ -104,7 +104,7 @@ TEST_F(SmscDriverTest, APortMatchesOnlyAWholeTableReplyNamingTheSerial) {
   }
 }
 
-TEST_F(SmscDriverTest, PortCountIsTheWholeReplyAsANumberUpToEight) {
+TEST_F(SmscDriverTest, PortCountIsTheLeadingNumberOfTheReplyUpToEight) {
   const struct {
     std::string reply;
     int ports;
@@ -113,8 +113,11 @@ TEST_F(SmscDriverTest, PortCountIsTheWholeReplyAsANumberUpToEight) {
                {"0", 0},
                {"9", 0},
                {"12", 0},
+               {"2\r\n", 2},
+               {" 2", 2},
+               {"2x", 2},
                {"ab", 0},
-               {"2x", 0},
+               {"x2", 0},
                {"", 0},
                {std::string(127, '1'), 0},
                {std::string(128, '2'), 0}};
