@@ -7,10 +7,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 #include "backends/nvidia/nv_driver.h"
 #include "backends/service/rules/service_wire.h"
+#include "backends/service/service_calls.h"
 #include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"
 #include "sdk/sdk_log.h"
@@ -18,10 +23,15 @@
 #include "tests/backends/service_control_order.h"
 #include "tests/backends/service_test_lab_win.h"
 #include "tests/sdk/support/scoped_driver_registry.h"
+#include "tests/sdk/support/test_display.h"
 
 namespace {
 
 const std::string kGetVersion = {'\x51', '\x82', '\x01', '\xDF'};
+
+long long Milliseconds(std::chrono::steady_clock::duration elapsed) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+}
 
 TEST_F(ServiceLabTest, ThePanelOnPortTwoCarriesTheNvidiaDisplaysCommands) {
   CScopedDriverRegistry registry;
@@ -116,6 +126,87 @@ TEST_F(ServiceLabTest, PortsThatDoNotAnswerWholeTablesMatchNothing) {
   std::string reply = "\x6F\x01\x02";
   EXPECT_EQ(0, service.GetData(display, &reply));
   EXPECT_EQ("\x6F\x01\x02", reply);
+}
+
+// What `read` gives once it gives any lines, waited for at most 10 s.
+std::vector<std::string> AwaitServiceTrace(const std::function<std::vector<std::string>()>& read) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::vector<std::string> lines = read();
+  while (lines.empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    lines = read();
+  }
+  return lines;
+}
+
+std::mutex g_linesMutex;
+std::vector<std::string> g_lines;
+
+void KeepLine(const char* text) {
+  std::lock_guard<std::mutex> hold(g_linesMutex);
+  g_lines.push_back(text);
+}
+
+bool LineLogged(const std::string& part) {
+  std::lock_guard<std::mutex> hold(g_linesMutex);
+  return std::any_of(g_lines.begin(), g_lines.end(),
+                     [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}
+
+// A port that takes the request and never answers: the transaction is cancelled once the pipe
+// wait (short here) has passed and the call fails, once, without a second try, while another
+// thread's call, waiting for the back-end's lock meanwhile, goes through afterwards. Should a
+// call hang, the service is stopped, which breaks its pipe and frees it, so that the test ends.
+TEST_F(ServiceLabTest, APortThatNeverAnswersFailsWithinThePipeWaitAndFreesTheBackEnd) {
+  constexpr DWORD kWaitMs = 500;
+  constexpr auto kBackstop = std::chrono::seconds(5);
+  g_lines.clear();
+  TempDir dir;
+  ScopedEnvironmentVariable printd("PRINTD", dir.File("sdk.log").c_str());
+  ScopedReplacement<SdkLogSink> sink(SdkLogSinkSeam(), "PRINTD", &KeepLine);
+  ScopedReplacement<DWORD> wait(ServicePipeWaitSeam(), kWaitMs);
+  CSMSCDriver service;  // loaded while every port answers
+  ASSERT_EQ(1u, service.PortRecords().size());
+  RunService({{"\"ports\": 2", "\"ports\": 2, \"hanging_ports\": [2]"}});
+  CTestDisplay hanging;
+  GiveServicePort(&hanging, 2);
+  CTestDisplay other;
+  GiveServicePort(&other, 1);
+
+  using Clock = std::chrono::steady_clock;
+  auto first = std::async(std::launch::async, [&] {
+    std::string payload = kGetVersion;
+    const auto start = Clock::now();
+    const int result = service.SendCommand(&hanging, &payload);
+    return std::make_pair(result, Clock::now() - start);
+  });
+  const std::string held = "write port=2 data=51 82 01 DF 63 held without reply";
+  EXPECT_FALSE(AwaitServiceTrace([&] { return ServiceTrace(held); }).empty());
+  auto second = std::async(std::launch::async, [&] {
+    std::string payload = kGetVersion;
+    return service.SendCommand(&other, &payload);
+  });
+  const bool firstEnded = first.wait_for(kBackstop) == std::future_status::ready;
+  const bool secondEnded = second.wait_for(kBackstop) == std::future_status::ready;
+  if (!firstEnded || !secondEnded) StopService();
+  ASSERT_TRUE(firstEnded) << "the unanswered call did not end within " << kBackstop.count()
+                          << " s with a pipe wait of " << kWaitMs << " ms";
+  ASSERT_TRUE(secondEnded) << "the second thread's call stayed blocked";
+  const auto [result, elapsed] = first.get();
+  EXPECT_EQ(0, result);
+  EXPECT_LT(elapsed, kBackstop) << Milliseconds(elapsed) << " ms";
+  EXPECT_EQ(1, second.get()) << "port 1 has no panel: its write is delivered, unacknowledged";
+  EXPECT_EQ(std::vector<std::string>{"write port=1 data=51 82 01 DF 63 ack=0"},
+            ServiceTrace("write port=1 data=51 82 01 DF"));
+  EXPECT_EQ(std::vector<std::string>{held}, ServiceTrace("write port=2 data=51 82 01 DF"))
+      << "the request was not sent again";
+  EXPECT_FALSE(AwaitServiceTrace([&] { return ServiceTrace("write held pipe closed"); }).empty())
+      << "the back-end let go of the pipe";
+  EXPECT_TRUE(LineLogged(std::string("[SMSC QUOKKA API][CSMSCDriver::WriteToService] ") +
+                         service_wire::kWritePipe + ": no reply within 500 ms"));
+  // The back-end's lock is free: this thread takes it at once.
+  std::string payload = kGetVersion;
+  EXPECT_EQ(1, service.SendCommand(&other, &payload));
 }
 
 TEST_F(ServiceLabTest, PortCountsThatAreNoSmallNumberGiveNoPorts) {
