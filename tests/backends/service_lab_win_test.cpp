@@ -279,7 +279,9 @@ TEST_F(ServiceLabTest, APipeServedByAnotherProcessIsRefused) {
   const struct {
     const char* name;
     const char* pipe;
-  } pipes[] = {{"write", service_wire::kWritePipe}, {"message", service_wire::kMessagePipe}};
+  } pipes[] = {{"write", service_wire::kWritePipe},
+               {"read", service_wire::kReadPipe},
+               {"message", service_wire::kMessagePipe}};
   for (const auto& p : pipes) {
     RunService(
         {{"\"ports\": 2", std::string("\"ports\": 2, \"pipes_off\": [\"") + p.name + "\"]"}});
@@ -291,22 +293,100 @@ TEST_F(ServiceLabTest, APipeServedByAnotherProcessIsRefused) {
     ASSERT_NE(display, nullptr);
     GiveServicePort(display, 2);
     std::string payload = kGetVersion;
+    std::string reply = "\x6F\x01\x02";
     if (std::strcmp(p.name, "write") == 0) {
       EXPECT_EQ(0, service.SendCommand(display, &payload));
       EXPECT_EQ(2, service.PortCount());
+      EXPECT_TRUE(ServiceTrace("write port=2 data=51 82 01 DF").empty());
+    } else if (std::strcmp(p.name, "read") == 0) {
+      EXPECT_EQ(2, service.PortCount());
+      EXPECT_EQ(1, service.SendCommand(display, &payload)) << "the write pipe is the service's";
+      EXPECT_EQ(0, service.GetData(display, &reply));
+      EXPECT_EQ("\x6F\x01\x02", reply);
+      EXPECT_TRUE(ServiceTrace("read port=").empty()) << "nothing was read from the service";
     } else {
       EXPECT_EQ(0, service.PortCount());
+      EXPECT_TRUE(ServiceTrace("write port=2 data=51 82 01 DF").empty());
     }
     EXPECT_GT(squatter.Connections(), 0) << p.name << ": the back-end did open the pipe";
     EXPECT_EQ(0, squatter.Requests()) << p.name << ": and sent it nothing";
-    EXPECT_TRUE(ServiceTrace("write port=2 data=51 82 01 DF").empty()) << p.name;
   }
 }
 
+// The real service calls, counted on their way through: pipes opened, pipes waited for,
+// transactions, and the service manager's opens of the service.
+struct ServiceCallCounts {
+  std::atomic<int> pipeOpens{0};
+  std::atomic<int> pipeWaits{0};
+  std::atomic<int> transactions{0};
+  std::atomic<int> serviceOpens{0};
+};
+ServiceCallCounts* g_counts = nullptr;
+
+HANDLE WINAPI CountedCreateFile(LPCSTR name, DWORD access, DWORD share,
+                                LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                                HANDLE templateFile) {
+  ++g_counts->pipeOpens;
+  return ServicePipeSeam().Real().createFile(name, access, share, security, disposition, flags,
+                                             templateFile);
+}
+
+BOOL WINAPI CountedWaitNamedPipe(LPCSTR name, DWORD timeoutMs) {
+  ++g_counts->pipeWaits;
+  return ServicePipeSeam().Real().waitNamedPipe(name, timeoutMs);
+}
+
+BOOL WINAPI CountedTransact(HANDLE pipe, LPVOID in, DWORD inSize, LPVOID out, DWORD outSize,
+                            LPDWORD read, LPOVERLAPPED overlapped) {
+  ++g_counts->transactions;
+  return ServicePipeSeam().Real().transact(pipe, in, inSize, out, outSize, read, overlapped);
+}
+
+SC_HANDLE WINAPI CountedOpenService(SC_HANDLE manager, LPCSTR name, DWORD access) {
+  ++g_counts->serviceOpens;
+  return ServiceControlSeam().Real().openService(manager, name, access);
+}
+
+ServicePipeCalls CountedPipeCalls() {
+  ServicePipeCalls calls = ServicePipeSeam().Real();
+  calls.createFile = &CountedCreateFile;
+  calls.waitNamedPipe = &CountedWaitNamedPipe;
+  calls.transact = &CountedTransact;
+  return calls;
+}
+
+ServiceControlCalls CountedControlCalls() {
+  ServiceControlCalls calls = ServiceControlSeam().Real();
+  calls.openService = &CountedOpenService;
+  return calls;
+}
+
+class CountedServiceCalls {
+ public:
+  CountedServiceCalls() { g_counts = &counts_; }
+  ~CountedServiceCalls() { g_counts = nullptr; }
+  const ServiceCallCounts& operator*() const { return counts_; }
+
+ private:
+  ServiceCallCounts counts_;
+  ScopedReplacement<ServicePipeCalls> pipes_{ServicePipeSeam(), CountedPipeCalls()};
+  ScopedReplacement<ServiceControlCalls> control_{ServiceControlSeam(), CountedControlCalls()};
+};
+
+// Without a service that runs, the load's three calls ("EnumDisplays", the service lock and its
+// release) each ask the service manager once and open no pipe: nothing is waited for, nothing
+// tried again.
+void ExpectNoPipeCalls(const ServiceCallCounts& counts) {
+  EXPECT_EQ(0, counts.pipeOpens.load());
+  EXPECT_EQ(0, counts.pipeWaits.load());
+  EXPECT_EQ(0, counts.transactions.load());
+  EXPECT_EQ(3, counts.serviceOpens.load()) << "one service-manager call for each of the three";
+}
+
 // The back-end's own waits are recorded, not slept, in the two cases below, so what is timed is
-// the calls alone: far below a second on an idle machine. The bound leaves room for a loaded one
-// and still catches a pipe wait (up to 35 s) or the ten tries of a transaction.
-constexpr auto kNothingFoundBound = std::chrono::seconds(5);
+// the calls alone: a small part of a second on an idle machine. The bound is a backstop that a
+// pipe wait (up to 35 s) or the ten tries of a transaction would break.
+constexpr auto kNothingFoundBound = std::chrono::seconds(1);
 
 TEST_F(ServiceLabTest, WithoutARunningServiceNothingIsFoundWithinASecond) {
   StopService();
@@ -315,14 +395,16 @@ TEST_F(ServiceLabTest, WithoutARunningServiceNothingIsFoundWithinASecond) {
   recorded = &waits;
   ScopedReplacement<SdkSleepFunction> sleep(SdkSleepSeam(),
                                             [](uint32_t ms) { recorded->push_back(ms); });
+  CountedServiceCalls counted;
   const auto start = std::chrono::steady_clock::now();
   CSMSCDriver service;
   const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(elapsed, kNothingFoundBound);
+  EXPECT_LT(elapsed, kNothingFoundBound) << Milliseconds(elapsed) << " ms";
   EXPECT_EQ((std::vector<uint32_t>{CSMSCDriver::kLoadWaitMs, CSMSCDriver::kConstructionWaitMs}),
             waits);
   EXPECT_EQ(0, service.PortCount());
   EXPECT_TRUE(service.PortRecords().empty());
+  ExpectNoPipeCalls(*counted);
 }
 
 // With the real calls and no service registered (any session that is not a service lab): the
@@ -341,13 +423,16 @@ TEST(ServiceAbsent, TheBackEndLogsAndFindsNothingWithinASecond) {
                                      [](const char* text) { lines.push_back(text); });
   ScopedReplacement<SdkSleepFunction> sleep(SdkSleepSeam(),
                                             [](uint32_t ms) { g_absentWaits.push_back(ms); });
+  CountedServiceCalls counted;
   const auto start = std::chrono::steady_clock::now();
   CSMSCDriver service;
-  EXPECT_LT(std::chrono::steady_clock::now() - start, kNothingFoundBound);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(elapsed, kNothingFoundBound) << Milliseconds(elapsed) << " ms";
   EXPECT_EQ(0, service.PortCount());
   EXPECT_TRUE(service.PortRecords().empty());
   EXPECT_EQ((std::vector<uint32_t>{CSMSCDriver::kLoadWaitMs, CSMSCDriver::kConstructionWaitMs}),
             g_absentWaits);
+  ExpectNoPipeCalls(*counted);
   const bool logged = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
     return line.find("[SMSC QUOKKA API][CSMSCDriver::SignalService] Open SCM failed") == 0;
   });

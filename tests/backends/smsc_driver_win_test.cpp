@@ -325,6 +325,12 @@ TEST_F(SmscDriverTest, WithoutAServiceNothingIsFoundAndNothingWaits) {
   EXPECT_EQ(0, driver->PortCount());
   EXPECT_TRUE(driver->PortRecords().empty());
   EXPECT_TRUE(Events("message").empty());
+  // No pipe is opened or waited for, and each of the load's three calls ("EnumDisplays", the
+  // lock and its release) asks the service manager once.
+  EXPECT_TRUE(fake().openFlags.empty());
+  EXPECT_TRUE(Events("wait").empty());
+  EXPECT_TRUE(fake().replyBufferSizes.empty());
+  EXPECT_EQ(3u, Count("service open failed"));
   uint32_t waited = 0;
   for (uint32_t ms : fake().sleeps) waited += ms;
   EXPECT_EQ(250u, waited) << "the load's own waits only, no retry of a refused call";
