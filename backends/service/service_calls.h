@@ -1,6 +1,7 @@
 // The Windows calls of the service back-end, in three small tables (the service control
-// manager, the named pipes, SetupAPI's monitor class), each behind a seam so that tests can put
-// their own in place. The product reads them through ServiceControlSeam().Current() and so on.
+// manager, the named pipes, SetupAPI's monitor class), and the pipe wait, each behind a seam so
+// that tests can put their own in place. The product reads them through
+// ServiceControlSeam().Current() and so on.
 #pragma once
 
 #include <windows.h>
@@ -28,9 +29,14 @@ struct ServicePipeCalls {
   BOOL(WINAPI* transact)
   (HANDLE pipe, LPVOID in, DWORD inSize, LPVOID out, DWORD outSize, LPDWORD read,
    LPOVERLAPPED overlapped);
+  BOOL(WINAPI* cancelIo)(HANDLE pipe, LPOVERLAPPED overlapped);
+  BOOL(WINAPI* overlappedResult)(HANDLE pipe, LPOVERLAPPED overlapped, LPDWORD done, BOOL wait);
   BOOL(WINAPI* closeHandle)(HANDLE handle);
 };
 Seam<ServicePipeCalls>& ServicePipeSeam();
+
+// How long a pipe is waited for: a busy pipe to take the call, a transaction to be answered.
+Seam<DWORD>& ServicePipeWaitSeam();
 
 struct MonitorDeviceCalls {
   HDEVINFO(WINAPI* getClassDevs)

@@ -1,4 +1,5 @@
 #include "backends/service/service_calls.h"
+#include "backends/service/service_pipe.h"
 
 Seam<ServiceControlCalls>& ServiceControlSeam() {
   static Seam<ServiceControlCalls> seam(ServiceControlCalls{
@@ -7,9 +8,14 @@ Seam<ServiceControlCalls>& ServiceControlSeam() {
 }
 
 Seam<ServicePipeCalls>& ServicePipeSeam() {
-  static Seam<ServicePipeCalls> seam(
-      ServicePipeCalls{&CreateFileA, &WaitNamedPipeA, &SetNamedPipeHandleState,
-                       &GetNamedPipeServerProcessId, &TransactNamedPipe, &CloseHandle});
+  static Seam<ServicePipeCalls> seam(ServicePipeCalls{
+      &CreateFileA, &WaitNamedPipeA, &SetNamedPipeHandleState, &GetNamedPipeServerProcessId,
+      &TransactNamedPipe, &CancelIoEx, &GetOverlappedResult, &CloseHandle});
+  return seam;
+}
+
+Seam<DWORD>& ServicePipeWaitSeam() {
+  static Seam<DWORD> seam(kServicePipeWaitMs);
   return seam;
 }
 

@@ -7,22 +7,64 @@ std::string Error(const char* what) {
   return std::string(what) + " " + std::to_string(GetLastError());
 }
 
-HANDLE OpenPipe(const ServicePipeCalls& calls, const char* pipe, std::string* why) {
+HANDLE OpenPipe(const ServicePipeCalls& calls, const char* pipe, DWORD waitMs, std::string* why) {
   const DWORD access = GENERIC_READ | GENERIC_WRITE;
-  HANDLE handle = calls.createFile(pipe, access, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  const DWORD flags = FILE_FLAG_OVERLAPPED;
+  HANDLE handle = calls.createFile(pipe, access, 0, nullptr, OPEN_EXISTING, flags, nullptr);
   if (handle != INVALID_HANDLE_VALUE) return handle;
-  if (!calls.waitNamedPipe(pipe, kServicePipeWaitMs)) {
+  if (!calls.waitNamedPipe(pipe, waitMs)) {
     *why = Error("no pipe, error");
     return INVALID_HANDLE_VALUE;
   }
-  handle = calls.createFile(pipe, access, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  handle = calls.createFile(pipe, access, 0, nullptr, OPEN_EXISTING, flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) *why = Error("open failed, error");
   return handle;
 }
 
-PipeCallResult Transact(const ServicePipeCalls& calls, HANDLE handle, DWORD servicePid,
-                        const std::string& request, uint8_t* reply, size_t size, size_t* received,
+// The write and the read of one transaction, waited for at most `waitMs`. Past it the I/O is
+// cancelled, and its end is waited for before the reply buffer and the OVERLAPPED are left: the
+// system writes to both until the I/O has finished.
+PipeCallResult Exchange(const ServicePipeCalls& calls, HANDLE handle, const std::string& request,
+                        uint8_t* reply, size_t size, DWORD waitMs, size_t* received,
                         std::string* why) {
+  OVERLAPPED overlapped{};
+  overlapped.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (overlapped.hEvent == nullptr) {
+    *why = Error("no event for the transaction, error");
+    return PipeCallResult::kFailed;
+  }
+  PipeCallResult result = PipeCallResult::kDelivered;
+  const bool done =
+      calls.transact(handle, const_cast<char*>(request.data()), static_cast<DWORD>(request.size()),
+                     reply, static_cast<DWORD>(size), nullptr, &overlapped) != FALSE;
+  if (!done && GetLastError() != ERROR_IO_PENDING) {
+    *why = Error("transaction failed, error");  // ERROR_MORE_DATA too: the reply is not whole
+    CloseHandle(overlapped.hEvent);
+    return PipeCallResult::kFailed;
+  }
+  bool cancelled = false;
+  if (!done && WaitForSingleObject(overlapped.hEvent, waitMs) != WAIT_OBJECT_0) {
+    cancelled = calls.cancelIo(handle, &overlapped) != FALSE;  // false: it has just ended
+  }
+  DWORD got = 0;
+  if (!calls.overlappedResult(handle, &overlapped, &got, TRUE)) {
+    if (cancelled || GetLastError() == ERROR_OPERATION_ABORTED) {
+      *why = "no reply within " + std::to_string(waitMs) + " ms, the transaction was cancelled";
+      result = PipeCallResult::kUnanswered;
+    } else {
+      *why = Error("transaction failed, error");
+      result = PipeCallResult::kFailed;
+    }
+  } else {
+    *received = got <= size ? got : size;
+  }
+  CloseHandle(overlapped.hEvent);
+  return result;
+}
+
+PipeCallResult Transact(const ServicePipeCalls& calls, HANDLE handle, DWORD servicePid,
+                        const std::string& request, uint8_t* reply, size_t size, DWORD waitMs,
+                        size_t* received, std::string* why) {
   ULONG server = 0;
   if (!calls.serverProcessId(handle, &server)) {
     *why = Error("server process unknown, error");
@@ -38,14 +80,7 @@ PipeCallResult Transact(const ServicePipeCalls& calls, HANDLE handle, DWORD serv
     *why = Error("message mode refused, error");
     return PipeCallResult::kFailed;
   }
-  DWORD got = 0;
-  if (!calls.transact(handle, const_cast<char*>(request.data()), static_cast<DWORD>(request.size()),
-                      reply, static_cast<DWORD>(size), &got, nullptr)) {
-    *why = Error("transaction failed, error");  // ERROR_MORE_DATA too: the reply is not whole
-    return PipeCallResult::kFailed;
-  }
-  *received = got <= size ? got : size;
-  return PipeCallResult::kDelivered;
+  return Exchange(calls, handle, request, reply, size, waitMs, received, why);
 }
 
 }  // namespace
@@ -59,10 +94,11 @@ PipeCallResult TransactServicePipe(const char* pipe, DWORD servicePid, const std
     return PipeCallResult::kRefused;
   }
   const ServicePipeCalls& calls = ServicePipeSeam().Current();
-  HANDLE handle = OpenPipe(calls, pipe, why);
+  const DWORD waitMs = ServicePipeWaitSeam().Current();
+  HANDLE handle = OpenPipe(calls, pipe, waitMs, why);
   if (handle == INVALID_HANDLE_VALUE) return PipeCallResult::kFailed;
   const PipeCallResult result =
-      Transact(calls, handle, servicePid, request, reply, size, received, why);
+      Transact(calls, handle, servicePid, request, reply, size, waitMs, received, why);
   calls.closeHandle(handle);
   return result;
 }

@@ -73,6 +73,11 @@ bool CSMSCDriver::CallPipe(const char* pipe, uint32_t code, const std::string& r
       SdkPrint("[%s][%s] refused: %s\n", ApiName().c_str(), where, why.c_str());
       return false;
     }
+    if (result == PipeCallResult::kUnanswered) {
+      // The service may have taken the request already: it is not sent again.
+      SdkPrint("[%s][%s] %s: %s, not tried again\n", ApiName().c_str(), where, pipe, why.c_str());
+      return false;
+    }
     SdkSleep(kRetryWaitMs);
   }
   SdkPrint("[%s][%s] %s\n", ApiName().c_str(), where, why.c_str());

@@ -376,6 +376,7 @@ LabService ReadService(LabJson j) {
     j.String("enum_reply", 200, &s.enumReply);
   }
   j.Uints("silent_ports", 8, 8, &s.silentPorts);
+  j.Uints("hanging_ports", 8, 8, &s.hangingPorts);
   j.Uints("short_reply_ports", 8, 8, &s.shortReplyPorts);
   j.Strings("pipes_off", 3, 16, &s.pipesOff);
   for (const std::string& pipe : s.pipesOff) {

@@ -162,8 +162,9 @@ struct LabServicePanel {
 struct LabService {
   uint32_t ports = 0;  // the count "EnumDisplays" answers; 0: the highest panel port
   bool hasEnumReply = false;
-  std::string enumReply;              // sent in place of the count, as given, without terminator
-  std::vector<uint32_t> silentPorts;  // transactions closed without a reply
+  std::string enumReply;               // sent in place of the count, as given, without terminator
+  std::vector<uint32_t> silentPorts;   // transactions closed without a reply
+  std::vector<uint32_t> hangingPorts;  // requests taken and never answered, the pipe held open
   std::vector<uint32_t> shortReplyPorts;  // reads deliver only their first 5 bytes
   std::vector<std::string> pipesOff;      // "message", "write", "read": not listened on
 };

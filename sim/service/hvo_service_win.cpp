@@ -61,12 +61,24 @@ DWORD WINAPI Handler(DWORD code, DWORD, void*, void*) {
   return ERROR_CALL_NOT_IMPLEMENTED;
 }
 
+// A request taken and not answered: the pipe stays open until the client closes its end (a read
+// that ends with the pipe broken), then the release is traced. Whatever else the client sends
+// meanwhile is not answered either.
+void Hold(HANDLE pipe, const PipeRole& role, std::vector<uint8_t>* buffer) {
+  DWORD n = 0;
+  while (ReadFile(pipe, buffer->data(), kPipeBuffer, &n, nullptr) ||
+         GetLastError() == ERROR_MORE_DATA) {
+  }
+  g_service->Trace().Write("service", std::string(role.name) + " held pipe closed by the client");
+}
+
 void Serve(HANDLE pipe, const PipeRole& role) {
   std::vector<uint8_t> request(kPipeBuffer);
   DWORD n = 0;
   if (!ReadFile(pipe, request.data(), kPipeBuffer, &n, nullptr)) return;
   const SimService::Answer answer = (g_service.get()->*role.answer)(request.data(), n);
-  if (answer.silent) return;
+  if (answer.hang) Hold(pipe, role, &request);
+  if (answer.silent || answer.hang) return;
   DWORD written = 0;
   WriteFile(pipe, answer.reply.data(), static_cast<DWORD>(answer.reply.size()), &written, nullptr);
   FlushFileBuffers(pipe);

@@ -54,6 +54,21 @@ SimMonitor* SimService::MonitorOf(uint32_t port) const {
 
 bool SimService::IsSilent(uint32_t port) const { return Contains(switches_.silentPorts, port); }
 bool SimService::IsShort(uint32_t port) const { return Contains(switches_.shortReplyPorts, port); }
+bool SimService::IsHanging(uint32_t port) const { return Contains(switches_.hangingPorts, port); }
+
+bool SimService::Unanswered(uint32_t port, const std::string& line, Answer* answer) {
+  if (IsSilent(port)) {
+    answer->silent = true;
+    trace_.Write("service", line + " closed without reply");
+    return true;
+  }
+  if (IsHanging(port)) {
+    answer->hang = true;
+    trace_.Write("service", line + " held without reply");
+    return true;
+  }
+  return false;
+}
 
 std::string SimService::PortCountText() const {
   return switches_.hasEnumReply ? switches_.enumReply : std::to_string(ports_);
@@ -77,11 +92,7 @@ SimService::Answer SimService::Write(const uint8_t* request, size_t n) {
   const uint8_t* payload = request + kHeaderSize;
   const size_t length = n - kHeaderSize;
   std::string line = "write port=" + std::to_string(port) + " data=" + TraceHex(payload, length);
-  if (IsSilent(port)) {
-    answer.silent = true;
-    trace_.Write("service", line + " closed without reply");
-    return answer;
-  }
+  if (Unanswered(port, line, &answer)) return answer;
   SimMonitor* monitor = MonitorOf(port);
   const bool acknowledged = monitor != nullptr && monitor->HostWrite(payload, length);
   answer.reply.assign(1, acknowledged ? '\x01' : '\x00');
@@ -98,11 +109,7 @@ SimService::Answer SimService::Read(const uint8_t* request, size_t n) {
   const uint32_t port = Word(request, hvo_service::kHeaderPort);
   const size_t length = std::min<size_t>(Word(request, hvo_service::kHeaderReadLength), kMaxRead);
   std::string line = "read port=" + std::to_string(port) + " length=" + std::to_string(length);
-  if (IsSilent(port)) {
-    answer.silent = true;
-    trace_.Write("service", line + " closed without reply");
-    return answer;
-  }
+  if (Unanswered(port, line, &answer)) return answer;
   SimMonitor* monitor = MonitorOf(port);
   if (monitor != nullptr && length != 0) {
     std::string bytes(length, '\0');

@@ -1,7 +1,8 @@
 // The display service stand-in's state: the lab's service ports, each with the simulated monitor
 // of its panel, and the answers of the three pipes. The write pipe's payload goes to the port's
 // monitor, the read pipe returns the monitor's pending reply, the message pipe answers
-// "EnumDisplays" with the port count; the lab's switches make it answer wrongly or not at all.
+// "EnumDisplays" with the port count; the lab's switches make it answer wrongly or not at all
+// (silent ports close the pipe, hanging ports take the request and hold the pipe unanswered).
 // Every transaction and every control code writes one trace line ("service ...").
 #pragma once
 
@@ -17,9 +18,11 @@
 
 class SimService {
  public:
-  // What a pipe transaction gives back: a reply, or the pipe closed without one.
+  // What a pipe transaction gives back: a reply, the pipe closed without one (silent), or the
+  // pipe held open without one until the client goes (hang).
   struct Answer {
     bool silent = false;
+    bool hang = false;
     std::string reply;
   };
 
@@ -38,6 +41,9 @@ class SimService {
  private:
   SimMonitor* MonitorOf(uint32_t port) const;
   bool IsSilent(uint32_t port) const;
+  bool IsHanging(uint32_t port) const;
+  // The answer of a port that is silent or hanging, with its trace line; false for the others.
+  bool Unanswered(uint32_t port, const std::string& line, Answer* answer);
   bool IsShort(uint32_t port) const;
   std::string PortCountText() const;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "sim/lab/edid_builder.h"
@@ -26,9 +27,11 @@ SC_HANDLE WINAPI FakeOpenManager(LPCSTR, LPCSTR, DWORD) {
 SC_HANDLE WINAPI FakeOpenService(SC_HANDLE, LPCSTR name, DWORD access) {
   const DWORD wanted = SERVICE_USER_DEFINED_CONTROL | SERVICE_QUERY_STATUS;
   if (!State().registered || std::strcmp(name, "HvoService") != 0 || (access & wanted) != wanted) {
+    State().events.push_back("service open failed");
     SetLastError(ERROR_SERVICE_DOES_NOT_EXIST);
     return nullptr;
   }
+  State().events.push_back("service open");
   return Service();
 }
 
@@ -55,8 +58,13 @@ BOOL WINAPI FakeCloseService(SC_HANDLE) { return TRUE; }
 const char* const kPipes[] = {service_wire::kMessagePipe, service_wire::kWritePipe,
                               service_wire::kReadPipe};
 
-HANDLE WINAPI FakeCreatePipeFile(LPCSTR name, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD,
-                                 HANDLE) {
+bool Listed(const std::vector<std::string>& names, const char* name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+HANDLE WINAPI FakeCreatePipeFile(LPCSTR name, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
+                                 DWORD flags, HANDLE) {
+  State().openFlags.push_back(flags);
   for (const std::string& absent : State().pipesAbsent) {
     if (absent == name) {
       SetLastError(ERROR_FILE_NOT_FOUND);
@@ -115,27 +123,96 @@ bool Answer(size_t pipe, const std::string& request, std::string* reply) {
   return true;
 }
 
+const char* PipeName(HANDLE pipe) { return kPipes[reinterpret_cast<size_t>(pipe) - 1]; }
+
+// The one transaction in flight or last ended: its OVERLAPPED, whether it still runs, and what
+// it ends with.
+struct Transaction {
+  LPOVERLAPPED overlapped = nullptr;
+  bool pending = false;
+  bool late = false;
+  bool cancelled = false;
+  std::string reply;
+  void* out = nullptr;
+  DWORD bytes = 0;
+  DWORD error = ERROR_SUCCESS;
+};
+Transaction g_transaction;
+
+BOOL Ended(DWORD bytes, DWORD error, LPDWORD read) {
+  g_transaction.pending = false;
+  g_transaction.bytes = bytes;
+  g_transaction.error = error;
+  if (read != nullptr) *read = bytes;
+  SetLastError(error);
+  return error == ERROR_SUCCESS;
+}
+
 BOOL WINAPI FakeTransact(HANDLE pipe, LPVOID in, DWORD inSize, LPVOID out, DWORD outSize,
-                         LPDWORD read, LPOVERLAPPED) {
+                         LPDWORD read, LPOVERLAPPED overlapped) {
   State().replyBufferSizes.push_back(outSize);
+  g_transaction = Transaction{};
+  g_transaction.overlapped = overlapped;
   std::string reply;
   const size_t index = reinterpret_cast<size_t>(pipe) - 1;
-  if (!Answer(index, std::string(static_cast<const char*>(in), inSize), &reply)) {
-    SetLastError(ERROR_PIPE_NOT_CONNECTED);
+  if (!Answer(index, std::string(static_cast<const char*>(in), inSize), &reply))
+    return Ended(0, ERROR_PIPE_NOT_CONNECTED, read);
+  if (overlapped != nullptr &&
+      (Listed(State().pipesHanging, PipeName(pipe)) || Listed(State().pipesLate, PipeName(pipe)))) {
+    g_transaction.pending = true;
+    g_transaction.late = Listed(State().pipesLate, PipeName(pipe));
+    g_transaction.reply = reply.substr(0, outSize);
+    g_transaction.out = out;
+    SetLastError(ERROR_IO_PENDING);
     return FALSE;
   }
   if (reply.size() > outSize) {
     std::memcpy(out, reply.data(), outSize);
-    *read = outSize;
-    SetLastError(ERROR_MORE_DATA);
-    return FALSE;
+    return Ended(outSize, ERROR_MORE_DATA, read);
   }
   std::memcpy(out, reply.data(), reply.size());
-  *read = static_cast<DWORD>(reply.size());
+  return Ended(static_cast<DWORD>(reply.size()), ERROR_SUCCESS, read);
+}
+
+BOOL WINAPI FakeCancelIo(HANDLE pipe, LPOVERLAPPED overlapped) {
+  State().events.push_back(std::string("cancel ") + PipeName(pipe));
+  if (overlapped != g_transaction.overlapped || !g_transaction.pending) {
+    SetLastError(ERROR_NOT_FOUND);
+    return FALSE;
+  }
+  if (g_transaction.late) {  // it ended just before the cancel came
+    std::memcpy(g_transaction.out, g_transaction.reply.data(), g_transaction.reply.size());
+    Ended(static_cast<DWORD>(g_transaction.reply.size()), ERROR_SUCCESS, nullptr);
+    SetLastError(ERROR_NOT_FOUND);
+    return FALSE;
+  }
+  g_transaction.cancelled = true;
   return TRUE;
 }
 
-BOOL WINAPI FakeClosePipe(HANDLE) { return TRUE; }
+BOOL WINAPI FakeOverlappedResult(HANDLE pipe, LPOVERLAPPED overlapped, LPDWORD done, BOOL wait) {
+  State().events.push_back(std::string("result ") + PipeName(pipe) +
+                           " wait=" + std::to_string(wait));
+  if (overlapped != g_transaction.overlapped) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (g_transaction.pending && g_transaction.cancelled)
+    return Ended(0, ERROR_OPERATION_ABORTED, done);
+  if (g_transaction.pending) {  // a real wait would not end
+    State().waitedOnLiveIo = true;
+    SetLastError(ERROR_IO_INCOMPLETE);
+    return FALSE;
+  }
+  *done = g_transaction.bytes;
+  SetLastError(g_transaction.error);
+  return g_transaction.error == ERROR_SUCCESS;
+}
+
+BOOL WINAPI FakeClosePipe(HANDLE pipe) {
+  State().events.push_back(std::string("close ") + PipeName(pipe));
+  return TRUE;
+}
 
 void WriteDeviceKeys();
 
@@ -207,8 +284,9 @@ FakeServiceTest::FakeServiceTest()
       control_(ServiceControlSeam(),
                ServiceControlCalls{&FakeOpenManager, &FakeOpenService, &FakeControl,
                                    &FakeQueryStatus, &FakeCloseService}),
-      pipes_(ServicePipeSeam(), ServicePipeCalls{&FakeCreatePipeFile, &FakeWaitPipe, &FakeSetState,
-                                                 &FakeServerPid, &FakeTransact, &FakeClosePipe}),
+      pipes_(ServicePipeSeam(),
+             ServicePipeCalls{&FakeCreatePipeFile, &FakeWaitPipe, &FakeSetState, &FakeServerPid,
+                              &FakeTransact, &FakeCancelIo, &FakeOverlappedResult, &FakeClosePipe}),
       devices_(MonitorDeviceSeam(),
                MonitorDeviceCalls{&FakeGetClassDevs, &FakeEnumDevice, &FakeDeviceProperty,
                                   &FakeOpenDeviceKey, &FakeDestroySet}),

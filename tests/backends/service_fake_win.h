@@ -35,13 +35,19 @@ struct FakeServiceState {
   std::map<int, std::string> writeReplies;  // by service port
   std::map<int, std::string> readReplies;   // by service port; "" delivers nothing
   std::vector<std::string> pipesAbsent;     // pipe names that cannot be opened
+  // Pipe names whose transactions take the request and stay pending: for ever (hanging, until
+  // cancelled), or until just past the wait, ending with their answer as the cancel comes (late).
+  std::vector<std::string> pipesHanging;
+  std::vector<std::string> pipesLate;
   // The monitor class: one EDID per device ("" for a device without one).
   std::vector<std::vector<uint8_t>> deviceEdids;
 
-  // What happened: "control 202", "message Lock", "write 2 51 82 ..", "read 2 16", "open set",
-  // "destroy set", ...
+  // What happened: "service open", "control 202", "message Lock", "write 2 51 82 ..",
+  // "read 2 16", "open set", "destroy set", "cancel PIPE", "result PIPE wait=1", "close PIPE"...
   std::vector<std::string> events;
   std::vector<DWORD> replyBufferSizes;  // the reply size of each transaction
+  std::vector<DWORD> openFlags;         // the flags of each pipe opened
+  bool waitedOnLiveIo = false;          // a result was waited for while its I/O still ran
   std::vector<uint32_t> sleeps;
   std::vector<std::string> logLines;
 };

@@ -7,10 +7,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 #include "backends/nvidia/nv_driver.h"
 #include "backends/service/rules/service_wire.h"
+#include "backends/service/service_calls.h"
 #include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"
 #include "sdk/sdk_log.h"
@@ -18,10 +23,15 @@
 #include "tests/backends/service_control_order.h"
 #include "tests/backends/service_test_lab_win.h"
 #include "tests/sdk/support/scoped_driver_registry.h"
+#include "tests/sdk/support/test_display.h"
 
 namespace {
 
 const std::string kGetVersion = {'\x51', '\x82', '\x01', '\xDF'};
+
+long long Milliseconds(std::chrono::steady_clock::duration elapsed) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+}
 
 TEST_F(ServiceLabTest, ThePanelOnPortTwoCarriesTheNvidiaDisplaysCommands) {
   CScopedDriverRegistry registry;
@@ -118,6 +128,87 @@ TEST_F(ServiceLabTest, PortsThatDoNotAnswerWholeTablesMatchNothing) {
   EXPECT_EQ("\x6F\x01\x02", reply);
 }
 
+// What `read` gives once it gives any lines, waited for at most 10 s.
+std::vector<std::string> AwaitServiceTrace(const std::function<std::vector<std::string>()>& read) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::vector<std::string> lines = read();
+  while (lines.empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    lines = read();
+  }
+  return lines;
+}
+
+std::mutex g_linesMutex;
+std::vector<std::string> g_lines;
+
+void KeepLine(const char* text) {
+  std::lock_guard<std::mutex> hold(g_linesMutex);
+  g_lines.push_back(text);
+}
+
+bool LineLogged(const std::string& part) {
+  std::lock_guard<std::mutex> hold(g_linesMutex);
+  return std::any_of(g_lines.begin(), g_lines.end(),
+                     [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}
+
+// A port that takes the request and never answers: the transaction is cancelled once the pipe
+// wait (short here) has passed and the call fails, once, without a second try, while another
+// thread's call, waiting for the back-end's lock meanwhile, goes through afterwards. Should a
+// call hang, the service is stopped, which breaks its pipe and frees it, so that the test ends.
+TEST_F(ServiceLabTest, APortThatNeverAnswersFailsWithinThePipeWaitAndFreesTheBackEnd) {
+  constexpr DWORD kWaitMs = 500;
+  constexpr auto kBackstop = std::chrono::seconds(5);
+  g_lines.clear();
+  TempDir dir;
+  ScopedEnvironmentVariable printd("PRINTD", dir.File("sdk.log").c_str());
+  ScopedReplacement<SdkLogSink> sink(SdkLogSinkSeam(), "PRINTD", &KeepLine);
+  ScopedReplacement<DWORD> wait(ServicePipeWaitSeam(), kWaitMs);
+  CSMSCDriver service;  // loaded while every port answers
+  ASSERT_EQ(1u, service.PortRecords().size());
+  RunService({{"\"ports\": 2", "\"ports\": 2, \"hanging_ports\": [2]"}});
+  CTestDisplay hanging;
+  GiveServicePort(&hanging, 2);
+  CTestDisplay other;
+  GiveServicePort(&other, 1);
+
+  using Clock = std::chrono::steady_clock;
+  auto first = std::async(std::launch::async, [&] {
+    std::string payload = kGetVersion;
+    const auto start = Clock::now();
+    const int result = service.SendCommand(&hanging, &payload);
+    return std::make_pair(result, Clock::now() - start);
+  });
+  const std::string held = "write port=2 data=51 82 01 DF 63 held without reply";
+  EXPECT_FALSE(AwaitServiceTrace([&] { return ServiceTrace(held); }).empty());
+  auto second = std::async(std::launch::async, [&] {
+    std::string payload = kGetVersion;
+    return service.SendCommand(&other, &payload);
+  });
+  const bool firstEnded = first.wait_for(kBackstop) == std::future_status::ready;
+  const bool secondEnded = second.wait_for(kBackstop) == std::future_status::ready;
+  if (!firstEnded || !secondEnded) StopService();
+  ASSERT_TRUE(firstEnded) << "the unanswered call did not end within " << kBackstop.count()
+                          << " s with a pipe wait of " << kWaitMs << " ms";
+  ASSERT_TRUE(secondEnded) << "the second thread's call stayed blocked";
+  const auto [result, elapsed] = first.get();
+  EXPECT_EQ(0, result);
+  EXPECT_LT(elapsed, kBackstop) << Milliseconds(elapsed) << " ms";
+  EXPECT_EQ(1, second.get()) << "port 1 has no panel: its write is delivered, unacknowledged";
+  EXPECT_EQ(std::vector<std::string>{"write port=1 data=51 82 01 DF 63 ack=0"},
+            ServiceTrace("write port=1 data=51 82 01 DF"));
+  EXPECT_EQ(std::vector<std::string>{held}, ServiceTrace("write port=2 data=51 82 01 DF"))
+      << "the request was not sent again";
+  EXPECT_FALSE(AwaitServiceTrace([&] { return ServiceTrace("write held pipe closed"); }).empty())
+      << "the back-end let go of the pipe";
+  EXPECT_TRUE(LineLogged(std::string("[SMSC QUOKKA API][CSMSCDriver::WriteToService] ") +
+                         service_wire::kWritePipe + ": no reply within 500 ms"));
+  // The back-end's lock is free: this thread takes it at once.
+  std::string payload = kGetVersion;
+  EXPECT_EQ(1, service.SendCommand(&other, &payload));
+}
+
 TEST_F(ServiceLabTest, PortCountsThatAreNoSmallNumberGiveNoPorts) {
   for (const std::string& answer : {std::string("9"), std::string("ab"), std::string(128, '1')}) {
     RunService({{"\"ports\": 2", "\"ports\": 2, \"enum_reply\": \"" + answer + "\""}});
@@ -126,6 +217,17 @@ TEST_F(ServiceLabTest, PortCountsThatAreNoSmallNumberGiveNoPorts) {
     EXPECT_TRUE(service.PortRecords().empty()) << answer;
     EXPECT_TRUE(ServiceTrace("write").empty()) << answer << ": no port was asked";
     EXPECT_FALSE(ServiceTrace("message \"EnumDisplays\" reply=\"" + answer).empty()) << answer;
+  }
+}
+
+// A reply read as a number: its white space skipped, what follows the digits ignored.
+TEST_F(ServiceLabTest, PortCountsWithTextAroundTheNumberCountTheirPorts) {
+  for (const std::string& answer : {std::string(" 2\\r\\n"), std::string("2x")}) {
+    RunService({{"\"ports\": 2", "\"ports\": 2, \"enum_reply\": \"" + answer + "\""}});
+    CSMSCDriver service;
+    EXPECT_EQ(2, service.PortCount()) << answer;
+    ASSERT_EQ(1u, service.PortRecords().size()) << answer;
+    EXPECT_EQ(2, service.PortRecords().begin()->second.servicePort) << answer;
   }
 }
 
@@ -177,7 +279,9 @@ TEST_F(ServiceLabTest, APipeServedByAnotherProcessIsRefused) {
   const struct {
     const char* name;
     const char* pipe;
-  } pipes[] = {{"write", service_wire::kWritePipe}, {"message", service_wire::kMessagePipe}};
+  } pipes[] = {{"write", service_wire::kWritePipe},
+               {"read", service_wire::kReadPipe},
+               {"message", service_wire::kMessagePipe}};
   for (const auto& p : pipes) {
     RunService(
         {{"\"ports\": 2", std::string("\"ports\": 2, \"pipes_off\": [\"") + p.name + "\"]"}});
@@ -189,22 +293,100 @@ TEST_F(ServiceLabTest, APipeServedByAnotherProcessIsRefused) {
     ASSERT_NE(display, nullptr);
     GiveServicePort(display, 2);
     std::string payload = kGetVersion;
+    std::string reply = "\x6F\x01\x02";
     if (std::strcmp(p.name, "write") == 0) {
       EXPECT_EQ(0, service.SendCommand(display, &payload));
       EXPECT_EQ(2, service.PortCount());
+      EXPECT_TRUE(ServiceTrace("write port=2 data=51 82 01 DF").empty());
+    } else if (std::strcmp(p.name, "read") == 0) {
+      EXPECT_EQ(2, service.PortCount());
+      EXPECT_EQ(1, service.SendCommand(display, &payload)) << "the write pipe is the service's";
+      EXPECT_EQ(0, service.GetData(display, &reply));
+      EXPECT_EQ("\x6F\x01\x02", reply);
+      EXPECT_TRUE(ServiceTrace("read port=").empty()) << "nothing was read from the service";
     } else {
       EXPECT_EQ(0, service.PortCount());
+      EXPECT_TRUE(ServiceTrace("write port=2 data=51 82 01 DF").empty());
     }
     EXPECT_GT(squatter.Connections(), 0) << p.name << ": the back-end did open the pipe";
     EXPECT_EQ(0, squatter.Requests()) << p.name << ": and sent it nothing";
-    EXPECT_TRUE(ServiceTrace("write port=2 data=51 82 01 DF").empty()) << p.name;
   }
 }
 
+// The real service calls, counted on their way through: pipes opened, pipes waited for,
+// transactions, and the service manager's opens of the service.
+struct ServiceCallCounts {
+  std::atomic<int> pipeOpens{0};
+  std::atomic<int> pipeWaits{0};
+  std::atomic<int> transactions{0};
+  std::atomic<int> serviceOpens{0};
+};
+ServiceCallCounts* g_counts = nullptr;
+
+HANDLE WINAPI CountedCreateFile(LPCSTR name, DWORD access, DWORD share,
+                                LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                                HANDLE templateFile) {
+  ++g_counts->pipeOpens;
+  return ServicePipeSeam().Real().createFile(name, access, share, security, disposition, flags,
+                                             templateFile);
+}
+
+BOOL WINAPI CountedWaitNamedPipe(LPCSTR name, DWORD timeoutMs) {
+  ++g_counts->pipeWaits;
+  return ServicePipeSeam().Real().waitNamedPipe(name, timeoutMs);
+}
+
+BOOL WINAPI CountedTransact(HANDLE pipe, LPVOID in, DWORD inSize, LPVOID out, DWORD outSize,
+                            LPDWORD read, LPOVERLAPPED overlapped) {
+  ++g_counts->transactions;
+  return ServicePipeSeam().Real().transact(pipe, in, inSize, out, outSize, read, overlapped);
+}
+
+SC_HANDLE WINAPI CountedOpenService(SC_HANDLE manager, LPCSTR name, DWORD access) {
+  ++g_counts->serviceOpens;
+  return ServiceControlSeam().Real().openService(manager, name, access);
+}
+
+ServicePipeCalls CountedPipeCalls() {
+  ServicePipeCalls calls = ServicePipeSeam().Real();
+  calls.createFile = &CountedCreateFile;
+  calls.waitNamedPipe = &CountedWaitNamedPipe;
+  calls.transact = &CountedTransact;
+  return calls;
+}
+
+ServiceControlCalls CountedControlCalls() {
+  ServiceControlCalls calls = ServiceControlSeam().Real();
+  calls.openService = &CountedOpenService;
+  return calls;
+}
+
+class CountedServiceCalls {
+ public:
+  CountedServiceCalls() { g_counts = &counts_; }
+  ~CountedServiceCalls() { g_counts = nullptr; }
+  const ServiceCallCounts& operator*() const { return counts_; }
+
+ private:
+  ServiceCallCounts counts_;
+  ScopedReplacement<ServicePipeCalls> pipes_{ServicePipeSeam(), CountedPipeCalls()};
+  ScopedReplacement<ServiceControlCalls> control_{ServiceControlSeam(), CountedControlCalls()};
+};
+
+// Without a service that runs, the load's three calls ("EnumDisplays", the service lock and its
+// release) each ask the service manager once and open no pipe: nothing is waited for, nothing
+// tried again.
+void ExpectNoPipeCalls(const ServiceCallCounts& counts) {
+  EXPECT_EQ(0, counts.pipeOpens.load());
+  EXPECT_EQ(0, counts.pipeWaits.load());
+  EXPECT_EQ(0, counts.transactions.load());
+  EXPECT_EQ(3, counts.serviceOpens.load()) << "one service-manager call for each of the three";
+}
+
 // The back-end's own waits are recorded, not slept, in the two cases below, so what is timed is
-// the calls alone: far below a second on an idle machine. The bound leaves room for a loaded one
-// and still catches a pipe wait (up to 35 s) or the ten tries of a transaction.
-constexpr auto kNothingFoundBound = std::chrono::seconds(5);
+// the calls alone: a small part of a second on an idle machine. The bound is a backstop that a
+// pipe wait (up to 35 s) or the ten tries of a transaction would break.
+constexpr auto kNothingFoundBound = std::chrono::seconds(1);
 
 TEST_F(ServiceLabTest, WithoutARunningServiceNothingIsFoundWithinASecond) {
   StopService();
@@ -213,14 +395,16 @@ TEST_F(ServiceLabTest, WithoutARunningServiceNothingIsFoundWithinASecond) {
   recorded = &waits;
   ScopedReplacement<SdkSleepFunction> sleep(SdkSleepSeam(),
                                             [](uint32_t ms) { recorded->push_back(ms); });
+  CountedServiceCalls counted;
   const auto start = std::chrono::steady_clock::now();
   CSMSCDriver service;
   const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(elapsed, kNothingFoundBound);
+  EXPECT_LT(elapsed, kNothingFoundBound) << Milliseconds(elapsed) << " ms";
   EXPECT_EQ((std::vector<uint32_t>{CSMSCDriver::kLoadWaitMs, CSMSCDriver::kConstructionWaitMs}),
             waits);
   EXPECT_EQ(0, service.PortCount());
   EXPECT_TRUE(service.PortRecords().empty());
+  ExpectNoPipeCalls(*counted);
 }
 
 // With the real calls and no service registered (any session that is not a service lab): the
@@ -239,13 +423,16 @@ TEST(ServiceAbsent, TheBackEndLogsAndFindsNothingWithinASecond) {
                                      [](const char* text) { lines.push_back(text); });
   ScopedReplacement<SdkSleepFunction> sleep(SdkSleepSeam(),
                                             [](uint32_t ms) { g_absentWaits.push_back(ms); });
+  CountedServiceCalls counted;
   const auto start = std::chrono::steady_clock::now();
   CSMSCDriver service;
-  EXPECT_LT(std::chrono::steady_clock::now() - start, kNothingFoundBound);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(elapsed, kNothingFoundBound) << Milliseconds(elapsed) << " ms";
   EXPECT_EQ(0, service.PortCount());
   EXPECT_TRUE(service.PortRecords().empty());
   EXPECT_EQ((std::vector<uint32_t>{CSMSCDriver::kLoadWaitMs, CSMSCDriver::kConstructionWaitMs}),
             g_absentWaits);
+  ExpectNoPipeCalls(*counted);
   const bool logged = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
     return line.find("[SMSC QUOKKA API][CSMSCDriver::SignalService] Open SCM failed") == 0;
   });

@@ -48,26 +48,43 @@ TEST(ServiceWire, ChecksumStartsFromTheMonitorsAddress) {
   EXPECT_EQ(0x6E, Checksum(nullptr, 0));
 }
 
-TEST(ServiceWire, PortCountReadsAtMostTheBufferAndNoMore) {
+// The reply is read as a decimal number: white space first, then digits, the rest ignored.
+TEST(ServiceWire, PortCountIsTheLeadingNumberOfTheReply) {
   const struct {
     std::string reply;
     size_t n;
     int count;
   } cases[] = {{"2", 1, 2},
                {"8", 1, 8},
+               {"0", 1, 0},
                {"9", 1, 0},
                {"10", 2, 0},
+               {"2\r\n", 3, 2},
+               {" 2", 2, 2},
+               {"\t\n\v\f\r 3", 7, 3},
+               {"2x", 2, 2},
+               {"4 ports", 7, 4},
+               {"0002", 4, 2},
+               {"0009", 4, 0},
+               {"12x", 3, 0},
                {"ab", 2, 0},
+               {"x2", 2, 0},
+               {"+2", 2, 0},
+               {"-1", 2, 0},
                {"", 0, 0},
+               {"   ", 3, 0},
                {"3\0"
                 "7",
                 3, 3},
-               {"4x", 2, 0},
-               {"-1", 2, 0},
-               {" 2", 2, 0},
-               {std::string(200, '0') + "5", 201, 0}};
+               {" \0"
+                "5",
+                3, 0},
+               {std::string(126, ' ') + "5", 127, 5},
+               {std::string(127, ' ') + "5", 128, 0},
+               {std::string(200, '0') + "5", 201, 0},
+               {"99999999999999999999", 20, 0}};
   for (const auto& c : cases)
-    EXPECT_EQ(c.count, PortCountFromReply(c.reply.data(), c.n)) << c.reply;
+    EXPECT_EQ(c.count, PortCountFromReply(c.reply.data(), c.n)) << "\"" << c.reply << "\"";
   // Unterminated: only the bytes handed over are read.
   const char digits[3] = {'1', '2', '3'};
   EXPECT_EQ(1, PortCountFromReply(digits, 1));

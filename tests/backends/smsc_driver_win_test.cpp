@@ -2,9 +2,12 @@
 // its seams (tests/backends/service_fake_win.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
+#include "backends/service/service_calls.h"
 #include "backends/service/smsc_driver.h"
 #include "tests/backends/service_control_order.h"
 #include "tests/backends/service_fake_win.h"
@@ -104,7 +107,7 @@ TEST_F(SmscDriverTest, APortMatchesOnlyAWholeTableReplyNamingTheSerial) {
   }
 }
 
-TEST_F(SmscDriverTest, PortCountIsTheWholeReplyAsANumberUpToEight) {
+TEST_F(SmscDriverTest, PortCountIsTheLeadingNumberOfTheReplyUpToEight) {
   const struct {
     std::string reply;
     int ports;
@@ -113,8 +116,11 @@ TEST_F(SmscDriverTest, PortCountIsTheWholeReplyAsANumberUpToEight) {
                {"0", 0},
                {"9", 0},
                {"12", 0},
+               {"2\r\n", 2},
+               {" 2", 2},
+               {"2x", 2},
                {"ab", 0},
-               {"2x", 0},
+               {"x2", 0},
                {"", 0},
                {std::string(127, '1'), 0},
                {std::string(128, '2'), 0}};
@@ -170,6 +176,74 @@ TEST_F(SmscDriverTest, AnAbsentPipeIsWaitedForThenTheSendFails) {
   fake().events.clear();
   EXPECT_EQ(1, driver->SendCommand(&display_, &payload));
   EXPECT_TRUE(Events("wait").empty()) << "an open pipe is not waited for";
+}
+
+// A service that takes a request and never answers: the transaction, made on an overlapped
+// handle, is cancelled once the pipe wait has passed, and its end is waited for before the call
+// returns; the request is not sent again.
+TEST_F(SmscDriverTest, AnUnansweredTransactionIsCancelledAndNotSentAgain) {
+  ScopedReplacement<DWORD> wait(ServicePipeWaitSeam(), 30);
+  const struct {
+    const char* pipe;
+    const char* request;
+    std::function<int(CSMSCDriver*, CDisplay*)> call;
+  } cases[] = {
+      {service_wire::kWritePipe, "write 2",
+       [](CSMSCDriver* driver, CDisplay* display) {
+         std::string payload = kGetVersion;
+         return driver->SendCommand(display, &payload);
+       }},
+      {service_wire::kReadPipe, "read 2",
+       [](CSMSCDriver* driver, CDisplay* display) {
+         std::string reply = "\x6F\x01\x02";
+         const int result = driver->GetData(display, &reply);
+         EXPECT_EQ("\x6F\x01\x02", reply) << "a cancelled read leaves the reply";
+         return result;
+       }},
+      {service_wire::kMessagePipe, "message Close",
+       [](CSMSCDriver* driver, CDisplay*) { return driver->WriteMessageToService("Close"); }},
+  };
+  for (const auto& c : cases) {
+    auto driver = Load();
+    GivePort(&display_, 2);
+    fake().readReplies[2] = "\x6E\x80\xBE";
+    fake().pipesHanging = {c.pipe};
+    fake().openFlags.clear();
+    fake().logLines.clear();
+    EXPECT_EQ(0, c.call(driver.get(), &display_)) << c.pipe;
+    const std::vector<std::string>& events = fake().events;
+    const auto sent = std::find_if(events.begin(), events.end(), [&](const std::string& e) {
+      return e.rfind(c.request, 0) == 0;
+    });
+    ASSERT_NE(events.end(), sent) << c.pipe;
+    EXPECT_EQ(1u, Events(c.request).size()) << c.pipe << ": sent once, not again";
+    EXPECT_EQ((std::vector<std::string>{std::string("cancel ") + c.pipe,
+                                        std::string("result ") + c.pipe + " wait=1",
+                                        std::string("close ") + c.pipe}),
+              std::vector<std::string>(sent + 1, events.end()))
+        << c.pipe << ": cancelled, its end waited for, then the pipe closed";
+    EXPECT_FALSE(fake().waitedOnLiveIo) << c.pipe;
+    ASSERT_FALSE(fake().openFlags.empty()) << c.pipe;
+    for (DWORD flags : fake().openFlags) EXPECT_NE(0u, flags & FILE_FLAG_OVERLAPPED) << c.pipe;
+    EXPECT_TRUE(Logged(std::string("] ") + c.pipe + ": no reply within 30 ms")) << c.pipe;
+    EXPECT_TRUE(Logged("not tried again")) << c.pipe;
+    fake().pipesHanging.clear();
+  }
+}
+
+// An answer that comes as the wait runs out is taken: the cancel finds the I/O ended.
+TEST_F(SmscDriverTest, AnAnswerThatEndsAsTheWaitRunsOutIsTaken) {
+  ScopedReplacement<DWORD> wait(ServicePipeWaitSeam(), 30);
+  auto driver = Load();
+  GivePort(&display_, 2);
+  fake().readReplies[2] = "\x6E\x81\x02";
+  fake().pipesLate = {service_wire::kReadPipe};
+  std::string reply(4, '\0');
+  EXPECT_EQ(1, driver->GetData(&display_, &reply));
+  EXPECT_EQ("\x6E\x81\x02", reply);
+  EXPECT_EQ(1u, Count("read 2"));
+  EXPECT_EQ(1u, Count(std::string("cancel ") + service_wire::kReadPipe));
+  EXPECT_FALSE(fake().waitedOnLiveIo);
 }
 
 TEST_F(SmscDriverTest, PayloadsBeyondTheBlockAreRefused) {
@@ -251,6 +325,12 @@ TEST_F(SmscDriverTest, WithoutAServiceNothingIsFoundAndNothingWaits) {
   EXPECT_EQ(0, driver->PortCount());
   EXPECT_TRUE(driver->PortRecords().empty());
   EXPECT_TRUE(Events("message").empty());
+  // No pipe is opened or waited for, and each of the load's three calls ("EnumDisplays", the
+  // lock and its release) asks the service manager once.
+  EXPECT_TRUE(fake().openFlags.empty());
+  EXPECT_TRUE(Events("wait").empty());
+  EXPECT_TRUE(fake().replyBufferSizes.empty());
+  EXPECT_EQ(3u, Count("service open failed"));
   uint32_t waited = 0;
   for (uint32_t ms : fake().sleeps) waited += ms;
   EXPECT_EQ(250u, waited) << "the load's own waits only, no retry of a refused call";

@@ -1,11 +1,13 @@
 // The display service's wire rules over arbitrary bytes, the way the service back-end meets
-// them: an "EnumDisplays" reply read as the port count, a Table Read reply cut to its table text
-// and matched against a serial text, and the request headers built and read back. Each reply is
-// a heap block of exactly the bytes received, so reading past it is an AddressSanitizer finding.
+// them: an "EnumDisplays" reply read as the port count (checked against an input stream's
+// reading of it), a Table Read reply cut to its table text and matched against a serial text,
+// and the request headers built and read back. Each reply is a heap block of exactly the bytes
+// received, so reading past it is an AddressSanitizer finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "backends/service/rules/service_wire.h"
@@ -22,21 +24,28 @@ std::unique_ptr<uint8_t[]> Exact(const uint8_t* data, size_t size) {
   return block;
 }
 
+// The count an input stream reads from the reply, as the ini files' numbers are read: after
+// its white space the reply must start with a digit, and a number above 8 (or beyond an int)
+// counts as none.
+int StreamedPortCount(const uint8_t* data, size_t size) {
+  const size_t seen =
+      size < service_wire::kPortCountReplyMax ? size : service_wire::kPortCountReplyMax;
+  const std::string text(reinterpret_cast<const char*>(data),
+                         strnlen(reinterpret_cast<const char*>(data), seen));
+  const size_t first = text.find_first_not_of(" \t\n\v\f\r");
+  if (first == std::string::npos || text[first] < '0' || text[first] > '9') return 0;
+  std::istringstream stream(text);
+  int value = 0;
+  if (!(stream >> value) || value < 0 || value > service_wire::kMaxPorts) return 0;
+  return value;
+}
+
 void CheckPortCount(const uint8_t* data, size_t size) {
   const auto block = Exact(data, size);
   const int count =
       service_wire::PortCountFromReply(reinterpret_cast<const char*>(block.get()), size);
   Check(count >= 0 && count <= service_wire::kMaxPorts);
-  if (count == 0) return;
-  // A count comes only from a reply of digits, up to its end or its first NUL.
-  const size_t seen =
-      size < service_wire::kPortCountReplyMax ? size : service_wire::kPortCountReplyMax;
-  int value = 0;
-  for (size_t i = 0; i < seen && data[i] != 0; ++i) {
-    Check(data[i] >= '0' && data[i] <= '9');
-    value = value * 10 + (data[i] - '0');
-  }
-  Check(value == count);
+  Check(count == StreamedPortCount(data, size));
 }
 
 void CheckTable(const uint8_t* data, size_t size) {

@@ -153,6 +153,8 @@ TEST(LabFile, MalformedEntriesNameTheirField) {
        "service.silent_ports:"},
       {R"~("meters": [)~", R"~("service": {"short_reply_ports": [1, 9]}, "meters": [)~",
        "service.short_reply_ports:"},
+      {R"~("meters": [)~", R"~("service": {"hanging_ports": [0]}, "meters": [)~",
+       "service.hanging_ports:"},
       {R"~("meters": [)~", R"~("service": {"pipes_off": ["writes"]}, "meters": [)~",
        "service.pipes_off:"},
       {R"~("meters": [)~", R"~("service": {"port": 2}, "meters": [)~",
@@ -234,13 +236,14 @@ TEST(LabFile, ServiceSwitches) {
   EXPECT_EQ(0u, lab.service.ports);
   EXPECT_FALSE(lab.service.hasEnumReply);
   const std::string switched = Replace(kLab, R"~("meters": [)~", R"~("service": {
-    "ports": 2, "enum_reply": "", "silent_ports": [1, 3], "short_reply_ports": [2],
-    "pipes_off": ["write", "read"]}, "meters": [)~");
+    "ports": 2, "enum_reply": "", "silent_ports": [1, 3], "hanging_ports": [4],
+    "short_reply_ports": [2], "pipes_off": ["write", "read"]}, "meters": [)~");
   ASSERT_TRUE(ParseLabFile(switched, &lab, &error)) << error;
   EXPECT_EQ(2u, lab.service.ports);
   EXPECT_TRUE(lab.service.hasEnumReply);
   EXPECT_EQ("", lab.service.enumReply);
   EXPECT_EQ((std::vector<uint32_t>{1, 3}), lab.service.silentPorts);
+  EXPECT_EQ(std::vector<uint32_t>{4}, lab.service.hangingPorts);
   EXPECT_EQ(std::vector<uint32_t>{2}, lab.service.shortReplyPorts);
   EXPECT_EQ((std::vector<std::string>{"write", "read"}), lab.service.pipesOff);
 }

@@ -20,6 +20,10 @@ std::string Header(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
   return header;
 }
 
+// White space as a decimal read skips it in the "C" locale.
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 }  // namespace
 
 bool BuildWriteRequest(uint32_t port, const uint8_t* payload, size_t n, std::string* request) {
@@ -51,12 +55,13 @@ int PortCountFromReply(const char* reply, size_t n) {
   if (reply == nullptr) return 0;
   if (n > kPortCountReplyMax) n = kPortCountReplyMax;
   const size_t length = strnlen(reply, n);
-  if (length == 0) return 0;
+  size_t i = 0;
+  while (i < length && IsSpace(reply[i])) ++i;
+  if (i == length || !IsDigit(reply[i])) return 0;  // no number
   int value = 0;
-  for (size_t i = 0; i < length; ++i) {
-    if (reply[i] < '0' || reply[i] > '9') return 0;
+  for (; i < length && IsDigit(reply[i]); ++i) {
     value = value * 10 + (reply[i] - '0');
-    if (value > kMaxPorts) return 0;
+    if (value > kMaxPorts) return 0;  // too many, however many digits follow
   }
   return value;
 }

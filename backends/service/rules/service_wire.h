@@ -53,8 +53,11 @@ bool ParseHeader(const uint8_t* bytes, size_t n, uint32_t words[4]);
 uint8_t Checksum(const uint8_t* bytes, size_t n);
 
 // The port count of an "EnumDisplays" reply of `n` bytes (at most kPortCountReplyMax are
-// looked at; no terminator needed): the whole reply read as a decimal number 0..8, anything
-// else (9 and more, letters, an empty reply) 0.
+// looked at, up to the first NUL; no terminator needed). The reply is read as a decimal number
+// the way the ini files' numbers are: leading white space skipped, then the digits, whatever
+// follows them ignored ("2\r\n", " 2" and "2x" are 2). A number 0..8 is the count; 9 and more,
+// a reply that does not start with a digit after its white space (a sign included) and an
+// empty one give 0.
 int PortCountFromReply(const char* reply, size_t n);
 
 // The table text of a Table Read reply of `received` bytes: bytes 5 to 15, up to the first NUL,
