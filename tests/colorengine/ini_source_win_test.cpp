@@ -223,7 +223,7 @@ TEST_F(IniSourceTest, TheFirstBackEndNameChoosesTheKeyList) {
     system_.SetDriverNames(c.names);
     g_iniNamePool.clear();
     FillIniNamePool();
-    const size_t linesBefore = log_.LineCount();
+    const size_t linesBefore = log_.Log().LineCount();
     const auto source = MakeSource();
     ASSERT_EQ(source->DataLoadThread(), 1);
     ColorSpaceMap spaces;
@@ -234,11 +234,11 @@ TEST_F(IniSourceTest, TheFirstBackEndNameChoosesTheKeyList) {
     EXPECT_EQ(r.Src, c.src);
     EXPECT_EQ(r.Out, c.out);
     size_t setupLines = 0;
-    for (size_t i = linesBefore; i < log_.LineCount(); ++i) {
-      if (log_.Line(i).find(" Setup") != std::string::npos) {
+    for (size_t i = linesBefore; i < log_.Log().LineCount(); ++i) {
+      if (log_.Log().Line(i).find(" Setup") != std::string::npos) {
         ++setupLines;
         if (c.logLine != nullptr) {
-          EXPECT_NE(log_.Line(i).find(c.logLine), std::string::npos);
+          EXPECT_NE(log_.Log().Line(i).find(c.logLine), std::string::npos);
         }
       }
     }
