@@ -70,9 +70,9 @@ TEST_F(IniNamePoolTest, TakingANameGivesItselfOrThePoolsFirstName) {
 
 TEST_F(IniNamePoolTest, TheSearchByPnpIdStopsAtTheFirstMissingFileAndMatchesExactly) {
   FillIniNamePool();
-  std::map<std::string, IniPoolFile> files = {{"gm_1.ini", {true, "ABC0001"}},
-                                              {"gm_2.ini", {true, "XYZ0002"}},
-                                              {"gm_4.ini", {true, "LATE004"}}};
+  std::map<std::string, IniPoolFile> files = {{"gm_1.ini", {true, true, "ABC0001"}},
+                                              {"gm_2.ini", {true, true, "XYZ0002"}},
+                                              {"gm_4.ini", {true, true, "LATE004"}}};
   std::vector<std::string> asked;
   const auto look = [&](const std::string& name) {
     asked.push_back(name);
@@ -93,4 +93,13 @@ TEST_F(IniNamePoolTest, TheSearchByPnpIdStopsAtTheFirstMissingFileAndMatchesExac
   EXPECT_FALSE(TakeIniPoolNameByPnpId("ABC000", look, name)) << "same length";
   EXPECT_EQ(name, "unchanged");
   EXPECT_EQ(g_iniNamePool.size(), 5u);
+
+  // A name the folder walk finds only inside a longer one ("gm_3.ini.bak") lets the walk go on,
+  // but has no file whose PNPID could match, not even an empty one.
+  files["gm_3.ini"] = {true, false, ""};
+  asked.clear();
+  EXPECT_FALSE(TakeIniPoolNameByPnpId("", look, name));
+  EXPECT_EQ(asked, (std::vector<std::string>{"gm_1.ini", "gm_3.ini", "gm_4.ini", "gm_5.ini"}));
+  EXPECT_TRUE(TakeIniPoolNameByPnpId("LATE004", look, name));
+  EXPECT_EQ(name, "gm_4.ini");
 }
