@@ -40,11 +40,14 @@ TEST_F(IniNamePoolTest, APoolWithNamesLeftIsNotRefilled) {
 
 TEST_F(IniNamePoolTest, AfterAllSixAreTakenTheNextFillRefillsAllSix) {
   FillIniNamePool();
-  for (const std::string& name : kFullPool) {
-    ASSERT_TRUE(RemoveIniPoolName(name));
-    if (!g_iniNamePool.empty()) {
+  for (size_t taken = 0; taken < kFullPool.size(); ++taken) {
+    ASSERT_TRUE(RemoveIniPoolName(kFullPool[taken]));
+    // The names left, in their order, and a fill while any is left changes nothing.
+    const std::vector<std::string> left(kFullPool.begin() + taken + 1, kFullPool.end());
+    EXPECT_EQ(g_iniNamePool, left) << "after taking " << kFullPool[taken];
+    if (!left.empty()) {
       FillIniNamePool();
-      EXPECT_EQ(g_iniNamePool.front() == name, false);
+      EXPECT_EQ(g_iniNamePool, left) << "fill after taking " << kFullPool[taken];
     }
   }
   EXPECT_TRUE(g_iniNamePool.empty());
