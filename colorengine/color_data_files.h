@@ -12,5 +12,10 @@ std::string ColorDataFolder();
 // searched: it would walk the root of the current drive.
 bool FindFileBelow(const std::string& folder, const std::string& name, std::string* found);
 
-// The same below the executable's folder.
+// Whether `folder` (without a trailing backslash) holds a file, not a folder, named `name`.
+bool FileNamedIn(const std::string& folder, const std::string& name);
+
+// The file `name` below the executable's folder: the search above, taken as found only when
+// `name` itself is a file in the folder it returned. A longer name met first ("gm_2.ini.bak",
+// "old_gm_2.ini.txt") satisfies the search but is not the file: that is not found.
 bool FindColorDataFile(const std::string& name, std::string* found);

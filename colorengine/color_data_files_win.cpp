@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include "colorengine/color_data_files.h"
 #include "colorengine/color_data_seams.h"
 #include "sdk/ini/ini_file_finder.h"
@@ -10,6 +12,14 @@ bool FindFileBelow(const std::string& folder, const std::string& name, std::stri
   return finder.FindFileRecursive(name, folder, found);
 }
 
+bool FileNamedIn(const std::string& folder, const std::string& name) {
+  const DWORD attributes = GetFileAttributesA((folder + "\\" + name).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 bool FindColorDataFile(const std::string& name, std::string* found) {
-  return FindFileBelow(ColorDataFolder(), name, found);
+  std::string folder;
+  if (!FindFileBelow(ColorDataFolder(), name, &folder) || !FileNamedIn(folder, name)) return false;
+  if (found != nullptr) *found = folder;
+  return true;
 }

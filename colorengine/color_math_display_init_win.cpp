@@ -7,10 +7,26 @@
 #include "colorengine/rules/emulation.h"
 #include "colorengine/rules/standard_gamuts.h"
 #include "colormath/matrix_ops.h"
+#include "sdk/sdk_log.h"
 
 namespace {
 
+constexpr int kLogLevel = 3;
+
 GamutXy ToGamutXy(const GamutXyY& g) { return {g.rx, g.ry, g.gx, g.gy, g.bx, g.by, g.wx, g.wy}; }
+
+// `gamut`, or built-in sRGB, with a log line, when it gives no matrix; *replaced (may be null)
+// says which.
+GamutXy UsableOrBuiltInSrgb(const GamutXy& gamut, bool* replaced) {
+  const bool usable = IsUsableNativeGamut(gamut);
+  if (replaced != nullptr) *replaced = !usable;
+  if (usable) return gamut;
+  SDK_LOG(kLogLevel,
+          "ColorMathDisplay: the native gamut %g %g, %g %g, %g %g, white %g %g gives no matrix; "
+          "built-in sRGB serves in its place",
+          gamut.rx, gamut.ry, gamut.gx, gamut.gy, gamut.bx, gamut.by, gamut.wx, gamut.wy);
+  return BuiltInSrgbGamut();
+}
 
 }  // namespace
 
@@ -24,10 +40,9 @@ int ColorMathDisplay::Initialize(int colorMode) {
   if (!source.IsDataAvailable()) dataAvailable_ = false;
   holder_->CopySourceMaps();
   LoadNativeGamut();
-  if (!IsUsableNativeGamut(nativeGamut_)) {
-    nativeGamut_ = BuiltInSrgbGamut();
-    dataAvailable_ = false;
-  }
+  bool replaced = false;
+  nativeGamut_ = UsableOrBuiltInSrgb(nativeGamut_, &replaced);
+  if (replaced) dataAvailable_ = false;
   FillIlluminantWhites();
   // The names of this start's source; a source without names leaves none from an earlier one.
   gamutNames_.clear();
@@ -84,8 +99,7 @@ void ColorMathDisplay::SetNativeGamutXyY(const GamutXyY& gamut) {
 }
 
 void ColorMathDisplay::SetNativeGamut(const GamutXy& gamut) {
-  const GamutXy used = IsUsableNativeGamut(gamut) ? gamut : BuiltInSrgbGamut();
-  BuildGamutTable(math_, used, nullptr, native_);
+  BuildGamutTable(math_, UsableOrBuiltInSrgb(gamut, nullptr), nullptr, native_);
   std::copy(math_.LastWhite(), math_.LastWhite() + 3, nativeWhite_);
 }
 

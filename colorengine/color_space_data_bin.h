@@ -17,13 +17,16 @@ class CColorSpaceDataBinVEL2 : public CColorDataObject {
   bool GetNativeGamut(GamutXy* out) override;
   // True once the file's code matched the display.
   bool IsSourceValid() override { return matched_; }
-  // 1 when the file was read and matched, else 0 (no data then); the event is signalled.
+  // 1 when the file was read, matched and holds a usable record, else 0 (no data then); the
+  // event is signalled.
   int DataLoadThread() override;
 
  private:
   // Reads the file into the image; false when it cannot be opened.
   bool ReadImage();
-  void EnterRecords();
+  // The usable records into the name lists and both maps (a record with a matrix value that is
+  // not a finite float is skipped with a log line); their number.
+  size_t EnterRecords();
 
   bool matched_ = false;
   std::unique_ptr<ColorTableImage> image_;

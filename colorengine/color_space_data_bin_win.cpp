@@ -35,12 +35,18 @@ bool CColorSpaceDataBinVEL2::ReadImage() {
     SDK_LOG(kLogLevel, "CColorSpaceDataBinVEL2: %s cannot be opened", path.c_str());
     return false;
   }
-  std::vector<std::uint8_t> bytes(kColorTableFileSize);
+  // One byte more than the image holds tells a longer file from one of the right size.
+  std::vector<std::uint8_t> bytes(kColorTableFileSize + 1);
   const size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);
   if (read < kColorTableFileSize) {
     SDK_LOG(kLogLevel, "CColorSpaceDataBinVEL2: %s holds %u of %u bytes, the rest reads as zero",
             path.c_str(), static_cast<unsigned>(read), static_cast<unsigned>(kColorTableFileSize));
+  } else if (read > kColorTableFileSize) {
+    // Bounded, so that a long path cannot push the line past what the log keeps.
+    SDK_LOG(kLogLevel,
+            "CColorSpaceDataBinVEL2: %.160s is longer than %u bytes, the rest is not read",
+            path.c_str(), static_cast<unsigned>(kColorTableFileSize));
   }
   *image_ = ColorTableImageOf(bytes.data(), read);
   return true;
@@ -61,17 +67,31 @@ int CColorSpaceDataBinVEL2::DataLoadThread() {
     return 0;
   }
   matched_ = true;
+  if (EnterRecords() == 0) {
+    SDK_LOG(kLogLevel, "CColorSpaceDataBinVEL2: %s holds no usable record, no colour-space data",
+            fileName_.c_str());
+    ReportNoData();
+    return 0;
+  }
   dataAvailable_ = true;
-  EnterRecords();
   SignalLoaderEvent();
   return 1;
 }
 
-void CColorSpaceDataBinVEL2::EnterRecords() {
+size_t CColorSpaceDataBinVEL2::EnterRecords() {
   const std::vector<ColorTableEntry> entries = ColorTableEntries(*image_);
   records_.clear();
   colorProfiles_.clear();
-  for (const ColorTableEntry& entry : entries) {
+  for (size_t k = 0; k < entries.size(); ++k) {
+    const ColorTableEntry& entry = entries[k];
+    if (!entry.usable) {
+      // A NaN or an infinity would reach the GPU's colour record when the space is selected.
+      SDK_LOG(kLogLevel,
+              "CColorSpaceDataBinVEL2: record %u \"%.64s\" of %s has a matrix value that is not "
+              "a finite float, skipped",
+              static_cast<unsigned>(k), entry.name.c_str(), fileName_.c_str());
+      continue;
+    }
     gamutNames_.push_back(kGamutSectionPrefix + entry.name);
     rampNames_.push_back(kRampSectionPrefix + entry.name);
     profileNames_.push_back(kProfileSectionPrefix + entry.name);
@@ -79,4 +99,5 @@ void CColorSpaceDataBinVEL2::EnterRecords() {
   }
   EnterByPosition(records_, profileNames_, colorProfiles_);
   colorSpaces_ = colorProfiles_;
+  return records_.size();
 }

@@ -5,6 +5,14 @@
 #include "colorengine/color_space_data_ini.h"
 #include "colorengine/no_color_space_data.h"
 #include "colorengine/rules/ini_name_pool.h"
+#include "sdk/display_interface.h"
+#include "sdk/sdk_log.h"
+
+namespace {
+
+constexpr int kLogLevel = 3;
+
+}  // namespace
 
 ColorSourceKind ChooseColorSourceIn(const std::string& folder) {
   // Without the executable's folder (its path did not fit) there is nothing to search.
@@ -15,7 +23,8 @@ ColorSourceKind ChooseColorSourceIn(const std::string& folder) {
 }
 
 std::unique_ptr<CColorDataObject> CreateColorSpaceData(HVOSDK::IDisplay& owner) {
-  switch (ChooseColorSourceIn(ColorDataFolder())) {
+  const std::string folder = ColorDataFolder();
+  switch (ChooseColorSourceIn(folder)) {
     case ColorSourceKind::kIni:
       return std::make_unique<CColorSpaceDataIni>(owner);
     case ColorSourceKind::kBinary:
@@ -24,6 +33,10 @@ std::unique_ptr<CColorDataObject> CreateColorSpaceData(HVOSDK::IDisplay& owner) 
       return std::make_unique<CColorSpaceDataDll>(owner);
     case ColorSourceKind::kNone:
     default:
+      SDK_LOG(kLogLevel,
+              "CreateColorSpaceData: no free gm ini file, ct.dat or colorspacedata.dll in or "
+              "below \"%.160s\"; display %d has no colour-space data, built-in sRGB serves",
+              folder.c_str(), owner.GetCacheIndex());
       return std::make_unique<CNOColorSpaceData>(owner);
   }
 }

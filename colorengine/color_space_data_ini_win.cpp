@@ -43,7 +43,8 @@ bool CColorSpaceDataIni::FindIniByPnpId(std::string& name) {
         IniPoolFile file;
         std::string where;
         file.found = FindFileBelow(folder, candidate, &where);
-        if (!file.found) return file;
+        file.exists = file.found && FileNamedIn(where, candidate);
+        if (!file.exists) return file;
         std::unique_ptr<HVOSDK::CIniFile> ini(HVOSDK::CreateIniFile(where + "\\" + candidate));
         if (ini) file.pnpId = ini->GetString(kDisplaySection, kPnpIdKey, "");
         return file;
@@ -77,10 +78,10 @@ bool CColorSpaceDataIni::GetNativeGamut(GamutXy* out) {
 }
 
 void CColorSpaceDataIni::BindFileToDisplay(HVOSDK::CIniFile& ini, const std::string& path) {
-  // A file found only by a longer name ("old_gm_1.ini.txt") does not exist under the pool name:
-  // writing would create it. A PNPID already there belongs to a panel that may be connected
-  // another day; overwriting it would lose that panel's file for good.
-  if (pnpId_.empty() || !ini.FileExists(path)) return;
+  // The file exists (OpenDataFile found it under its own name). A PNPID already there belongs to
+  // a panel that may be connected another day; overwriting it would lose that panel's file for
+  // good.
+  if (pnpId_.empty()) return;
   const std::string bound = ini.GetString(kDisplaySection, kPnpIdKey, "");
   if (!bound.empty()) {
     if (bound != pnpId_) {

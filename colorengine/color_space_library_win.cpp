@@ -20,6 +20,8 @@ colorspace::ReadDisplayGammaRampTable_t g_pfnReadDisplayGammaRampTable = nullptr
 namespace {
 
 constexpr int kLogLevel = 5;
+// A library that cannot serve: the level of the loader's "NOT resolved" line.
+constexpr int kFailureLogLevel = 0;
 
 // The address of entry `name`, as the pointer type of its slot.
 template <typename T>
@@ -44,9 +46,20 @@ bool CSingleDllObject::accessColorspaceLibrary() {
   SDK_LOG(kLogLevel, "accessColorspaceLibrary(), Starting...");
   // Only from the executable's own folder: without it there is nowhere to load from.
   const std::string folder = ColorDataFolder();
-  library_ = folder.empty() ? nullptr
-                            : ColorLibraryLoadSeam().Current()(folder + colorspace::kLibraryName);
-  if (library_ == nullptr) return false;
+  if (folder.empty()) {
+    SDK_LOG(kFailureLogLevel,
+            "accessColorspaceLibrary(), the executable's folder is unknown: %s is not loaded",
+            colorspace::kLibraryName);
+    return false;
+  }
+  const std::string path = folder + colorspace::kLibraryName;
+  library_ = ColorLibraryLoadSeam().Current()(path);
+  if (library_ == nullptr) {
+    const unsigned long error = GetLastError();
+    SDK_LOG(kFailureLogLevel, "accessColorspaceLibrary(), %.160s could not be loaded, error %lu",
+            path.c_str(), error);
+    return false;
+  }
   SDK_LOG(kLogLevel, "accessColorspaceLibrary(), LIB loaded successfully.");
   const char* const* names = colorspace::kEntryNames;
   LookUp(library_, names[0], &g_pfnInitMultiDisplayMap);
@@ -55,11 +68,21 @@ bool CSingleDllObject::accessColorspaceLibrary() {
   LookUp(library_, names[3], &g_pfnReadDisplayKeys);
   LookUp(library_, names[4], &g_pfnReadDisplayString);
   LookUp(library_, names[5], &g_pfnReadDisplayGammaRampTable);
-  if (g_pfnInitMultiDisplayMap == nullptr || g_pfnSetupDisplayColorspaceTableNameIndex == nullptr ||
-      g_pfnGetDisplayNativeGamutValue == nullptr || g_pfnReadDisplayKeys == nullptr ||
-      g_pfnReadDisplayString == nullptr || g_pfnReadDisplayGammaRampTable == nullptr) {
-    return false;
+  const bool present[colorspace::kEntryCount] = {
+      g_pfnInitMultiDisplayMap != nullptr,
+      g_pfnSetupDisplayColorspaceTableNameIndex != nullptr,
+      g_pfnGetDisplayNativeGamutValue != nullptr,
+      g_pfnReadDisplayKeys != nullptr,
+      g_pfnReadDisplayString != nullptr,
+      g_pfnReadDisplayGammaRampTable != nullptr};
+  bool complete = true;
+  for (int i = 0; i < colorspace::kEntryCount; ++i) {
+    if (present[i]) continue;
+    SDK_LOG(kFailureLogLevel, "accessColorspaceLibrary(), %.160s lacks the entry %s", path.c_str(),
+            names[i]);
+    complete = false;
   }
+  if (!complete) return false;
   SDK_LOG(kLogLevel, "accessColorspaceLibrary(), all method calls resolved.");
   InitDisplayMap();
   return true;

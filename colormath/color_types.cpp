@@ -1,5 +1,8 @@
 #include "colormath/color_types.h"
 
+#include <cfloat>
+#include <cmath>
+
 GammaRamp IdentityGammaRamp() {
   GammaRamp ramp{};
   for (auto& channel : ramp.channel) {
@@ -18,6 +21,8 @@ bool IsAllZero(const GammaRamp& ramp) {
   }
   return true;
 }
+
+bool FitsFloat(double value) { return std::isfinite(value) && std::fabs(value) <= FLT_MAX; }
 
 CorrectionMatrix ToCorrectionMatrix(const ColorMatrix& m) {
   CorrectionMatrix out{};

@@ -41,6 +41,10 @@ GammaRamp IdentityGammaRamp();
 // True when every entry of every channel is 0 (a ramp that shows nothing but black).
 bool IsAllZero(const GammaRamp& ramp);
 
+// Whether `value` is a finite number that a float holds (a larger one would become an infinity):
+// what a double must be before it may stand as a float in a record.
+bool FitsFloat(double value);
+
 CorrectionMatrix ToCorrectionMatrix(const ColorMatrix& m);
 ColorMatrix ToColorMatrix(const CorrectionMatrix& m);
 ColorMatrix IdentityColorMatrix();

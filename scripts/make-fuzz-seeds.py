@@ -153,23 +153,27 @@ CT_RECORDS = 106
 CT_RECORD = 2282
 
 
-def ct_record(name, first):
-    """One 2282-byte record: the name field, nine matrix doubles (column by column), 96 bytes
-    not read, 15 profile slots and the ramp."""
+def ct_record(name, first, matrix=None):
+    """One 2282-byte record: the name field, nine matrix doubles (column by column; first,
+    first + 1, ... unless `matrix` gives them), 96 bytes not read, 15 profile slots and the
+    ramp."""
     body = name.encode("ascii")[:518].ljust(518, b"\0")
-    body += doubles(*[first + i for i in range(9)]) + bytes(96)
+    body += doubles(*(matrix or [first + i for i in range(9)])) + bytes(96)
     body += b"".join(struct.pack("<HH", 100 * i + 1, 0xFFFF) for i in range(15))
     body += struct.pack("<768H", *[(257 * (i % 256)) & 0xFFFF for i in range(768)])
     return body
 
 
-def ct_image(code, xy, names, size=CT_SIZE):
-    """The input of color_table_fuzz: a ct.dat file, cut to `size` bytes."""
+def ct_image(code, xy, names, size=CT_SIZE, matrices=None):
+    """The input of color_table_fuzz: a ct.dat file, cut to `size` bytes (or padded with zeros
+    to it). `matrices` (by record index) replaces some records' matrix doubles."""
     head = code.encode("ascii")[:58].ljust(58, b"\0")
     for x, y in xy:
         head += floats(x, y) + bytes(4)
-    image = head + b"".join(ct_record(name, 10 * k) for k, name in enumerate(names))
-    return image.ljust(CT_SIZE, b"\0")[:size]
+    matrices = matrices or {}
+    image = head + b"".join(
+        ct_record(name, 10 * k, matrices.get(k)) for k, name in enumerate(names))
+    return image.ljust(size, b"\0")[:size]
 
 
 CT_NAMES = ["Native", "sRGB", "Adobe", "Rec709", "DCI-P3", "Rec601", "A", "B", "C", "D", "E"]
@@ -181,6 +185,12 @@ def color_table_seeds():
         "duplicate-names": ct_image("abc1234", WIDE_XY, ["sRGB", "sRGB"] + CT_NAMES[2:]),
         "short": ct_image("ABC1234", SRGB_XY, CT_NAMES, size=CT_RECORDS + CT_RECORD + 600),
         "fields-without-nul": ct_image("C" * 70, WIDE_XY, ["n" * 600] * 11),
+        "not-finite-matrices": ct_image("ABC1234", SRGB_XY, CT_NAMES, matrices={
+            1: [float("nan")] + [0.0] * 8,
+            2: [0.0] * 4 + [float("inf")] + [0.0] * 4,
+            3: [0.0] * 8 + [1e300],
+        }),
+        "longer": ct_image("ABC1234", SRGB_XY, CT_NAMES, size=CT_SIZE + 64),
     }
 
 

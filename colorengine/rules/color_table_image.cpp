@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cfloat>
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -39,12 +37,6 @@ double DoubleAt(const ColorTableImage& image, size_t offset) {
   return value;
 }
 
-// A double beyond the float range becomes an infinity of its sign, as the hardware rounds it.
-float ToFloat(double value) {
-  if (std::fabs(value) > FLT_MAX) return static_cast<float>(std::copysign(HUGE_VAL, value));
-  return static_cast<float>(value);
-}
-
 std::string LowerCase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -53,12 +45,14 @@ std::string LowerCase(std::string text) {
 ColorTableEntry EntryAt(const ColorTableImage& image, size_t start) {
   ColorTableEntry entry{BoundedText(image, start, kColorTableNameSize), ColorSpaceRecord{}};
   ColorSpaceRecord& record = entry.record;
+  double d[9];
+  for (int i = 0; i < 9; ++i) {
+    d[i] = DoubleAt(image, start + kColorTableMatrixOffset + 8 * i);
+    if (!FitsFloat(d[i])) entry.usable = false;
+  }
   // D0..D8 column by column: D(3c + r) is row r, column c; the record holds rows.
-  for (int c = 0; c < 3; ++c) {
-    for (int r = 0; r < 3; ++r) {
-      const double d = DoubleAt(image, start + kColorTableMatrixOffset + 8 * (3 * c + r));
-      record.gamutValues[3 * r + c] = ToFloat(d);
-    }
+  for (int c = 0; entry.usable && c < 3; ++c) {
+    for (int r = 0; r < 3; ++r) record.gamutValues[3 * r + c] = static_cast<float>(d[3 * c + r]);
   }
   for (int i = 0; i < kColorProfileValueCount; ++i) {
     const size_t slot = start + kColorTableProfileOffset + kColorTableProfileSlotSize * i;

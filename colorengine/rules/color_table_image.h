@@ -45,6 +45,10 @@ GamutXy ColorTableNativeGamut(const ColorTableImage& image);
 struct ColorTableEntry {
   std::string name;  // up to its NUL, at most 518 characters
   ColorSpaceRecord record;
+  // False when a matrix double is NaN, an infinity or beyond the float range (FitsFloat): the
+  // record cannot be used, and its gamut values stay zero (nothing that is not finite leaves
+  // the image).
+  bool usable = true;
 };
 
 // The eleven records in file order. A record's gamut values 0..8 are its matrix row by row (the

@@ -35,7 +35,7 @@ bool TakeIniPoolNameByPnpId(const std::string& pnpId,
   for (const std::string& candidate : pool) {
     const IniPoolFile file = look(candidate);
     if (!file.found) return false;
-    if (file.pnpId == pnpId) {
+    if (file.exists && file.pnpId == pnpId) {
       name = candidate;
       RemoveIniPoolName(candidate);
       return true;

@@ -23,16 +23,19 @@ bool RemoveIniPoolName(const std::string& name);
 // the pool's first name (into `name`). False, `name` unchanged, when the pool is empty.
 bool TakeIniPoolName(std::string& name);
 
-// What the search by PnP id learns of one pool name: whether a file of that name exists, and
-// the text of its [Display] PNPID.
+// What the search by PnP id learns of one pool name: whether the folder walk found an entry whose
+// name contains it; whether the file of that very name is there (a "gm_1.ini.bak" satisfies the
+// walk, but is not gm_1.ini); and the text of its [Display] PNPID.
 struct IniPoolFile {
   bool found = false;
+  bool exists = false;
   std::string pnpId;
 };
 
-// Walks the pool in order, asking `look` about each name. The walk ends at the first name
-// without a file. A file whose PNPID equals `pnpId` exactly (case-sensitive) ends it too: its
-// name goes into `name` and leaves the pool, and the result is true.
+// Walks the pool in order, asking `look` about each name. The walk ends at the first name the
+// folder walk does not find. A file that exists and whose PNPID equals `pnpId` exactly
+// (case-sensitive) ends it too: its name goes into `name` and leaves the pool, and the result is
+// true. A name found only under a longer one matches no PnP id, not even an empty one.
 bool TakeIniPoolNameByPnpId(const std::string& pnpId,
                             const std::function<IniPoolFile(const std::string&)>& look,
                             std::string& name);

@@ -16,6 +16,8 @@ class VendorColorMathDisplay : public ColorMathDisplay {
   // Live ramp := default ramp, written to the device; 0 without a device context, else GDI's
   // result.
   int RestoreGammaRamp() override;
+  // The vendor's record of `m`; a matrix with a value that is not a finite float gives the
+  // record of the identity, a log line and 0.
   int FillVendorGamut(const ColorMatrix* m, VendorGamutRecord* out) override;
 
   int VendorWord1() const { return vendorWord1_; }
@@ -29,7 +31,8 @@ class VendorColorMathDisplay : public ColorMathDisplay {
                          int vendorWord2);
 
   // The colour-profile record `name`, or null; null as well while the colour-space map is
-  // empty (nothing is selectable then).
+  // empty (nothing is selectable then) and, with a log line, for a record holding a value that
+  // is not a finite float.
   const ColorSpaceRecord* FindSelectableRecord(const std::string& name) const;
   // Current correction := the record's values 0..8.
   void TakeCorrection(const ColorSpaceRecord& record);

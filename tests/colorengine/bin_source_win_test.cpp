@@ -1,15 +1,22 @@
 // The "ct.dat" source in folders of its own, over files the fixture writer makes: the case-blind
-// match, the records in both maps, duplicate names, short files, a file only further down and a
-// code field without a NUL.
+// match, the records in both maps, duplicate names, records whose matrix is no finite float,
+// short and long files, a file only further down and a code field without a NUL.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <memory>
+#include <string>
 
 #include "colorengine/color_space_data_bin.h"
 #include "colorengine/color_space_data_factory.h"
 #include "colorengine/rules/ini_name_pool.h"
+#include "colorengine/vendor/intel_color_math_display.h"
+#include "colorengine/vendor/nvidia_color_math_display.h"
+#include "colorengine/vendor/records/nv_gamut_answer.h"
 #include "tests/colorengine/color_source_fixture_win.h"
 #include "tests/colorengine/color_table_writer.h"
 
@@ -121,6 +128,129 @@ TEST_F(BinSourceTest, AShortFileIsAcceptedWithTheRestZero) {
   EXPECT_EQ(cut.gamutValues[3], 0) << "D1 lies past the end";
   EXPECT_TRUE(IsAllZero(cut.ramp));
   EXPECT_EQ(LogLines("the rest reads as zero").size(), 1u);
+}
+
+TEST_F(BinSourceTest, ARecordWithAMatrixValueThatIsNoFiniteFloatIsSkippedWithALogLine) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  ColorTableFixtureRecord notANumber = Record("Broken", 1);
+  notANumber.matrix[4] = nan;
+  ColorTableFixtureRecord infinite = Record("Endless", 1);
+  infinite.matrix[0] = -inf;
+  ColorTableFixtureRecord huge = Record("Huge", 1);
+  huge.matrix[8] = 1e300;  // beyond the float range: an infinity in the driver's floats
+  ColorTableWriter writer;
+  writer.Code("TST0001")
+      .NativeGamut(kNative)
+      .Record(0, Record("sRGB", 1))
+      .Record(1, notANumber)
+      .Record(2, infinite)
+      .Record(3, Record("Adobe", 20))
+      .Record(4, huge);
+  for (size_t k = 5; k < kColorTableRecordCount; ++k) {
+    writer.Record(k, Record("Spare" + std::to_string(k), 30.0 + k));
+  }
+  Write(writer);
+  const auto source = Load(1);
+  EXPECT_TRUE(source->IsDataAvailable());
+  std::vector<std::string> names;
+  ASSERT_TRUE(source->GetGamutNames(names));
+  EXPECT_EQ(names.size(), 8u);
+  EXPECT_EQ(names[0], "Matrix_sRGB");
+  EXPECT_EQ(names[1], "Matrix_Adobe") << "the lists close up over the skipped records";
+  ASSERT_TRUE(source->GetRampNames(names));
+  EXPECT_EQ(names.size(), 8u);
+  ASSERT_TRUE(source->GetProfileNames(names));
+  EXPECT_EQ(names.size(), 8u);
+  ColorSpaceMap spaces, profiles;
+  ASSERT_TRUE(source->GetColorSpaceMap(spaces));
+  ASSERT_TRUE(source->GetColorProfileMap(profiles));
+  EXPECT_EQ(spaces.size(), 8u);
+  for (const char* skipped : {"Broken", "Endless", "Huge"}) {
+    EXPECT_EQ(profiles.count(std::string("ColorProfileData_") + skipped), 0u) << skipped;
+    EXPECT_EQ(spaces.count(std::string("ColorProfileData_") + skipped), 0u) << skipped;
+    EXPECT_EQ(LogLines(std::string("\"") + skipped + "\" of ct.dat").size(), 1u) << skipped;
+  }
+  EXPECT_EQ(LogLines("record 1 \"Broken\"").size(), 1u);
+  EXPECT_EQ(LogLines("not a finite float, skipped").size(), 3u);
+  // Each record that is kept pairs with its own name.
+  EXPECT_EQ(profiles["ColorProfileData_Adobe"].gamutValues[0], 20);
+  EXPECT_EQ(profiles["ColorProfileData_Spare5"].gamutValues[0], 35);
+  for (const auto& entry : spaces) {
+    for (float v : entry.second.gamutValues) EXPECT_TRUE(std::isfinite(v)) << entry.first;
+  }
+}
+
+TEST_F(BinSourceTest, ANonFiniteRecordOfTheFileNeverReachesWhatTheDisplaysSendTheirDrivers) {
+  ColorTableFixtureRecord broken = Record("Broken", 0);
+  broken.matrix = {1, 0, 0, 0, std::numeric_limits<double>::quiet_NaN(), 0, 0, 0, 1};
+  ColorTableFixtureRecord huge = Record("Huge", 0);
+  huge.matrix = {1e300, 0, 0, 0, 1, 0, 0, 0, 1};
+  ColorTableWriter writer;
+  writer.Code("TST0001").NativeGamut(kNative).Record(0, Record("sRGB", 0)).Record(1, broken);
+  writer.Record(2, huge);
+  Write(writer);
+  NVidiaColorMathDisplay nvidia(&display_, "TST0001");
+  ASSERT_EQ(nvidia.Initialize(0), 1);
+  IntelColorMathDisplay intel(&display_, "TST0001");
+  ASSERT_EQ(intel.Initialize(0), 1);
+  EXPECT_TRUE(nvidia.IsColorDataAvailable());
+  for (const char* name : {"ColorProfileData_Broken", "ColorProfileData_Huge"}) {
+    SCOPED_TRACE(name);
+    nvidia.SelectColorSpace(name);
+    NvGamutAnswer answer{};
+    void* buffer = &answer;
+    nvidia.GetGamutAndWhitePoint(&buffer);
+    for (double v : answer.correction) EXPECT_TRUE(std::isfinite(v)) << v;
+    intel.SelectColorSpace(name);
+    double correction[9] = {};
+    buffer = correction;
+    intel.GetGamutAndWhitePoint(&buffer);
+    for (double v : correction) EXPECT_TRUE(std::isfinite(v)) << v;
+    EXPECT_EQ(correction[4], 1) << "the identity of Initialize stays";
+  }
+}
+
+TEST_F(BinSourceTest, AFileWithoutAUsableRecordGivesNoData) {
+  ColorTableWriter writer;
+  writer.Code("TST0001").NativeGamut(kNative);
+  for (size_t k = 0; k < kColorTableRecordCount; ++k) {
+    ColorTableFixtureRecord record = Record("R" + std::to_string(k), 1);
+    record.matrix[k % 9] = std::numeric_limits<double>::infinity();
+    writer.Record(k, record);
+  }
+  Write(writer);
+  const auto source = Load(0);
+  EXPECT_TRUE(source->IsSourceValid()) << "the file is this display's";
+  EXPECT_FALSE(source->IsDataAvailable());
+  std::vector<std::string> names;
+  EXPECT_FALSE(source->GetProfileNames(names));
+  ColorSpaceMap map;
+  EXPECT_FALSE(source->GetColorSpaceMap(map));
+  EXPECT_EQ(LogLines("not a finite float, skipped").size(), kColorTableRecordCount);
+  EXPECT_EQ(LogLines("ct.dat holds no usable record, no colour-space data").size(), 1u);
+}
+
+TEST_F(BinSourceTest, ALongerFileIsCutAtItsSizeWithALogLine) {
+  ColorTableWriter writer;
+  writer.Code("TST0001").NativeGamut(kNative).Record(10, Record("Last", 1));
+  Write(writer);
+  {
+    // The image and 100 bytes more.
+    std::ofstream(folder_.File("ct.dat"), std::ios::binary | std::ios::app)
+        << std::string(100, '\xEE');
+  }
+  const auto source = Load(1);
+  ColorSpaceMap profiles;
+  ASSERT_TRUE(source->GetColorProfileMap(profiles));
+  EXPECT_EQ(profiles["ColorProfileData_Last"].ramp.channel[2][255], 285) << "the last bytes kept";
+  EXPECT_EQ(LogLines("ct.dat is longer than 25208 bytes, the rest is not read").size(), 1u);
+  EXPECT_TRUE(LogLines("the rest reads as zero").empty());
+
+  // A file of exactly the size says nothing of its length.
+  Write(writer);
+  Load(1);
+  EXPECT_EQ(LogLines("is longer than").size(), 1u);
 }
 
 TEST_F(BinSourceTest, AnotherPanelsFileOrACodeWithoutNulGivesNoData) {

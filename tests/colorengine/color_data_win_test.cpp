@@ -17,7 +17,7 @@
 #include "colorengine/rules/ini_name_pool.h"
 #include "colorengine/rules/monitor_pnp_codes.h"
 #include "sdk/system_queries.h"
-#include "tests/colorengine/color_engine_fixture_win.h"
+#include "tests/colorengine/color_source_fixture_win.h"
 
 namespace {
 
@@ -55,9 +55,16 @@ TEST_F(ColorDataTest, TheFactoryChoosesByTheFilesInOrBelowTheFolder) {
     ScopedReplacement<ColorDataFolderQuery> seam(ColorDataFolderSeam(),
                                                  [&folder] { return folder.path() + "\\"; });
     for (const std::string& file : layout.files) WriteFile(folder.File(file));
+    ScopedSdkLog log;
     const std::unique_ptr<CColorDataObject> source = CreateColorSpaceData(display_);
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(typeid(*source), layout.expected) << layout.what;
+    // The source without data is chosen with a line that says where nothing was found.
+    const bool none = layout.expected == typeid(CNOColorSpaceData);
+    EXPECT_EQ(log.Lines("display 3 has no colour-space data, built-in sRGB serves").size(),
+              none ? 1u : 0u)
+        << layout.what;
+    EXPECT_EQ(log.Lines("below \"" + folder.path() + "\\\"").size(), none ? 1u : 0u) << layout.what;
   }
 }
 

@@ -8,7 +8,7 @@
 
 #include "colorengine/rules/standard_gamuts.h"
 #include "colormath/matrix_ops.h"
-#include "tests/colorengine/color_engine_fixture_win.h"
+#include "tests/colorengine/color_source_fixture_win.h"
 
 namespace {
 
@@ -78,13 +78,17 @@ TEST_F(ColorEngineTest, TheEngineTablesOfAnSrgbPanel) {
 
 TEST_F(ColorEngineTest, ANativeGamutWithoutAMatrixBuildsOnBuiltInSrgb) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
   const GamutXy unusable[] = {
       GamutXy{},
       {0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f, 0.3127f, 0.329f},
       {0.64f, 0.33f, 0.30f, 0.60f, 0.15f, 0.06f, 0.3127f, 0},
       {0.64f, nan, 0.30f, 0.60f, 0.15f, 0.06f, 0.3127f, 0.329f},
+      {0.64f, 0.33f, 0.30f, 0.60f, -inf, 0.06f, 0.3127f, 0.329f},
   };
   for (const GamutXy& gamut : unusable) {
+    SCOPED_TRACE(testing::Message() << gamut.ry << " " << gamut.bx << " " << gamut.wy);
+    ScopedSdkLog log;
     ScopedMapSourceFactory factory;
     factory.recipe.gamut = gamut;
     TestColorEngine engine(&display_);
@@ -97,16 +101,21 @@ TEST_F(ColorEngineTest, ANativeGamutWithoutAMatrixBuildsOnBuiltInSrgb) {
     EXPECT_EQ(std::memcmp(&engine.NativeGamut(), &builtIn, sizeof(GamutXy)), 0);
     engine.SetTargetWhiteRgb(1, 1, 1);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(engine.TargetWhite()[i]));
+    EXPECT_EQ(log.Lines("gives no matrix; built-in sRGB serves in its place").size(), 1u);
   }
 }
 
 TEST_F(ColorEngineTest, ANativeTableSetFromAnUnusableGamutStaysFinite) {
   ASSERT_EQ(engine_.Initialize(0), 1);
+  ScopedSdkLog log;
   engine_.SetNativeGamut(GamutXy{});
   ExpectFiniteTables(engine_);
   GamutXyY xyY{};
   engine_.SetNativeGamutXyY(xyY);
   ExpectFiniteTables(engine_);
+  EXPECT_EQ(log.Lines("built-in sRGB serves in its place").size(), 2u);
+  engine_.SetNativeGamut(SrgbGamut());
+  EXPECT_EQ(log.Lines("built-in sRGB serves in its place").size(), 2u) << "a usable gamut is used";
 }
 
 TEST_F(ColorEngineTest, TheTargetWhiteOfAnRgbGoesThroughTheNativeMatrixAtD65) {

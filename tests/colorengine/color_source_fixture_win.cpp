@@ -24,10 +24,14 @@ bool ColorSourceTest::Signalled() const {
   return event_ != nullptr && WaitForSingleObject(event_, 0) == WAIT_OBJECT_0;
 }
 
-std::vector<std::string> ColorSourceTest::LogLines(const std::string& part) const {
+std::vector<std::string> ScopedSdkLog::Lines(const std::string& part) const {
   std::vector<std::string> lines;
   for (size_t i = 0; i < log_.LineCount(); ++i) {
     if (log_.Line(i).find(part) != std::string::npos) lines.push_back(log_.Line(i));
   }
   return lines;
+}
+
+std::vector<std::string> ColorSourceTest::LogLines(const std::string& part) const {
+  return log_.Lines(part);
 }

@@ -18,6 +18,18 @@ class NamedDisplaySystem : public CHVODisplaySystem {
   void SetDriverNames(const std::vector<std::string>& names) { MutableDriverNames() = names; }
 };
 
+// The SDK log of a test: g_sdkLog is a log of its own (every level kept) while this lives.
+class ScopedSdkLog {
+ public:
+  // The lines kept so far that contain `part`.
+  std::vector<std::string> Lines(const std::string& part) const;
+  const CSdkLog& Log() const { return log_; }
+
+ private:
+  CSdkLog log_{5};
+  ScopedReplacement<CSdkLog*> replacement_{g_sdkLog, &log_};
+};
+
 class ColorSourceTest : public ColorEngineTest {
  protected:
   ColorSourceTest();
@@ -33,7 +45,6 @@ class ColorSourceTest : public ColorEngineTest {
 
   NamedDisplaySystem system_;
   ScopedReplacement<CHVODisplaySystem*> systemPointer_{g_displaySystem, &system_};
-  CSdkLog log_{5};
-  ScopedReplacement<CSdkLog*> sdkLog_{g_sdkLog, &log_};
+  ScopedSdkLog log_;
   HANDLE event_;
 };

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "tests/colorengine/color_table_writer.h"
 
@@ -110,11 +112,47 @@ TEST(ColorTableImageTest, TheCodeMatchesTheDisplayInAnyCaseAndLowersThePnpId) {
   }
 }
 
-TEST(ColorTableImageTest, MatrixDoublesBeyondTheFloatRangeBecomeInfinities) {
-  ColorTableFixtureRecord record;
-  record.matrix = {1e300, -1e300, 0, 0, 0, 0, 0, 0, 0};
-  const ColorSpaceRecord got =
-      ColorTableEntries(ImageOf(ColorTableWriter().Record(0, record)))[0].record;
-  EXPECT_TRUE(std::isinf(got.gamutValues[0]) && got.gamutValues[0] > 0);
-  EXPECT_TRUE(std::isinf(got.gamutValues[3]) && got.gamutValues[3] < 0);
+TEST(ColorTableImageTest, ARecordWithAMatrixValueThatIsNoFiniteFloatIsUnusable) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double denormal = std::numeric_limits<double>::denorm_min();
+  const double beyond = std::nextafter(static_cast<double>(FLT_MAX), inf);
+  const struct {
+    double value;
+    bool usable;
+  } cases[] = {
+      {nan, false},     {inf, false},     {-inf, false},    {1e300, false},
+      {-1e300, false},  {beyond, false},  {-beyond, false}, {FLT_MAX, true},
+      {-FLT_MAX, true}, {denormal, true}, {-0.0, true},     {0.5, true},
+  };
+  int position = 0;
+  for (const auto& c : cases) {
+    // Each value at another place of the matrix, the rest of it ordinary.
+    ColorTableFixtureRecord record;
+    record.name = "Odd";
+    record.matrix = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    record.matrix[position] = c.value;
+    record.rampBase = {1, 2, 3};
+    const ColorTableEntry entry =
+        ColorTableEntries(ImageOf(ColorTableWriter().Record(4, record)))[4];
+    SCOPED_TRACE(testing::Message() << c.value << " at D" << position);
+    EXPECT_EQ(entry.usable, c.usable);
+    EXPECT_EQ(entry.name, "Odd");
+    for (float v : entry.record.gamutValues) EXPECT_TRUE(std::isfinite(v)) << v;
+    if (!c.usable) {
+      for (float v : entry.record.gamutValues) EXPECT_EQ(v, 0) << "nothing of the matrix";
+    } else {
+      // D(position) lies at row position % 3, column position / 3.
+      const int row = position % 3, column = position / 3;
+      EXPECT_EQ(entry.record.gamutValues[3 * row + column], static_cast<float>(c.value));
+    }
+    position = (position + 1) % 9;
+  }
+  // The other records of the file stay usable.
+  ColorTableFixtureRecord broken;
+  broken.matrix[8] = nan;
+  const std::vector<ColorTableEntry> entries =
+      ColorTableEntries(ImageOf(ColorTableWriter().Record(0, broken)));
+  EXPECT_FALSE(entries[0].usable);
+  for (size_t k = 1; k < entries.size(); ++k) EXPECT_TRUE(entries[k].usable) << k;
 }

@@ -40,11 +40,14 @@ TEST_F(IniNamePoolTest, APoolWithNamesLeftIsNotRefilled) {
 
 TEST_F(IniNamePoolTest, AfterAllSixAreTakenTheNextFillRefillsAllSix) {
   FillIniNamePool();
-  for (const std::string& name : kFullPool) {
-    ASSERT_TRUE(RemoveIniPoolName(name));
-    if (!g_iniNamePool.empty()) {
+  for (size_t taken = 0; taken < kFullPool.size(); ++taken) {
+    ASSERT_TRUE(RemoveIniPoolName(kFullPool[taken]));
+    // The names left, in their order, and a fill while any is left changes nothing.
+    const std::vector<std::string> left(kFullPool.begin() + taken + 1, kFullPool.end());
+    EXPECT_EQ(g_iniNamePool, left) << "after taking " << kFullPool[taken];
+    if (!left.empty()) {
       FillIniNamePool();
-      EXPECT_EQ(g_iniNamePool.front() == name, false);
+      EXPECT_EQ(g_iniNamePool, left) << "fill after taking " << kFullPool[taken];
     }
   }
   EXPECT_TRUE(g_iniNamePool.empty());
@@ -70,9 +73,9 @@ TEST_F(IniNamePoolTest, TakingANameGivesItselfOrThePoolsFirstName) {
 
 TEST_F(IniNamePoolTest, TheSearchByPnpIdStopsAtTheFirstMissingFileAndMatchesExactly) {
   FillIniNamePool();
-  std::map<std::string, IniPoolFile> files = {{"gm_1.ini", {true, "ABC0001"}},
-                                              {"gm_2.ini", {true, "XYZ0002"}},
-                                              {"gm_4.ini", {true, "LATE004"}}};
+  std::map<std::string, IniPoolFile> files = {{"gm_1.ini", {true, true, "ABC0001"}},
+                                              {"gm_2.ini", {true, true, "XYZ0002"}},
+                                              {"gm_4.ini", {true, true, "LATE004"}}};
   std::vector<std::string> asked;
   const auto look = [&](const std::string& name) {
     asked.push_back(name);
@@ -93,4 +96,13 @@ TEST_F(IniNamePoolTest, TheSearchByPnpIdStopsAtTheFirstMissingFileAndMatchesExac
   EXPECT_FALSE(TakeIniPoolNameByPnpId("ABC000", look, name)) << "same length";
   EXPECT_EQ(name, "unchanged");
   EXPECT_EQ(g_iniNamePool.size(), 5u);
+
+  // A name the folder walk finds only inside a longer one ("gm_3.ini.bak") lets the walk go on,
+  // but has no file whose PNPID could match, not even an empty one.
+  files["gm_3.ini"] = {true, false, ""};
+  asked.clear();
+  EXPECT_FALSE(TakeIniPoolNameByPnpId("", look, name));
+  EXPECT_EQ(asked, (std::vector<std::string>{"gm_1.ini", "gm_3.ini", "gm_4.ini", "gm_5.ini"}));
+  EXPECT_TRUE(TakeIniPoolNameByPnpId("LATE004", look, name));
+  EXPECT_EQ(name, "gm_4.ini");
 }

@@ -3,10 +3,12 @@
 // three key lists, and the native gamut with its defaults.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "colorengine/color_space_data_ini.h"
 #include "colorengine/rules/ini_name_pool.h"
+#include "colorengine/rules/standard_gamuts.h"
 #include "tests/colorengine/color_source_fixture_win.h"
 
 namespace {
@@ -97,14 +99,60 @@ TEST_F(IniSourceTest, AFileOfAnotherPanelTakenByIndexKeepsItsPnpId) {
   EXPECT_EQ(LogLines("stays bound to OTH0002").size(), 1u);
 }
 
-TEST_F(IniSourceTest, AFileFoundOnlyUnderALongerNameIsNotCreatedByTheBinding) {
-  WriteText("old_gm_1.ini.txt", SmallFile(""));
+TEST_F(IniSourceTest, AFileFoundOnlyUnderALongerNameIsNoFileAndGivesNoData) {
+  display_.pnpId = "";  // an empty PNPID of a file that is not there must not match it either
+  const HANDLE event = CreateEventA(nullptr, FALSE, FALSE, "CSEvent1");
+  for (const char* longer : {"old_gm_1.ini.txt", "gm_1.ini.bak", "GM_1.INI.orig"}) {
+    SCOPED_TRACE(longer);
+    WriteText(longer, SmallFile(""));
+    g_iniNamePool.clear();
+    FillIniNamePool();
+    const auto source = MakeSource(1);
+    ASSERT_EQ(source->DataName(), "gm_1.ini");
+    EXPECT_TRUE(source->ChosenByIndex()) << "no PnP match on a file that does not exist";
+    EXPECT_FALSE(source->IsSourceValid());
+    const size_t before = LogLines("gm_1.ini not found, no colour-space data").size();
+    EXPECT_EQ(source->DataLoadThread(), 0);
+    EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_FALSE(source->IsDataAvailable());
+    ColorSpaceMap map;
+    EXPECT_FALSE(source->GetColorSpaceMap(map));
+    std::vector<std::string> names;
+    EXPECT_FALSE(source->GetGamutNames(names));
+    EXPECT_EQ(LogLines("gm_1.ini not found, no colour-space data").size(), before + 1);
+    GamutXy gamut{9, 9, 9, 9, 9, 9, 9, 9};
+    EXPECT_FALSE(source->GetNativeGamut(&gamut));
+    EXPECT_EQ(gamut.rx, 9) << "left alone";
+    EXPECT_FALSE(FileExists(folder_.File("gm_1.ini"))) << "nothing bound, nothing created";
+    DeleteFileA(folder_.File(longer).c_str());
+  }
+  CloseHandle(event);
+  // Beside the file itself a longer name changes nothing.
+  WriteText("gm_1.ini.bak", SmallFile(""));
+  WriteText("gm_1.ini", SmallFile(""));
+  g_iniNamePool.clear();
+  FillIniNamePool();
   const auto source = MakeSource(1);
-  ASSERT_EQ(source->DataName(), "gm_1.ini");
-  GamutXy gamut{1, 1, 1, 1, 1, 1, 1, 1};
-  EXPECT_TRUE(source->GetNativeGamut(&gamut)) << "found, as the folder walk matches names";
-  EXPECT_FALSE(FileExists(folder_.File("gm_1.ini")));
-  EXPECT_FLOAT_EQ(gamut.rx, 0.6645f) << "no such file: the defaults";
+  EXPECT_TRUE(source->IsSourceValid()) << "its empty PNPID is the display's";
+  EXPECT_EQ(source->DataLoadThread(), 1);
+  EXPECT_TRUE(source->IsDataAvailable());
+  GamutXy gamut{};
+  ASSERT_TRUE(source->GetNativeGamut(&gamut));
+  EXPECT_FLOAT_EQ(gamut.rx, 0.65f);
+}
+
+TEST_F(IniSourceTest, ABackupMetFirstLeavesTheEngineWithoutColourData) {
+  // The factory still chooses the ini source by the folder walk's rule; the source then finds no
+  // "gm_2.ini" and the display must not report data it does not have.
+  WriteText("gm_2.ini.bak", SmallFile("TST0001"));
+  display_.SetCacheIndex(2);
+  TestColorEngine engine(&display_);
+  ASSERT_EQ(engine.Initialize(0), 1);
+  EXPECT_FALSE(engine.IsColorDataAvailable());
+  EXPECT_EQ(engine.GetGamutCount(), 0);
+  const GamutXy builtIn = BuiltInSrgbGamut();
+  EXPECT_EQ(std::memcmp(&engine.NativeGamut(), &builtIn, sizeof(GamutXy)), 0);
+  EXPECT_FALSE(FileExists(folder_.File("gm_2.ini")));
 }
 
 TEST_F(IniSourceTest, IndexZeroTakesTheFirstFreeNameAndAMissingFileGivesNoData) {
@@ -223,7 +271,7 @@ TEST_F(IniSourceTest, TheFirstBackEndNameChoosesTheKeyList) {
     system_.SetDriverNames(c.names);
     g_iniNamePool.clear();
     FillIniNamePool();
-    const size_t linesBefore = log_.LineCount();
+    const size_t linesBefore = log_.Log().LineCount();
     const auto source = MakeSource();
     ASSERT_EQ(source->DataLoadThread(), 1);
     ColorSpaceMap spaces;
@@ -234,11 +282,11 @@ TEST_F(IniSourceTest, TheFirstBackEndNameChoosesTheKeyList) {
     EXPECT_EQ(r.Src, c.src);
     EXPECT_EQ(r.Out, c.out);
     size_t setupLines = 0;
-    for (size_t i = linesBefore; i < log_.LineCount(); ++i) {
-      if (log_.Line(i).find(" Setup") != std::string::npos) {
+    for (size_t i = linesBefore; i < log_.Log().LineCount(); ++i) {
+      if (log_.Log().Line(i).find(" Setup") != std::string::npos) {
         ++setupLines;
         if (c.logLine != nullptr) {
-          EXPECT_NE(log_.Line(i).find(c.logLine), std::string::npos);
+          EXPECT_NE(log_.Log().Line(i).find(c.logLine), std::string::npos);
         }
       }
     }

@@ -171,6 +171,8 @@ TEST_F(LibrarySourceTest, TheBuildWithoutAnEntryIsValidUninitialisedAndStillRead
   EXPECT_NE(g_pfnReadDisplayString, nullptr);
   EXPECT_TRUE(Trace("InitMultiDisplayMap").empty());
   EXPECT_TRUE(LogLines("all method calls resolved").empty());
+  EXPECT_EQ(LogLines("ColorspaceData.dll lacks the entry ReadDisplayKeys").size(), 1u);
+  EXPECT_EQ(LogLines("lacks the entry").size(), 1u) << "the five others are there";
   GamutXy gamut{};
   ASSERT_TRUE(source.GetNativeGamut(&gamut));
   EXPECT_FLOAT_EQ(gamut.rx, 0.70f);
@@ -193,6 +195,30 @@ TEST_F(LibrarySourceTest, TheLoaderLoadsNothingKeepsDataAvailableAndLogsItsLine)
   std::vector<std::string> names;
   EXPECT_FALSE(source.GetProfileNames(names));
   EXPECT_EQ(LogLines("accessColorspaceLibrary(), method calls NOT resolved.").size(), 1u);
+}
+
+TEST_F(LibrarySourceTest, ALibraryThatCannotBeLoadedIsLoggedWithItsPathAndError) {
+  const std::string path = folder_.File("ColorspaceData.dll");
+  DWORD error = 0;
+  ScopedReplacement<ColorLibraryLoad> load(ColorLibraryLoadSeam(), [&error](const std::string& p) {
+    const HMODULE library = ColorLibraryLoadSeam().Real()(p);
+    error = GetLastError();
+    SetLastError(error);
+    return library;
+  });
+  // No library at all, then a file of that name that is no library.
+  for (bool planted : {false, true}) {
+    SCOPED_TRACE(planted ? "not a library" : "absent");
+    if (planted) std::ofstream(path, std::ios::binary) << "MZ but nothing more";
+    ScopedLibraryState fresh;
+    CColorSpaceDataDll source(display_);
+    EXPECT_FALSE(source.IsSourceValid());
+    ASSERT_NE(error, 0u);
+    const std::string line = "accessColorspaceLibrary(), " + path + " could not be loaded, error " +
+                             std::to_string(error);
+    EXPECT_EQ(LogLines(line).size(), 1u) << line;
+  }
+  EXPECT_EQ(LogLines("could not be loaded").size(), 2u);
 }
 
 TEST_F(LibrarySourceTest, CopiesOutsideTheExecutablesFolderAreNeverLoaded) {

@@ -1,10 +1,12 @@
 // The AMD, NVIDIA and Intel colour engines, built directly over a data source installed through
 // the factory seam: their construction, the records of FillVendorGamut, the colour spaces they
-// select and the corrections they hand their drivers.
+// select and the corrections they hand their drivers, never a value that is not a finite float.
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "colorengine/vendor/ati_color_math_display.h"
@@ -14,7 +16,7 @@
 #include "colorengine/vendor/records/nv_gamut_answer.h"
 #include "colorengine/vendor/records/vendor_gamut_record.h"
 #include "colormath/matrix_ops.h"
-#include "tests/colorengine/color_engine_fixture_win.h"
+#include "tests/colorengine/color_source_fixture_win.h"
 
 namespace {
 
@@ -108,6 +110,82 @@ TEST_F(VendorEngineTest, FillVendorGamutOfTheIdentityAndOfAMatrixOutsideZeroToOn
       EXPECT_EQ(image.matrix2[r][3], 0.0f);
     }
   }
+}
+
+TEST_F(VendorEngineTest, AMatrixThatIsNoFiniteFloatFillsTheIdentityRecordAndFails) {
+  ScopedSdkLog log;
+  auto amd = Started<ATIColorMathDisplay>();
+  auto nvidia = Started<NVidiaColorMathDisplay>();
+  auto intel = Started<IntelColorMathDisplay>();
+  VendorGamutRecord amdIdentity{}, nvidiaIdentity{}, intelIdentity{};
+  ASSERT_EQ(amd->FillVendorGamut(&kIdentity, &amdIdentity), 1);
+  ASSERT_EQ(nvidia->FillVendorGamut(&kIdentity, &nvidiaIdentity), 1);
+  ASSERT_EQ(intel->FillVendorGamut(&kIdentity, &intelIdentity), 1);
+  const double inf = std::numeric_limits<double>::infinity();
+  int refused = 0;
+  for (double bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1e300}) {
+    for (int at : {0, 4, 8}) {
+      ColorMatrix m = kWild;
+      m[at] = bad;
+      SCOPED_TRACE(testing::Message() << bad << " at " << at);
+      VendorGamutRecord record;
+      std::memset(record.bytes, 0xFF, sizeof(record.bytes));
+      // A NaN passes the clamp of the NVIDIA and Intel records; an infinity would be clamped
+      // into a value the matrix never meant.
+      EXPECT_EQ(nvidia->FillVendorGamut(&m, &record), 0);
+      EXPECT_EQ(std::memcmp(record.bytes, nvidiaIdentity.bytes, sizeof(record.bytes)), 0);
+      EXPECT_EQ(intel->FillVendorGamut(&m, &record), 0);
+      EXPECT_EQ(std::memcmp(record.bytes, intelIdentity.bytes, sizeof(record.bytes)), 0);
+      EXPECT_EQ(amd->FillVendorGamut(&m, &record), 0) << "the AMD display sends nothing then";
+      EXPECT_EQ(std::memcmp(record.bytes, amdIdentity.bytes, sizeof(record.bytes)), 0);
+      refused += 3;
+    }
+  }
+  EXPECT_EQ(log.Lines("FillVendorGamut: the matrix has a value that is not a finite float").size(),
+            static_cast<size_t>(refused));
+}
+
+TEST_F(VendorEngineTest, AColourSpaceWithAValueThatIsNoFiniteFloatIsNotSelected) {
+  ScopedSdkLog log;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  ColorSpaceRecord correction = Space(1), amdWhite = Space(1), nvidiaWhite = Space(1);
+  correction.gamutValues[4] = nan;
+  amdWhite.gamutValues[10] = inf;
+  nvidiaWhite.extraValues[1] = -inf;
+  factory_.recipe.colorProfiles["ColorProfileData_Correction"] = correction;
+  factory_.recipe.colorProfiles["ColorProfileData_AmdWhite"] = amdWhite;
+  factory_.recipe.colorProfiles["ColorProfileData_NvidiaWhite"] = nvidiaWhite;
+  auto amd = Started<ATIColorMathDisplay>();
+  auto nvidia = Started<NVidiaColorMathDisplay>();
+  auto intel = Started<IntelColorMathDisplay>();
+  ColorMathDisplay* engines[] = {amd.get(), nvidia.get(), intel.get()};
+  const char* names[] = {"ColorProfileData_Correction", "ColorProfileData_AmdWhite",
+                         "ColorProfileData_NvidiaWhite"};
+  for (ColorMathDisplay* engine : engines) {
+    engine->SelectColorSpace("ColorProfileData_Wide");
+    const CorrectionMatrix before = engine->CurrentCorrection();
+    float white[3];
+    std::memcpy(white, engine->TargetWhite(), sizeof(white));
+    for (const char* name : names) {
+      engine->SelectColorSpace(name);
+      EXPECT_EQ(engine->CurrentCorrection(), before) << name;
+      EXPECT_EQ(std::memcmp(white, engine->TargetWhite(), sizeof(white)), 0) << name;
+    }
+  }
+  EXPECT_EQ(log.Lines("not a finite float, not selected").size(), 9u);
+  EXPECT_EQ(log.Lines("SelectColorSpace: ColorProfileData_Correction has").size(), 3u);
+
+  // What the NVIDIA and Intel displays put into their records stays finite.
+  NvGamutAnswer answer{};
+  void* buffer = &answer;
+  nvidia->GetGamutAndWhitePoint(&buffer);
+  for (double v : answer.correction) EXPECT_TRUE(std::isfinite(v));
+  for (double v : answer.fourthColumn) EXPECT_EQ(v, 0) << "as for a name not found";
+  double intelAnswer[9];
+  buffer = intelAnswer;
+  intel->GetGamutAndWhitePoint(&buffer);
+  for (double v : intelAnswer) EXPECT_TRUE(std::isfinite(v));
 }
 
 TEST_F(VendorEngineTest, TheAmdRecordFollowsTheColourTemperatureSource) {

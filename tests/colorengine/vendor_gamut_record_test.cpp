@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -117,4 +118,50 @@ TEST(VendorGamutRecordTest, AnImageNeedsItsHundredAndFortyBytes) {
   EXPECT_TRUE(NvImageFromBytes(bytes, 141, &image));
   EXPECT_EQ(image.version, 0x8Cu);
   EXPECT_EQ(image.reserved2[1], 7u << 24);
+}
+
+TEST(VendorGamutRecordTest, OnlyFiniteFloatsFitARecord) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double beyond = std::nextafter(static_cast<double>(FLT_MAX), inf);
+  const struct {
+    double value;
+    bool fits;
+  } doubles[] = {{std::nan(""), false}, {inf, false},     {-inf, false},
+                 {1e300, false},        {beyond, false},  {-beyond, false},
+                 {FLT_MAX, true},       {-FLT_MAX, true}, {0, true},
+                 {-2.5, true},          {DBL_MIN, true}};
+  for (const auto& c : doubles) {
+    ColorMatrix m = IdentityColorMatrix();
+    m[7] = c.value;
+    EXPECT_EQ(FitsVendorRecord(m), c.fits) << c.value;
+  }
+  const float finf = std::numeric_limits<float>::infinity();
+  const struct {
+    float value;
+    bool fits;
+  } floats[] = {{std::nanf(""), false}, {finf, false}, {-finf, false},
+                {FLT_MAX, true},        {0, true},     {-2.5f, true}};
+  for (const auto& c : floats) {
+    const float values[3] = {1, c.value, 0};
+    EXPECT_EQ(FitsVendorRecord(values, 3), c.fits) << c.value;
+    EXPECT_TRUE(FitsVendorRecord(values, 1)) << "only the values counted";
+  }
+}
+
+TEST(VendorGamutRecordTest, AMatrixThatDoesNotFitGivesTheIdentityInTheNvidiaAndIntelRecords) {
+  const ColorMatrix identity = IdentityColorMatrix();
+  for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -1e300}) {
+    ColorMatrix rows = {0.9, 0.1, 0, 0.05, 0.95, 0, 0, 0.02, 0.98};
+    rows[4] = bad;
+    const VendorGamutRecord nvidia = PackNvidiaGamut(rows, 3, 3);
+    const VendorGamutRecord intel = PackIntelGamut(rows);
+    EXPECT_EQ(std::memcmp(nvidia.bytes, PackNvidiaGamut(identity, 3, 3).bytes, 152), 0) << bad;
+    EXPECT_EQ(std::memcmp(intel.bytes, PackIntelGamut(identity).bytes, 152), 0) << bad;
+    for (size_t at = 36; at < 136; at += 4) {
+      EXPECT_TRUE(std::isfinite(RecordFloat(nvidia, at))) << bad << " at " << at;
+    }
+    for (size_t at = 56; at < 92; at += 4) {
+      EXPECT_TRUE(std::isfinite(RecordFloat(intel, at))) << bad << " at " << at;
+    }
+  }
 }

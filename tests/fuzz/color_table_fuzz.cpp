@@ -1,7 +1,9 @@
 // Feeds the "ct.dat" image reader a file of any length: the input is the file. Its texts must stay
 // within their fields, there are always eleven records with nothing beyond the nine matrix values,
-// and the code must match the display's PnP id in any case, never an id of another length.
+// no record value is NaN or an infinity (an unusable record holds zeros), and the code must match
+// the display's PnP id in any case, never an id of another length.
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -33,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(entry.name.size() <= kColorTableNameSize);
     Check(entry.name.find('\0') == std::string::npos);
     for (int i = 9; i < kGamutValueCount; ++i) Check(entry.record.gamutValues[i] == 0);
+    for (float v : entry.record.gamutValues) Check(std::isfinite(v) && (entry.usable || v == 0));
     for (float extra : entry.record.extraValues) Check(extra == 0);
     Check(entry.record.Src == 0 && entry.record.Out == 0);
   }

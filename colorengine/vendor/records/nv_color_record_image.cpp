@@ -33,6 +33,7 @@ void SetDiagonal(float (&matrix)[3][4], float value) {
 
 VendorGamutRecord PackNvidiaGamut(const ColorMatrix& rows, uint32_t vendorWord1,
                                   uint32_t vendorWord2) {
+  const ColorMatrix& used = FitsVendorRecord(rows) ? rows : IdentityColorMatrix();
   NvColorRecordImage image{};
   image.version = kNvColorRecordImageVersion;
   image.vendorWord1 = vendorWord1;
@@ -41,7 +42,7 @@ VendorGamutRecord PackNvidiaGamut(const ColorMatrix& rows, uint32_t vendorWord1,
   SetDiagonal(image.matrix1, 1.0f);
   image.block2Flags = kNvBlockInUse;
   for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) image.matrix2[r][c] = static_cast<float>(rows[3 * r + c]);
+    for (int c = 0; c < 3; ++c) image.matrix2[r][c] = static_cast<float>(used[3 * r + c]);
   }
   VendorGamutRecord record{};
   PutNvImage(image, &record);

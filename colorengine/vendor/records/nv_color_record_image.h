@@ -46,7 +46,8 @@ void PutNvImage(const NvColorRecordImage& image, VendorGamutRecord* record);
 bool NvImageFromBytes(const uint8_t* bytes, size_t size, NvColorRecordImage* image);
 
 // The engine's record: version, the vendor words, block 1 in use with the identity, block 2 in
-// use with row r = (rows[r][0], rows[r][1], rows[r][2], 0).
+// use with row r = (rows[r][0], rows[r][1], rows[r][2], 0), the identity in place of rows that do
+// not fit the record (FitsVendorRecord).
 VendorGamutRecord PackNvidiaGamut(const ColorMatrix& rows, uint32_t vendorWord1,
                                   uint32_t vendorWord2);
 

@@ -101,11 +101,26 @@ void ChromaticityOf(const double xyz[3], double* x, double* y) {
   *y = xyz[1] / sum;
 }
 
+bool FitsVendorRecord(const double* values, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (!FitsFloat(values[i])) return false;
+  }
+  return true;
+}
+
+bool FitsVendorRecord(const float* values, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (!std::isfinite(values[i])) return false;
+  }
+  return true;
+}
+
 VendorGamutRecord PackIntelGamut(const ColorMatrix& rows) {
+  const ColorMatrix& used = FitsVendorRecord(rows) ? rows : IdentityColorMatrix();
   VendorGamutRecord record{};
   PutWord(&record, kIntelKind, 1);
-  for (size_t i = 0; i < rows.size(); ++i)
-    PutFloat(&record, kIntelMatrix + 4 * i, static_cast<float>(rows[i]));
+  for (size_t i = 0; i < used.size(); ++i)
+    PutFloat(&record, kIntelMatrix + 4 * i, static_cast<float>(used[i]));
   PutWord(&record, kIntelMatrixFlag, 1);
   return record;
 }

@@ -38,8 +38,15 @@ int32_t AmdChromaticityWord(double value);
 // x = X / (X + Y + Z), y = Y / (X + Y + Z); both 0 when the sum is 0 or not finite.
 void ChromaticityOf(const double xyz[3], double* x, double* y);
 
+// Whether each of `count` values is a finite number that a float holds. Only such values enter a
+// vendor record: a NaN passes every clamp, and a double beyond the float range becomes an
+// infinity in the driver's floats.
+bool FitsVendorRecord(const double* values, size_t count);
+bool FitsVendorRecord(const float* values, size_t count);
+inline bool FitsVendorRecord(const ColorMatrix& m) { return FitsVendorRecord(m.data(), m.size()); }
+
 // The Intel record: `rows` (a matrix already clamped and transposed as the engine wants it)
-// row-major at byte 56.
+// row-major at byte 56; the identity in its place when it does not fit the record.
 VendorGamutRecord PackIntelGamut(const ColorMatrix& rows);
 
 // Little-endian words at a byte offset of the record.
