@@ -11,6 +11,7 @@
 #   --lab FILE    lab file for the stand-ins; its fixture is written after the warm-up
 #   --fixture CMD a shell command run inside the session before the command
 #   --keep        keep the prefix folder afterwards (it is removed by default)
+# JX_WINE_SETUP_SECONDS bounds each try of the session's Wine set-up programs (default 120).
 # The command sees WINEPREFIX, DISPLAY, JX_WINE64, JX_SESSION_DIR and, with --lab, JX_LAB
 # (Unix path) and JX_LAB_FILE (the same file as a Windows path).
 set -u
@@ -66,6 +67,32 @@ unset DISPLAY
 xvfb_pid=""
 server_pid=""
 log() { echo "lab-session: $*" >&2; }
+
+# The session's own Wine set-up programs (`reg add KEY /v NAME ... /f`): under a heavy load Wine
+# now and then loses such a start, so one that fails is tried again, three times at most, as
+# scripts/lab-console.sh retries a start that wrote nothing. Each failed attempt is reported,
+# timed out or exited with its code, with what Wine wrote (its error messages are on for these
+# runs); a session that cannot be set up is kept, with the last attempt's output in
+# wine-setup.log.
+#   wine_setup WHAT REG-ADD-ARGUMENTS...
+wine_setup_seconds=${JX_WINE_SETUP_SECONDS:-120}
+wine_setup() {
+  local what=$1 attempt rc said
+  shift
+  for attempt in 1 2 3; do
+    WINEDEBUG="$WINEDEBUG,err+all" timeout -k 10 "$wine_setup_seconds" "$WINE64" reg add "$@" /f \
+      >"$session/wine-setup.log" 2>&1 </dev/null
+    rc=$?
+    [ "$rc" != 0 ] || return 0
+    said=$(tr -d '\r' <"$session/wine-setup.log" | grep -v '^[[:space:]]*$' | tail -n 20 | tr '\n' ' ')
+    if [ "$rc" = 124 ] || [ "$rc" = 137 ]; then
+      log "$what timed out after $wine_setup_seconds s (attempt $attempt of 3); Wine wrote: ${said:-nothing}"
+    else
+      log "$what exited $rc (attempt $attempt of 3); Wine wrote: ${said:-nothing}"
+    fi
+  done
+  return 1
+}
 
 service_labctl=""
 cleanup() {
@@ -159,8 +186,8 @@ done
 if [ "$screens" -gt 1 ]; then
   # Wine sets up its displays when the server's first program starts, so the setting that makes
   # it read the Xinerama screens goes into the prefix before the server we keep.
-  timeout 60 "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f \
-    >/dev/null 2>&1 </dev/null
+  wine_setup "the setting of UseXRandR" 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N ||
+    { log "Wine could not be set to read the Xinerama screens; nothing run"; keep=1; exit 2; }
   timeout 20 "$WINESERVER" -k >/dev/null 2>&1
   wait "$server_pid" 2>/dev/null
   setsid "$WINESERVER" -f -p >/dev/null 2>&1 </dev/null &
@@ -175,10 +202,8 @@ fi
 # 4. Warm-up: the first program of a server starts the Wine services; keep them off our pipes.
 #    It also makes the X11 driver leave window management alone: without a window manager
 #    (Xvfb has none) Wine waits about 2 s at every hide of a managed window.
-if ! timeout 120 "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
-     >/dev/null 2>&1 </dev/null; then
-  log "Wine warm-up failed or timed out"; exit 2
-fi
+wine_setup "Wine warm-up" 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N ||
+  { log "Wine warm-up failed 3 times; nothing run"; keep=1; exit 2; }
 
 # 5. Fixtures.
 if [ -n "$lab" ]; then

@@ -5,7 +5,9 @@
 # start, and prints what a calibration suite sees: the exit codes, the registry results, and the
 # two measurement files (copied to build/run/, since the session's prefix is removed). Then
 # `jx.exe testwindow <the same PnP id>`: the pilot presses start, reads the white patch in the
-# middle of the screen and closes the dialog.
+# middle of that monitor and closes the dialog. A lab of several monitors gets a session with
+# a screen for each monitor Windows is to show; the monitor measured is the one the lab's
+# meter is aimed at.
 # Exits 0 when the run did what it should (enum 1, collect 2, both files valid, testwindow
 # white after start and 1 once closed), else non-zero.
 # usage: scripts/run.sh [LABFILE]        (default sim/labs/default.json)
@@ -21,11 +23,14 @@ mkdir -p build/run
   >build/run/labcheck-build.log 2>&1 || {
   tail -40 build/run/labcheck-build.log; echo "run: labcheck build failed (build/run/labcheck-build.log)" >&2; exit 2; }
 build/native/sim/labcheck/labcheck check "$lab" || { echo "run: $lab is not a usable lab file" >&2; exit 2; }
+# One screen of the session for each monitor Windows shows of the lab.
+screens=$(build/native/sim/labcheck/labcheck screens "$lab") ||
+  { echo "run: labcheck cannot tell the screens $lab needs" >&2; exit 2; }
 scripts/build.sh win64 >build/run/build.log 2>&1 || {
   tail -40 build/run/build.log; echo "run: build failed (build/run/build.log)" >&2; exit 2; }
 rm -f build/run/euc.dat build/run/native.bin
 
-scripts/lab-session.sh --lab "$lab" -- bash -c '
+scripts/lab-session.sh --screens "$screens" --lab "$lab" -- bash -c '
   set -u -o pipefail
   root=$0
   out=$root/build/run
@@ -42,7 +47,8 @@ scripts/lab-session.sh --lab "$lab" -- bash -c '
   dword() { local v; v=$(value "$1"); [ -n "$v" ] && printf "%d" "$v" || echo "(absent)"; }
   ok=1
   enum_rc=$(field enum_exit); collect_rc=$(field collect_exit); pnp=$(field pnp)
-  echo "Lab:             $(basename "$JX_LAB") (monitor ${pnp:-none})"
+  screens=$1
+  echo "Lab:             $(basename "$JX_LAB") (monitor ${pnp:-none}; $screens screen(s) of 1280 x 1024)"
   if [ -n "$enum_rc" ]; then
     echo "jx.exe enum:     exit code $enum_rc (a meter was found: 1)"
   else
@@ -98,4 +104,4 @@ scripts/lab-session.sh --lab "$lab" -- bash -c '
   fi
   [ "$ok" = 1 ] && { echo "run: OK"; exit 0; }
   echo "run: the run did not do what it should (see above)"; exit 1
-' "$root"
+' "$root" "$screens"

@@ -54,6 +54,12 @@ int ReportLineNotWritten(HWND dialog, const std::wstring& text) {
   return 0;
 }
 
+void LogEucNotWritten() {
+  AppLog(0,
+         L"CDisplayCalibrator::MeasureNativeData. ERROR: output file could not be written "
+         L"successfully.\r\n");
+}
+
 std::vector<XyYValue> ToxyY(const std::vector<XYZ>& readings) {
   std::vector<XyYValue> out;
   for (const XYZ& r : readings) out.push_back(ConvertXYZToxyY(r[0], r[1], r[2]));
@@ -80,14 +86,10 @@ class CalibratorMeasurement {
     m_c.m_nativeRecord = ZeroNativeDataRecord();
     FillIdentity();
     PrepareFiles();
-    if (!OpenEucStream()) {
-      AppLog(0,
-             L"CDisplayCalibrator::MeasureNativeData. ERROR: output file could not be written "
-             L"successfully.\r\n");
+    if (!TakeOverOutputFiles()) {
       g_exitCode = EC_SAVE_FAILED;
       return 0;
     }
-    RemoveEarlierNativeBin();
     for (const PatchStep& step : BuildPatchSteps()) {
       if (!MeasureStep(step)) {
         PostDone();
@@ -129,27 +131,56 @@ class CalibratorMeasurement {
     PrepareMeasurementFolder(root);
   }
 
-  // A stream left open by a run that stopped early is closed first.
+  // The two files on disk always come from one run. "euc.dat" is opened without truncating it
+  // first (a folder of that name or a read-only file ends the run with both files as they
+  // were), then the earlier "native.bin" goes, and only then is "euc.dat" opened for this run,
+  // emptied. A stream left open by a run that stopped early is closed first.
+  bool TakeOverOutputFiles() {
+    CloseLeftStream();
+    unsigned long error = 0;
+    const OutputFileProbe euc = ProbeOutputFile(m_c.m_eucPath, &error);
+    if (euc == OutputFileProbe::kRefused) {
+      AppLog(0,
+             L"CDisplayCalibrator::MeasureNativeData. euc.dat cannot be opened for writing "
+             L"(error %lu).\r\n",
+             error);
+      LogEucNotWritten();
+      return false;
+    }
+    return RemoveEarlierNativeBin(euc) && OpenEucStream();
+  }
+
+  void CloseLeftStream() {
+    std::ofstream& stream = m_c.m_eucStream;
+    stream.exceptions(std::ios::goodbit);
+    if (stream.is_open()) stream.close();
+    stream.clear();
+  }
+
   bool OpenEucStream() {
     std::ofstream& stream = m_c.m_eucStream;
     try {
-      stream.exceptions(std::ios::goodbit);
-      if (stream.is_open()) stream.close();
-      stream.clear();
       stream.exceptions(std::ios::failbit | std::ios::badbit);
       stream.open(std::filesystem::path(m_c.m_eucPath), std::ios::out | std::ios::trunc);
       return true;
     } catch (const std::ios_base::failure&) {
+      LogEucNotWritten();
       return false;
     }
   }
 
-  // "euc.dat" now belongs to this run; an earlier run's "native.bin" must not stay beside it.
-  void RemoveEarlierNativeBin() {
-    if (DeleteFileW(m_c.m_nativePath.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND) return;
+  // An earlier run's "native.bin" must not stay beside this run's "euc.dat". When it cannot
+  // be removed nothing is measured and "euc.dat" stays as it was: an empty one the probe made
+  // goes again.
+  bool RemoveEarlierNativeBin(OutputFileProbe euc) {
+    unsigned long error = 0;
+    if (RemoveOutputFile(m_c.m_nativePath, &error)) return true;
     AppLog(0,
-           L"CDisplayCalibrator::MeasureNativeData. ERROR: an earlier native.bin could not be "
-           L"removed.\r\n");
+           L"CDisplayCalibrator::MeasureNativeData. ERROR: the earlier native.bin could not be "
+           L"removed (error %lu); nothing measured, euc.dat left as it was.\r\n",
+           error);
+    if (euc == OutputFileProbe::kCreated) DeleteFileW(m_c.m_eucPath.c_str());
+    return false;
   }
 
   bool MeasureStep(const PatchStep& step) {

@@ -37,6 +37,29 @@ void PrepareMeasurementFolder(const std::wstring& commonAppData) {
   CreateDirectoryW(folder.c_str(), nullptr);
 }
 
+OutputFileProbe ProbeOutputFile(const std::wstring& path, unsigned long* error) {
+  *error = 0;
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    *error = GetLastError();
+    return OutputFileProbe::kRefused;
+  }
+  const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+  CloseHandle(file);
+  return existed ? OutputFileProbe::kExisting : OutputFileProbe::kCreated;
+}
+
+bool RemoveOutputFile(const std::wstring& path, unsigned long* error) {
+  *error = 0;
+  if (DeleteFileW(path.c_str())) return true;
+  const DWORD code = GetLastError();
+  if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return true;
+  *error = code;
+  return false;
+}
+
 bool WriteNativeData(const std::wstring& path, const NativeDataRecord& record) {
   std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
   if (!out.is_open()) return false;

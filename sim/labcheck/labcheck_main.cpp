@@ -3,6 +3,10 @@
 //   labcheck pnp LABFILE                      the PnP id of the monitor the lab's meter is aimed
 //   at;
 //                                             without a meter, of the lab's first monitor
+//   labcheck screens LABFILE                  the monitors Windows must show for the lab (at least
+//                                             1): the screens its session needs
+//   labcheck screen LABFILE                   the place, in Windows' order from 0, of the monitor
+//                                             pnp names: its screen in a lab session
 //   labcheck integration LABFILE              the lab meter's integration delay per reading, in ms
 //   labcheck expect LABFILE                   the 64 "euc.dat" lines the panel model gives
 //   labcheck euc LABFILE EUC_DAT [LINES]      EUC_DAT holds exactly LINES (default 64) lines, each
@@ -16,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/lab/lab_adapters.h"
 #include "sim/lab/lab_file.h"
 #include "sim/lab/panel_model.h"
 #include "sim/labcheck/output_check.h"
@@ -24,7 +29,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: labcheck check|pnp|integration|expect LABFILE\n"
+               "usage: labcheck check|pnp|screens|screen|integration|expect LABFILE\n"
                "       labcheck euc LABFILE EUC_DAT [LINES]\n"
                "       labcheck native LABFILE NATIVE_BIN\n");
   return 2;
@@ -57,13 +62,31 @@ int main(int argc, char** argv) {
                 lab.gpus.size(), lab.Monitors().size(), lab.meters.size());
     return 0;
   }
+  const std::vector<const LabMonitor*> shown = WindowsMonitorsOf(lab);
+  if (mode == "screens" && argc == 3) {
+    std::printf("%zu\n", shown.empty() ? size_t{1} : shown.size());
+    return 0;
+  }
   const LabMonitor* monitor = MeteredMonitor(lab);
-  if (monitor == nullptr && mode == "pnp" && argc == 3 && !lab.Monitors().empty()) {
+  const bool firstIsTarget = monitor == nullptr && !lab.Monitors().empty();
+  if (firstIsTarget && (mode == "pnp" || mode == "screen") && argc == 3) {
     std::fprintf(stderr,
                  "labcheck: %s: no meter names a monitor; the first monitor is the target\n",
                  argv[2]);
-    std::printf("%s\n", IdentityFromEdid(lab.Monitors().front()->edid).pnpId.c_str());
-    return 0;
+    monitor = lab.Monitors().front();
+    if (mode == "pnp") {
+      std::printf("%s\n", IdentityFromEdid(monitor->edid).pnpId.c_str());
+      return 0;
+    }
+  }
+  if (mode == "screen" && argc == 3 && monitor != nullptr) {
+    for (size_t i = 0; i < shown.size(); ++i) {
+      if (shown[i] != monitor) continue;
+      std::printf("%zu\n", i);
+      return 0;
+    }
+    std::fprintf(stderr, "labcheck: %s: Windows shows no screen of the target monitor\n", argv[2]);
+    return 2;
   }
   if (monitor == nullptr) {
     std::fprintf(stderr, "labcheck: %s: the lab has no meter aimed at a monitor\n", argv[2]);

@@ -11,15 +11,20 @@
 #   --enum-exit N         expected exit code of "enum" (default 1)
 #   --exit N              expected exit code of "collect" and "ExitCode" (default 2)
 #   --exit-string TEXT    expected "ExitCodeString"; "none": the value must not exist
-#   --earlier yes|no|euc-folder|read-only  leave an earlier run's euc.dat and native.bin in the
-#                         folder first; euc-folder: the earlier native.bin and a folder named
-#                         euc.dat; read-only: both files without write permission (refused only
-#                         to a session that does not run as root)
+#   --earlier yes|no|euc-folder|read-only|native-folder|native-read-only  leave an earlier
+#                         run's euc.dat and native.bin in the folder first; euc-folder: the
+#                         earlier native.bin and a folder named euc.dat; read-only: both files
+#                         without write permission (refused only to a session that does not run
+#                         as root); native-folder: the earlier euc.dat and a folder named
+#                         native.bin; native-read-only: the earlier euc.dat, and the earlier
+#                         native.bin without write permission (Wine refuses to remove such a
+#                         file to root as well)
 #   --euc-lines N|none|earlier|folder  "euc.dat" must hold the panel model's first N lines;
 #                         none: no file; earlier: the earlier run's file, untouched; folder: the
 #                         folder of --earlier euc-folder, still there and empty
-#   --native valid|none|earlier  "native.bin" must be a valid record of the run; none: no file;
-#                         earlier: the earlier run's file, untouched
+#   --native valid|none|earlier|folder  "native.bin" must be a valid record of the run; none:
+#                         no file; earlier: the earlier run's file, untouched; folder: the folder
+#                         of --earlier native-folder, still there and empty
 #   --readings N          the meter must have been read N times, the first N patches in order
 #   --meter-mode N|none   the meter's mode must have been set once, to N (default 5); none: never
 #   --driver-trace TEXT   the stand-ins' trace must hold a line with TEXT (a call of the GPU
@@ -161,6 +166,16 @@ case "$earlier" in
     printf '%s' "$earlier_euc" >"$out_dir/euc.dat"
     printf '%s' "$earlier_native" >"$out_dir/native.bin"
     chmod a-w "$out_dir/euc.dat" "$out_dir/native.bin" ;;
+  native-folder)
+    mkdir -p "$out_dir/native.bin"
+    printf '%s' "$earlier_euc" >"$out_dir/euc.dat" ;;
+  native-read-only)
+    mkdir -p "$out_dir"
+    printf '%s' "$earlier_euc" >"$out_dir/euc.dat"
+    printf '%s' "$earlier_native" >"$out_dir/native.bin"
+    chmod a-w "$out_dir/native.bin" ;;
+  no) ;;
+  *) fail "--earlier $earlier" ;;
 esac
 [ "$registry_edid" = lab ] || [ "$registry_edid" = other ] || fail "--registry-edid $registry_edid"
 [ "$registry_edid" = lab ] || edid_of_another_monitor || fail "could not change the registry EDID"
@@ -217,6 +232,8 @@ if [ "$want_native" = none ]; then
   [ ! -e "$native" ] || fail "native.bin exists, expected none"
 elif [ "$want_native" = earlier ]; then
   [ "$(cat "$native" 2>/dev/null)" = "$earlier_native" ] || fail "the earlier run's native.bin was changed or removed"
+elif [ "$want_native" = folder ]; then
+  [ -d "$native" ] && [ -z "$(ls -A "$native")" ] || fail "the folder native.bin was changed or removed"
 else
   [ -f "$native" ] || fail "no native.bin in $out_dir"
   report=$(labcheck_run native "$JX_LAB_FILE" "$(winpath "$native")") || fail "$report"

@@ -134,6 +134,65 @@ TEST(MeasureRules, AnEucDatThatCannotBeOpenedLeavesTheEarlierFilesAsTheyWere) {
   EXPECT_EQ(bench.Run(), 0);
   EXPECT_EQ(g_exitCode, EC_SAVE_FAILED);
   EXPECT_EQ(bench.NativeBin(), "earlier native.bin");
+  EXPECT_TRUE(bench.Lab().TraceWith("LM_SDK_Meter_ReadXYZ").empty());
+}
+
+// How an earlier run's native.bin resists its removal.
+enum class StuckNativeBin { kFolder, kReadOnly };
+
+// The two files on disk always come from one run: a native.bin that cannot be removed ends the
+// run before euc.dat is emptied or a patch is shown, and an empty euc.dat made only to see that
+// it could be written goes again.
+TEST(MeasureRules, AnEarlierNativeBinThatCannotBeRemovedEndsTheRunBeforeEucDatIsTouched) {
+  struct Case {
+    const char* name;
+    StuckNativeBin stuck;
+    bool earlierEuc;
+  };
+  const Case cases[] = {
+      {"a folder named native.bin", StuckNativeBin::kFolder, true},
+      {"a read-only native.bin", StuckNativeBin::kReadOnly, true},
+      {"a folder named native.bin, no euc.dat", StuckNativeBin::kFolder, false},
+      {"a read-only native.bin, no euc.dat", StuckNativeBin::kReadOnly, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeasureBench bench;
+    LeaveEarlierFiles(bench);
+    const std::string euc = bench.OutputFolder() + "\\euc.dat";
+    const std::string native = bench.OutputFolder() + "\\native.bin";
+    if (!c.earlierEuc) {
+      ASSERT_TRUE(DeleteFileA(euc.c_str()));
+    }
+    if (c.stuck == StuckNativeBin::kFolder) {
+      ASSERT_TRUE(DeleteFileA(native.c_str()));
+      ASSERT_TRUE(CreateDirectoryA(native.c_str(), nullptr));
+    } else {
+      ASSERT_TRUE(SetFileAttributesA(native.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    EXPECT_EQ(bench.Run(), 0);
+    EXPECT_EQ(g_exitCode, EC_SAVE_FAILED);
+    EXPECT_TRUE(bench.Lab().TraceWith("LM_SDK_Meter_ReadXYZ").empty());
+    EXPECT_EQ(bench.DonePosted(), 0);
+    EXPECT_TRUE(bench.MessageBoxes().empty());
+    if (c.earlierEuc) {
+      EXPECT_EQ(bench.EucDat(), "earlier euc.dat\r\n");
+    } else {
+      EXPECT_FALSE(FileExists(euc)) << "the probe's empty euc.dat must go again";
+    }
+    if (c.stuck == StuckNativeBin::kFolder) {
+      const DWORD attributes = GetFileAttributesA(native.c_str());
+      EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+    } else {
+      EXPECT_EQ(bench.NativeBin(), "earlier native.bin");
+      SetFileAttributesA(native.c_str(), FILE_ATTRIBUTE_NORMAL);  // for the bench's clean-up
+    }
+    bool logged = false;
+    for (const std::wstring& line : bench.NewLogLines())
+      logged = logged || line.find(L"ERROR: the earlier native.bin could not be removed") !=
+                             std::wstring::npos;
+    EXPECT_TRUE(logged);
+  }
 }
 
 // Of two displays with one PnP id the calibrator records its own display's serial number.

@@ -260,6 +260,21 @@ TEST(CalibratorMeasure, AnOutputFolderThatCannotBeMadeGivesCode4AndShowsNoPatch)
                           L"written successfully."));
 }
 
+// A calibrator that finds, in the middle of its run, a folder put where its "native.bin" is to
+// go (the earlier one is gone by then): the record cannot be written at the end.
+class NativeBinBlockedCalibrator : public CNVidiaDisplayCalibrator {
+ public:
+  int WriteDataToFile(std::stringstream& line) override {
+    if (++lines_ == 5) blocked_ = CreateDirectoryW(m_nativePath.c_str(), nullptr) != FALSE;
+    return CDisplayCalibrator::WriteDataToFile(line);
+  }
+  bool Blocked() const { return blocked_; }
+
+ private:
+  int lines_ = 0;
+  bool blocked_ = false;
+};
+
 TEST(CalibratorMeasure, ANativeBinThatCannotBeWrittenGivesCode4AfterTheWholeRun) {
   struct Case {
     const char* panel;
@@ -274,12 +289,10 @@ TEST(CalibratorMeasure, ANativeBinThatCannotBeWrittenGivesCode4AfterTheWholeRun)
   for (const Case& c : cases) {
     MeasureBenchOptions options;
     if (c.panel != nullptr) options.panel = c.panel;
-    MeasureBench bench(options);
-    // A folder in the file's place.
-    ASSERT_TRUE(CreateDirectoryA((bench.Root() + "\\Halvern Optics").c_str(), nullptr));
-    ASSERT_TRUE(CreateDirectoryA(bench.OutputFolder().c_str(), nullptr));
-    ASSERT_TRUE(CreateDirectoryA((bench.OutputFolder() + "\\native.bin").c_str(), nullptr));
+    auto* calibrator = new NativeBinBlockedCalibrator;
+    MeasureBench bench(options, calibrator);
     EXPECT_EQ(bench.Run(), c.result);
+    ASSERT_TRUE(calibrator->Blocked());
     EXPECT_EQ(g_exitCode, c.result);
     EXPECT_EQ(bench.EucLines().size(), static_cast<size_t>(kEucLines));
     EXPECT_TRUE(HasLineWith(bench.NewLogLines(), L"ERROR: native.bin could not be written."));
