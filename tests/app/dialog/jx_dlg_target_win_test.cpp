@@ -20,6 +20,7 @@
 #include "tests/app/test_back_ends_win.h"
 #include "tests/sdk/enumeration_fixture.h"
 #include "tests/sdk/support/test_display.h"
+#include "tests/support/lab_session.h"
 #include "tests/support/scoped_replacement.h"
 #include "tests/support/temp_dir.h"
 
@@ -215,8 +216,8 @@ class MeasuringDialogTest : public enumeration_fixture::EnumerationTest {
   void SetUp() override {
     const std::vector<uint8_t> edid = enumeration_fixture::MakeEdid("JXL", 0x4C41);
     monitorEdid_ = std::make_unique<enumeration_fixture::WineMonitorEdid>(edid);
-    if (!monitorEdid_->written())
-      GTEST_SKIP() << "the monitor's registry instance cannot be written here";
+    END_TEST_UNLESS_GIVEN(monitorEdid_->written(),
+                          "the monitor's registry instance cannot be written here");
     enumeration_fixture::ShowPrimaryAdapter("NVIDIA GeForce GTX 1080");
     auto display = std::make_shared<CTestDisplay>(0x10001);
     display->pnpId = kPnpId;

@@ -22,6 +22,7 @@
 #include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/sdk/support/test_driver.h"
+#include "tests/support/lab_session.h"
 #include "tests/support/scoped_replacement.h"
 #include "tests/support/standard_output_win.h"
 
@@ -175,7 +176,8 @@ TEST_F(TargetRectsTest, TheDisplayWithTheMonitorsRegistryEdidGetsTheTargetWindow
   const std::vector<uint8_t> otherA = MakeEdid("JXA", 1);
   const std::vector<uint8_t> otherB = MakeEdid("JXB", 2);
   WineMonitorEdid fixture(monitorEdid);
-  if (!fixture.written()) GTEST_SKIP() << "the monitor's registry instance cannot be written here";
+  END_TEST_UNLESS_GIVEN(fixture.written(),
+                        "the monitor's registry instance cannot be written here");
   const RECT screen = PrimaryMonitorRect();
   ASSERT_GT(screen.right - screen.left, 0);
 
@@ -240,8 +242,8 @@ TEST_F(TargetRectsTest, AnEdidOfZerosMatchesNothing) {
   for (const std::vector<uint8_t>& registryEdid : registryEdids) {
     SCOPED_TRACE(registryEdid.size());
     WineMonitorEdid fixture(registryEdid);
-    if (!fixture.written())
-      GTEST_SKIP() << "the monitor's registry instance cannot be written here";
+    END_TEST_UNLESS_GIVEN(fixture.written(),
+                          "the monitor's registry instance cannot be written here");
     InstallTestDrivers();
     CTestSystem tests;
     ASSERT_TRUE(CreateNvidiaDisplays(tests, {{0x10001, "JXA0001", MakeEdid("JXA", 1)}}));
