@@ -39,11 +39,7 @@ struct DisplaySpec {
 class TestSystemDisplaysTest : public EnumerationTest {
  protected:
   CScopedDriverRegistry registry_;  // empty until SetUp enters the test back-ends
-  void SetUp() override {
-    InstallTestDrivers();
-    g_displays.clear();
-  }
-  void TearDown() override { g_displays.clear(); }
+  void SetUp() override { InstallTestDrivers(); }
 
   // Displays for the back-end `name`, each answering through a simulated monitor.
   void GiveDisplays(const std::string& name, const std::vector<DisplaySpec>& displays) {
@@ -69,6 +65,8 @@ class TestSystemDisplaysTest : public EnumerationTest {
   ScopedReplacement<CHVODisplaySystem*> globalSystem_{g_displaySystem, &system_};
   ScopedReplacement<CHVODisplaySystem*> appSystem_{g_appDisplaySystem, &system_};
   ScopedReplacement<DisplayMap> displayMap_{g_displayMap, g_displayMap};  // enumeration fills it
+  // The wrappers made here, given back before the displays they wrap.
+  ScopedReplacement<decltype(g_displays)> displays_{g_displays, {}};
 };
 
 TEST_F(TestSystemDisplaysTest, CreateDisplaysPrintsTheCountAndThePnpIdAndWrapsTheDisplay) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "backends/product_drivers.h"
@@ -58,12 +59,11 @@ class ColourSourcesNvLabTest : public ::testing::Test {
     RegisterProductDrivers(DriverRegistry());
     ASSERT_EQ(g_cache, nullptr) << "another test left its cache behind";
     sdk_ = new CHVODisplaySystem();
-    g_displaySystem = sdk_;
+    globalSystem_.emplace(g_displaySystem, sdk_);
     ASSERT_EQ(sdk_->Initialize("SDK"), 1);
   }
   void TearDown() override {
     if (sdk_ != nullptr) sdk_->Release();
-    g_displaySystem = nullptr;
     g_displayMap.clear();
   }
 
@@ -109,6 +109,7 @@ class ColourSourcesNvLabTest : public ::testing::Test {
   CScopedDriverRegistry registry_;
   ScopedSdkKeys keys_;
   CHVODisplaySystem* sdk_ = nullptr;
+  std::optional<ScopedReplacement<CHVODisplaySystem*>> globalSystem_;
   TempDir folder_;
   std::string trace_ = folder_.File("nvapi.trace");
   ScopedEnvironmentVariable traceVariable_{"JX_TRACE", trace_.c_str()};
