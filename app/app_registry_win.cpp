@@ -43,10 +43,12 @@ std::wstring AppKeyName::Path() const {
   return std::wstring(parent) + L"\\" + company + L"\\" + product;
 }
 
-const AppKeyName& DefaultAppKey() {
-  static const AppKeyName key;
-  return key;
+Seam<AppKeyName>& AppKeySeam() {
+  static Seam<AppKeyName> seam;
+  return seam;
 }
+
+const AppKeyName& DefaultAppKey() { return AppKeySeam().Current(); }
 
 bool QueryFirstFourBytes(HKEY key, const wchar_t* name, DWORD* value) {
   BYTE buffer[kQueryBufferSize] = {};

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "sdk/seam.h"
+
 // Where the tool keeps its results: HKEY_CURRENT_USER `parent`\`company`\`product`. Tests name
 // a product key of their own.
 struct AppKeyName {
@@ -14,7 +16,10 @@ struct AppKeyName {
   std::wstring Path() const;
 };
 
-// "Software\Halvern Optics\JX".
+// The application key the tool writes its results to and reads its settings from:
+// "Software\Halvern Optics\JX", unless a test put a key of its own in place.
+Seam<AppKeyName>& AppKeySeam();
+// AppKeySeam().Current().
 const AppKeyName& DefaultAppKey();
 
 // Reads value `name` of `key` into a zeroed 1023-byte buffer and gives its first four bytes,

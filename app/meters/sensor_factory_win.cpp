@@ -9,8 +9,8 @@
 #include "app/executable_folder_win.h"
 #include "app/meters/meter_callbacks_win.h"
 #include "app/meters/meter_sdk_win.h"
+#include "app/meters/port_list/sensor_port_list.h"
 #include "app/meters/sensor_models_win.h"
-#include "app/meters/sensor_port_list.h"
 
 CXSensorFactory* g_sensorFactory = nullptr;
 char g_loaderPath[4096] = {};

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/measurement_guard_win.h"
+#include "tests/support/lab_session.h"
 
 #ifndef JX_EXE_PATH
 #error "JX_EXE_PATH names the jx.exe under test"
@@ -82,8 +83,6 @@ JxRun RunJx(const std::wstring& args, bool close) {
   CloseHandle(process.hProcess);
   return run;
 }
-
-bool InLabSession() { return GetEnvironmentVariableW(L"JX_SESSION_DIR", nullptr, 0) > 0; }
 
 DWORD ReadJxDword(const wchar_t* name, DWORD* type) {
   DWORD value = 0xFFFFFFFF, size = sizeof(value);

@@ -32,3 +32,12 @@ DWORD TestAppKey::ValueType(const wchar_t* name, std::string* bytes) const {
   }
   return type;
 }
+
+std::wstring TestAppKey::Text(const wchar_t* name) const {
+  wchar_t text[256] = {};
+  DWORD size = sizeof text - sizeof(wchar_t);
+  if (RegGetValueW(HKEY_CURRENT_USER, key_.Path().c_str(), name, RRF_RT_REG_SZ, nullptr, text,
+                   &size) != ERROR_SUCCESS)
+    return L"<absent>";
+  return text;
+}

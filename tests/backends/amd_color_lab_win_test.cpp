@@ -14,8 +14,9 @@
 #include "colorengine/vendor/records/vendor_gamut_record.h"
 #include "colormath/transfer_curves.h"
 #include "tests/backends/amd_test_lab_win.h"
-#include "tests/backends/color_lab_support_win.h"
 #include "tests/backends/one_space_source_win.h"
+#include "tests/sdk/support/gdi_ramp_recorder.h"
+#include "tests/support/trace_fields.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ class AmdColorLabTest : public AmdLabTest {
 
   CAMDDriver driver_;
   ScopedGdiRampRecorder gdi_;
-  ScopedGdiRampRecorder::Ramps& gdiRamps_ = gdi_.Written();
+  std::vector<RecordedRampWrite>& gdiRamps_ = gdi_.Writes();
   // The data source of every display while a test runs: one colour space.
   ScopedOneSpaceSource source_{
       {"Warm", WarmSpace(), {0.65f, 0.33f, 0.30f, 0.61f, 0.15f, 0.06f, 0.3134f, 0.3291f}}};
@@ -165,7 +166,7 @@ TEST_F(AmdColorLabTest, SetColorSpaceSendsTheGamutTimesTenThousandAndAppliesTheR
       << "the D50 white, x about 0.3457";
   EXPECT_TRUE(Contains(line, " status=0"));
   ASSERT_EQ(gdiRamps_.size(), 1u);
-  EXPECT_EQ(gdiRamps_[0], RampOf(WarmSpace().ramp.channel));
+  EXPECT_EQ(RampOf(gdiRamps_[0].ramp.channel), RampOf(WarmSpace().ramp.channel));
   char name[CDisplay::kColorSpaceNameSize];
   display->GetCurrentColorSpace(name);
   EXPECT_STREQ(name, kWarm);

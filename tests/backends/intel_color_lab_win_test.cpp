@@ -13,9 +13,10 @@
 #include "colorengine/vendor/intel_color_math_display.h"
 #include "colorengine/vendor/records/vendor_gamut_record.h"
 #include "sdk/gamma_ramp_record.h"
-#include "tests/backends/color_lab_support_win.h"
 #include "tests/backends/intel_test_lab_win.h"
 #include "tests/backends/one_space_source_win.h"
+#include "tests/sdk/support/gdi_ramp_recorder.h"
+#include "tests/support/trace_fields.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ class IntelColorLabTest : public IntelLabTest {
 
   CIntelDriver driver_;
   ScopedGdiRampRecorder gdi_;
-  ScopedGdiRampRecorder::Ramps& gdiRamps_ = gdi_.Written();
+  std::vector<RecordedRampWrite>& gdiRamps_ = gdi_.Writes();
   ScopedOneSpaceSource source_{
       {"Warm", WarmSpace(), {0.65f, 0.33f, 0.30f, 0.61f, 0.15f, 0.06f, 0.3134f, 0.3291f}}};
 };
@@ -145,7 +146,7 @@ TEST_F(IntelColorLabTest, SetColorSpaceWritesTheCorrectionRowMajorInBothMatrices
   EXPECT_EQ(csc.dwIsSupported, 0u);
   EXPECT_EQ(csc.dwFlag, 1u);
   ASSERT_EQ(gdiRamps_.size(), 1u);
-  EXPECT_EQ(gdiRamps_[0], RampOf(WarmSpace().ramp.channel));
+  EXPECT_EQ(RampOf(gdiRamps_[0].ramp.channel), RampOf(WarmSpace().ramp.channel));
   char name[CDisplay::kColorSpaceNameSize];
   display->GetCurrentColorSpace(name);
   EXPECT_STREQ(name, kWarm);
@@ -173,7 +174,7 @@ TEST_F(IntelColorLabTest, TheColourModeChoosesTheMatricesTheRampGoesInEveryMode)
     EXPECT_EQ(display->SetColorSpace(kWarm), 1);
     EXPECT_EQ(CscWrites().size() - writes, mode == 1 ? 0u : 1u);
     ASSERT_EQ(gdiRamps_.size(), 1u);
-    EXPECT_EQ(gdiRamps_[0], RampOf(WarmSpace().ramp.channel));
+    EXPECT_EQ(RampOf(gdiRamps_[0].ramp.channel), RampOf(WarmSpace().ramp.channel));
   }
 }
 

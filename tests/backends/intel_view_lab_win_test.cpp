@@ -16,9 +16,9 @@
 #include "backends/intel/intel_driver.h"
 #include "platform/igfx/igfx_view_records.h"
 #include "sim/lab/trace.h"
-#include "tests/backends/color_lab_support_win.h"
 #include "tests/backends/intel_test_lab_win.h"
 #include "tests/sdk/enumeration_fixture.h"
+#include "tests/support/trace_fields.h"
 
 namespace {
 

@@ -14,12 +14,13 @@
 #include "colorengine/vendor/records/nv_color_record_image.h"
 #include "colorengine/vendor/records/vendor_gamut_record.h"
 #include "platform/nvapi/nvapi_interface.h"
-#include "sdk/gdi_ramp_table.h"
 #include "sdk/sdk_log.h"
 #include "tests/backends/nv_test_lab_win.h"
 #include "tests/backends/one_space_source_win.h"
 #include "tests/lab/lab_test_paths.h"
+#include "tests/sdk/support/gdi_ramp_recorder.h"
 #include "tests/support/standard_output_win.h"
+#include "tests/support/trace_fields.h"
 
 namespace {
 
@@ -42,16 +43,7 @@ void KeepLine(const char* text) { g_sdkLines.push_back(text); }
 
 // The bytes of a "record=" field of a trace line: the record up to its table pointers (124
 // bytes, and 4 of padding in the 64-bit build).
-std::vector<uint8_t> RecordOf(const std::string& line) {
-  std::vector<uint8_t> bytes;
-  const size_t at = line.find("record=");
-  if (at == std::string::npos) return bytes;
-  std::istringstream in(line.substr(at + 7));
-  std::string hex;
-  while (in >> hex && hex.size() == 2 && hex.find('=') == std::string::npos)
-    bytes.push_back(static_cast<uint8_t>(std::strtoul(hex.c_str(), nullptr, 16)));
-  return bytes;
-}
+std::vector<uint8_t> RecordOf(const std::string& line) { return TraceFieldBytes(line, "record"); }
 
 uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t offset) {
   uint32_t v = 0;
@@ -161,26 +153,23 @@ TEST_F(NvColorLabTest, TheColourModeChoosesTheRecordTheRampOrBoth) {
     CNVDisplay* display = ColourReadyDisplay(mode);
     ASSERT_NE(display, nullptr);
     const size_t writes = Trace("SetColorRecord").size();
-    std::vector<uint16_t> written;
-    GdiRampTable gdi = GdiRampSeam().Real();
-    static std::vector<uint16_t>* sink;
-    sink = &written;
-    gdi.createDc = [](const char*) -> void* { return sink; };
-    gdi.deleteDc = [](void*) {};
-    gdi.setDeviceGammaRamp = [](void*, const uint16_t* ramp) {
-      sink->push_back(ramp[255]);
-      return 1;
+    ScopedGdiRampRecorder gdi;
+    // The last red entry of each GDI ramp written.
+    auto redTops = [&gdi] {
+      std::vector<uint16_t> tops;
+      for (const RecordedRampWrite& write : gdi.Writes())
+        tops.push_back(write.ramp.channel[0][255]);
+      return tops;
     };
-    ScopedReplacement<GdiRampTable> ramps(GdiRampSeam(), gdi);
     EXPECT_EQ(display->SetColorSpace("ColorProfileData_Wide"), 1);
     EXPECT_EQ(Trace("SetColorRecord").size() - writes, mode == 1 ? 0u : 1u);
-    EXPECT_EQ(written, mode == 2 ? std::vector<uint16_t>{} : std::vector<uint16_t>{250 * 255});
+    EXPECT_EQ(redTops(), mode == 2 ? std::vector<uint16_t>{} : std::vector<uint16_t>{250 * 255});
     // ResetColor in mode 1 touches only the GDI ramp.
-    written.clear();
+    gdi.Writes().clear();
     const size_t before = Trace("SetColorRecord").size();
     EXPECT_EQ(display->ResetColor(), 1);
     EXPECT_EQ(Trace("SetColorRecord").size() - before, mode == 1 ? 0u : 2u);
-    EXPECT_EQ(written, std::vector<uint16_t>{65535});
+    EXPECT_EQ(redTops(), std::vector<uint16_t>{65535});
   }
 }
 

@@ -262,7 +262,7 @@ TEST_F(NvLabTest, SilentMonitorFailsBothPhasesAndIsProbedAgainFromTheStart) {
 // reports 0; a read answers 1 and the message layer judges the bytes.
 TEST_F(NvLabTest, DisplayWritesReportTheBackEndsResult) {
   CCaching cache;
-  g_cache = &cache;
+  ScopedReplacement<CCaching*> global(g_cache, &cache);
   for (const char* lab : {"default.json", "no-ddcci.json"}) {
     SCOPED_TRACE(lab);
     UseLab(lab);
@@ -285,7 +285,6 @@ TEST_F(NvLabTest, DisplayWritesReportTheBackEndsResult) {
     length = 0;
     EXPECT_EQ(display->SetVCP(0x10, 0x32, buffer, &length), written);
   }
-  g_cache = nullptr;
 }
 
 TEST_F(NvLabTest, NoCrcWritesRawBytesAndTakesTheMaskFromTheValueUnderTheFlag) {

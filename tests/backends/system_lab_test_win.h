@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "sdk/driver_registry.h"
 #include "tests/sdk/scoped_sdk_keys.h"
 #include "tests/sdk/support/scoped_driver_registry.h"
+#include "tests/support/scoped_replacement.h"
 
 // What the display system hands out for one display.
 struct Seen {
@@ -42,7 +44,7 @@ class SystemLabTest : public LabTest {
     RegisterProductDrivers(DriverRegistry());
     ASSERT_EQ(g_cache, nullptr) << "another test left its cache behind";
     sdk_ = new CHVODisplaySystem();
-    g_displaySystem = sdk_;  // the back-ends add their displays through it
+    globalSystem_.emplace(g_displaySystem, sdk_);  // the back-ends add their displays through it
     ASSERT_EQ(sdk_->Initialize("SDK"), 1);
   }
   void TearDown() override {
@@ -73,4 +75,5 @@ class SystemLabTest : public LabTest {
   CScopedDriverRegistry registry_;
   ScopedSdkKeys keys_;  // what Initialize records
   CHVODisplaySystem* sdk_ = nullptr;
+  std::optional<ScopedReplacement<CHVODisplaySystem*>> globalSystem_;
 };

@@ -58,39 +58,6 @@ ScopedMapSourceFactory::ScopedMapSourceFactory()
         return std::unique_ptr<CColorDataObject>(std::move(source));
       }) {}
 
-namespace {
-
-void* OpenRecordedDc(const char* device) {
-  ScopedRampRecorder::Writes().push_back({device, GammaRamp{}});
-  return &ScopedRampRecorder::Writes();
-}
-
-int RecordRamp(void*, const uint16_t* ramp) {
-  std::memcpy(&ScopedRampRecorder::Writes().back().ramp, ramp, sizeof(GammaRamp));
-  return 1;
-}
-
-GdiRampTable RecordingTable() {
-  GdiRampTable table = GdiRampSeam().Real();
-  table.createDc = &OpenRecordedDc;
-  table.deleteDc = [](void*) {};
-  table.setDeviceGammaRamp = &RecordRamp;
-  return table;
-}
-
-}  // namespace
-
-ScopedRampRecorder::ScopedRampRecorder() : gdi_(GdiRampSeam(), RecordingTable()) {
-  Writes().clear();
-}
-
-ScopedRampRecorder::~ScopedRampRecorder() { Writes().clear(); }
-
-std::vector<RecordedRampWrite>& ScopedRampRecorder::Writes() {
-  static std::vector<RecordedRampWrite> writes;
-  return writes;
-}
-
 InitializeOnThread::InitializeOnThread(ColorMathDisplay& engine)
     : returned_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), thread_([this, &engine] {
         engine.Initialize(0);

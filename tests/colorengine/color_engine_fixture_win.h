@@ -1,7 +1,7 @@
 // What the colour engine's Windows tests share: a data source whose loader fills given maps
-// (optionally held at a gate), a factory seam that makes it, a GDI table that records the
-// ramps written, an engine with the vendor operations left out, and a fixture that puts all of
-// it in place over an empty executable folder and an empty ini-name pool.
+// (optionally held at a gate), a factory seam that makes it, an engine with the vendor
+// operations left out, and a fixture that puts all of it in place, with a recorder of the GDI
+// ramps written, over an empty executable folder and an empty ini-name pool.
 #pragma once
 
 #include <windows.h>
@@ -16,7 +16,7 @@
 #include "colorengine/color_data_object.h"
 #include "colorengine/color_data_seams.h"
 #include "colorengine/color_math_display.h"
-#include "sdk/gdi_ramp_table.h"
+#include "tests/sdk/support/gdi_ramp_recorder.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/support/scoped_replacement.h"
 #include "tests/support/temp_dir.h"
@@ -75,21 +75,6 @@ class ScopedMapSourceFactory {
   ScopedReplacement<ColorDataSourceFactory> factory_;
 };
 
-// The GDI ramp table of a test: device contexts always open, every ramp written is kept.
-struct RecordedRampWrite {
-  std::string device;
-  GammaRamp ramp;
-};
-class ScopedRampRecorder {
- public:
-  ScopedRampRecorder();
-  ~ScopedRampRecorder();
-  static std::vector<RecordedRampWrite>& Writes();
-
- private:
-  ScopedReplacement<GdiRampTable> gdi_;
-};
-
 class TestColorEngine : public ColorMathDisplay {
  public:
   using ColorMathDisplay::ColorMathDisplay;
@@ -125,7 +110,7 @@ class ColorEngineTest : public ::testing::Test {
   TempDir folder_;
   ScopedReplacement<std::vector<std::string>> pool_;
   ScopedReplacement<ColorDataFolderQuery> folderSeam_;
-  ScopedRampRecorder gdi_;
+  ScopedGdiRampRecorder gdi_;
   CTestDisplay display_;
   TestColorEngine engine_{&display_};
 };

@@ -51,7 +51,7 @@ TEST_F(ColorEngineTest, InitializeInAnEmptyFolderEndsWithoutDataAndWithFiniteTab
   EXPECT_FLOAT_EQ(engine_.NativeGamut().wx, 0.313f);
   EXPECT_FLOAT_EQ(engine_.SrgbXyY().gY, 0.7152f);
   EXPECT_EQ(engine_.GetGamutCount(), 0);
-  EXPECT_TRUE(ScopedRampRecorder::Writes().empty());
+  EXPECT_TRUE(gdi_.Writes().empty());
   EXPECT_EQ(engine_.IlluminantWhites()[2][0], static_cast<double>(1.09850f));
 }
 

@@ -2,6 +2,8 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "sdk/gdi_ramp_table.h"
 #include "tests/colorengine/color_engine_fixture_win.h"
 
@@ -16,7 +18,7 @@ class GammaRampTest : public ColorEngineTest {
     EXPECT_EQ(engine_.Initialize(0), 1);
   }
 
-  static const std::vector<RecordedRampWrite>& Writes() { return ScopedRampRecorder::Writes(); }
+  const std::vector<RecordedRampWrite>& Writes() const { return gdi_.Writes(); }
 
   ScopedMapSourceFactory factory_;
 };
@@ -69,7 +71,7 @@ TEST_F(GammaRampTest, ResetCorrectionWritesTheDefaultRampAndSetsTheWhiteByMode) 
                           engine_.TargetWhite()[2]};
     const float* expected = mode == 1 ? d65 : mode == 2 ? black : set;
     engine_.SetResetWhiteMode(mode);
-    ScopedRampRecorder::Writes().clear();
+    gdi_.Writes().clear();
     EXPECT_EQ(engine_.ResetCorrection(), 1);
     ASSERT_EQ(Writes().size(), 1u);
     EXPECT_EQ(Writes()[0].device, "\\\\.\\Display1");
@@ -82,7 +84,7 @@ TEST_F(GammaRampTest, ResetCorrectionWritesTheDefaultRampAndSetsTheWhiteByMode) 
 TEST_F(GammaRampTest, ResetCorrectionBeforeInitializeWritesTheIdentityRamp) {
   TestColorEngine fresh(&display_);
   fresh.SetDeviceName("\\\\.\\DISPLAY3");
-  ScopedRampRecorder::Writes().clear();
+  gdi_.Writes().clear();
   fresh.ResetCorrection();
   ASSERT_EQ(Writes().size(), 1u);
   EXPECT_EQ(Writes()[0].device, "\\\\.\\DISPLAY3");
@@ -98,11 +100,21 @@ TEST_F(GammaRampTest, WithoutADeviceContextNothingIsWritten) {
   EXPECT_EQ(engine_.ResetCorrection(), 0);
 }
 
-TEST_F(GammaRampTest, TheRealGdiCallsAreMadeWithoutACrash) {
-  ScopedReplacement<GdiRampTable> real(GdiRampSeam(), GdiRampSeam().Real());
-  // Xvfb has no gamma ramps: GDI answers FALSE there, and 1 where it takes the ramp.
+// The real GDI calls get the engine's device and ramp, and what SetDeviceGammaRamp answers
+// (FALSE under Xvfb, which has no gamma ramps; TRUE where GDI takes the ramp) is the result.
+TEST_F(GammaRampTest, TheRealGdiWriteGetsTheDeviceAndTheRampAndItsAnswerIsTheResult) {
+  ScopedGdiRampRecorder real(ScopedGdiRampRecorder::kPassingThrough);
+  engine_.SetDeviceName("\\\\.\\DISPLAY1");
   const int applied = engine_.ApplyGammaRamp("ColorProfileData_sRGB");
-  EXPECT_TRUE(applied == 0 || applied == 1);
+  ASSERT_EQ(real.Writes().size(), 1u) << "the real device context did not open";
+  EXPECT_EQ(real.Writes()[0].device, "\\\\.\\DISPLAY1");
+  EXPECT_TRUE(RampIs(real.Writes()[0].ramp, 1000));
+  EXPECT_EQ(applied, real.Writes()[0].result);
+
   const int reset = engine_.ResetCorrection();
-  EXPECT_TRUE(reset == 0 || reset == 1);
+  ASSERT_EQ(real.Writes().size(), 2u);
+  EXPECT_EQ(real.Writes()[1].device, "\\\\.\\DISPLAY1");
+  EXPECT_EQ(std::memcmp(&real.Writes()[1].ramp, &engine_.DefaultRamp(), sizeof(GammaRamp)), 0);
+  EXPECT_EQ(reset, real.Writes()[1].result);
+  EXPECT_TRUE(Writes().empty()) << "the fixture's recorder saw none of it";
 }

@@ -311,11 +311,11 @@ TEST_F(VendorEngineTest, TheNvidiaAnswerCarriesTheSelectedExtraValuesAsDoubles) 
 TEST_F(VendorEngineTest, RestoreGammaRampWritesTheDefaultRampToTheOwnersDevice) {
   auto nvidia = Started<NVidiaColorMathDisplay>();
   nvidia->ApplyGammaRamp("ColorProfileData_Wide");
-  ScopedRampRecorder::Writes().clear();
+  gdi_.Writes().clear();
   EXPECT_EQ(nvidia->RestoreGammaRamp(), 1);
-  ASSERT_EQ(ScopedRampRecorder::Writes().size(), 1u);
-  EXPECT_EQ(ScopedRampRecorder::Writes()[0].device, "\\\\.\\DISPLAY2");
-  EXPECT_EQ(ScopedRampRecorder::Writes()[0].ramp.channel[1][255], 65535);
-  EXPECT_EQ(ScopedRampRecorder::Writes()[0].ramp.channel[2][1], 257);
+  ASSERT_EQ(gdi_.Writes().size(), 1u);
+  EXPECT_EQ(gdi_.Writes()[0].device, "\\\\.\\DISPLAY2");
+  EXPECT_EQ(gdi_.Writes()[0].ramp.channel[1][255], 65535);
+  EXPECT_EQ(gdi_.Writes()[0].ramp.channel[2][1], 257);
   EXPECT_EQ(nvidia->LiveRamp().channel[0][128], 257 * 128);
 }

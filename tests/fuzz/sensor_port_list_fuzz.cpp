@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/meters/sensor_port_list.h"
+#include "app/meters/port_list/sensor_port_list.h"
 
 namespace {
 

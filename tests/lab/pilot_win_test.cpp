@@ -9,15 +9,18 @@
 namespace {
 
 // A stand-in for the jx dialog: a top-level "Jaxora" window with a button 1001 that opens an
-// "ERROR MESSAGE" box, as a failing measurement would.
+// "ERROR MESSAGE" box, as a failing measurement would. It is made on a thread of its own, which
+// the constructor waits for (at most 10 s).
 class TestDialog {
  public:
   TestDialog() : thread_([this] { Loop(); }) {
-    while (!ready_) Sleep(10);
+    if (WaitForSingleObject(ready_, 10000) != WAIT_OBJECT_0)
+      ADD_FAILURE() << "the test dialog was not made within 10 s";
   }
   ~TestDialog() {
     if (hwnd_ != nullptr && IsWindow(hwnd_)) PostMessageA(hwnd_, WM_CLOSE, 0, 0);
     thread_.join();
+    CloseHandle(ready_);
   }
   bool Clicked() const { return clicked_; }
   int BoxResult() const { return boxResult_; }
@@ -52,7 +55,7 @@ class TestDialog {
     CreateWindowExA(0, "BUTTON", "Start", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 30,
                     hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(1001)), wc.hInstance,
                     nullptr);
-    ready_ = true;
+    SetEvent(ready_);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
       TranslateMessage(&msg);
@@ -61,7 +64,7 @@ class TestDialog {
   }
 
   HWND hwnd_ = nullptr;
-  std::atomic<bool> ready_{false};
+  HANDLE ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   std::atomic<bool> clicked_{false};
   std::atomic<int> boxResult_{0};
   std::atomic<bool> destroyed_{false};

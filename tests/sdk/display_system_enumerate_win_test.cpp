@@ -17,6 +17,7 @@
 #include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/sdk/support/test_driver.h"
+#include "tests/support/lab_session.h"
 
 namespace {
 
@@ -140,7 +141,8 @@ TEST_F(DisplaySystemEnumerationTest, TheSystemsOwnMonitorIsMatchedByItsRegistryE
   ScopedReplacement<SystemQueries> realQueries(SystemQueriesSeam(), SystemQueriesSeam().Real());
   const std::vector<uint8_t> edid = MakeEdid("JXL", 0x4C41);
   WineMonitorEdid fixture(edid);
-  if (!fixture.written()) GTEST_SKIP() << "the monitor's registry instance cannot be written here";
+  END_TEST_UNLESS_GIVEN(fixture.written(),
+                        "the monitor's registry instance cannot be written here");
   DISPLAY_DEVICEA adapter = {};
   adapter.cb = sizeof(adapter);
   ASSERT_TRUE(EnumDisplayDevicesA(nullptr, 0, &adapter, 0));

@@ -11,6 +11,7 @@
 #include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/sdk/support/test_driver.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
@@ -109,7 +110,8 @@ TEST(DisplaySystemLifeTest, InitializeCreatesTheLogsAndReleaseDeletesThem) {
   ScopedSdkKeys keys;
   ASSERT_EQ(g_sdkLog, nullptr);
   auto* system = new CHVODisplaySystem();
-  g_displaySystem = g_appDisplaySystem = system;
+  ScopedReplacement<CHVODisplaySystem*> sdkSystem(g_displaySystem, system);
+  ScopedReplacement<CHVODisplaySystem*> appSystem(g_appDisplaySystem, system);
   EXPECT_EQ(system->Initialize("SDK"), 1);
   EXPECT_NE(g_sdkLog, nullptr);
   EXPECT_NE(g_ddcLog, nullptr);

@@ -61,10 +61,11 @@ TEST_F(DriverTest, ClearDisplaysEmptiesTheMapAndResetsTheIteration) {
 }
 
 TEST_F(DriverTest, MapOperationsFailWithoutADisplaySystem) {
-  g_displaySystem = nullptr;
-  EXPECT_EQ(driver_->ClearDisplays(), 0);
-  EXPECT_EQ(driver_->AddDisplay(1, std::make_shared<CTestDisplay>(1)), 0);
-  g_displaySystem = &system_;
+  {
+    ScopedReplacement<CHVODisplaySystem*> none(g_displaySystem, nullptr);
+    EXPECT_EQ(driver_->ClearDisplays(), 0);
+    EXPECT_EQ(driver_->AddDisplay(1, std::make_shared<CTestDisplay>(1)), 0);
+  }
   EXPECT_EQ(driver_->AddDisplay(1, nullptr), 0);
   EXPECT_TRUE(system_.Displays().empty());
 }

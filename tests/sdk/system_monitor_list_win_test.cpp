@@ -5,6 +5,7 @@
 
 #include "sdk/system_monitor_list.h"
 #include "tests/sdk/enumeration_fixture.h"
+#include "tests/support/lab_session.h"
 
 namespace {
 
@@ -97,7 +98,8 @@ TEST_F(SystemMonitorListTest, ActiveMonitorsGetRecordsAndModelsGetOneEdid) {
 TEST(SystemMonitorListWineTest, TheSystemsMonitorComesWithItsRegistryEdid) {
   const std::vector<uint8_t> edid = MakeEdid("JXL", 0x4C41);
   WineMonitorEdid fixture(edid);
-  if (!fixture.written()) GTEST_SKIP() << "the monitor's registry instance cannot be written here";
+  END_TEST_UNLESS_GIVEN(fixture.written(),
+                        "the monitor's registry instance cannot be written here");
   DISPLAY_DEVICEA adapter = {};
   adapter.cb = sizeof(adapter);
   DISPLAY_DEVICEA monitor = {};

@@ -1,6 +1,6 @@
+#include <windows.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <thread>
 
 #include "sdk/sdk_sleep.h"
@@ -40,18 +40,22 @@ TEST(WaitableObjectTest, BlockedThreadProceedsAfterTheLastUnlock) {
   CWaitableObject object;
   object.Lock();
   object.Lock();
-  std::atomic<bool> acquired{false};
+  HANDLE acquired = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_NE(acquired, nullptr);
   std::thread waiter([&] {
     object.Lock();
-    acquired = true;
+    SetEvent(acquired);
     object.Unlock();
   });
   object.Unlock();
-  Sleep(50);  // the waiter has had time to run: it must still be blocked
-  EXPECT_FALSE(acquired.load());
+  EXPECT_EQ(static_cast<int>(WAIT_TIMEOUT), TryFromOtherThread(object))
+      << "one Unlock of two leaves the lock held";
+  EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(acquired, 0)) << "and the waiter waiting";
   object.Unlock();
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(acquired, 10000))
+      << "the waiter did not take the lock within 10 s of the last Unlock";
   waiter.join();
-  EXPECT_TRUE(acquired.load());
+  CloseHandle(acquired);
 }
 
 TEST(WaitableObjectTest, ScopedLockReleasesOnEveryExit) {

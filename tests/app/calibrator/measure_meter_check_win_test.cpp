@@ -7,46 +7,42 @@
 #include "app/app_registry_win.h"
 #include "app/app_state_win.h"
 #include "app/meters/sensor_models_win.h"
+#include "tests/app/test_app_key_win.h"
+#include "tests/support/scoped_replacement.h"
 
 namespace {
 
-std::wstring StoredExitCodeString() {
-  wchar_t text[256] = {};
-  DWORD size = sizeof text - sizeof(wchar_t);
-  if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Halvern Optics\\JX", L"ExitCodeString",
-                   RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS) {
-    return L"<none>";
-  }
-  return text;
-}
+// No meter, the start values of a collect run, and a key of the test's own as the application
+// key (which the dialog has made by the time the check runs).
+class MeasureMeterCheck : public ::testing::Test {
+ protected:
+  MeasureMeterCheck() { key_.SetValue(L"ExitCode", REG_DWORD, "\0\0\0\0", 4); }
 
-TEST(MeasureMeterCheck, WithoutAMeterUnderTheKeyTheRunIsRefusedWithCode7) {
-  struct Case {
-    const char* key;
-  };
-  ReadOrCreateAppValue(DefaultAppKey(), L"ExitCode");  // the dialog has made the key by now
-  for (const Case& c : {Case{""}, Case{"#vid_0765&pid_5020#"}}) {
-    g_sensors.clear();
+  ScopedAppKey key_{L"JX meter check test"};
+  ScopedReplacement<decltype(g_sensors)> sensors_{g_sensors, {}};
+  ScopedReplacement<int> exitCode_{g_exitCode, EC_METER_FOUND};
+  ScopedReplacement<std::wstring> exitCodeString_{g_exitCodeString, L""};
+};
+
+TEST_F(MeasureMeterCheck, WithoutAMeterUnderTheKeyTheRunIsRefusedWithCode7) {
+  for (const char* key : {"", "#vid_0765&pid_5020#"}) {
     g_exitCode = EC_METER_FOUND;
     g_exitCodeString = L"left over";
-    EXPECT_TRUE(RefuseMeasurementWithoutMeter(c.key)) << c.key;
+    EXPECT_TRUE(RefuseMeasurementWithoutMeter(key)) << key;
     EXPECT_EQ(g_exitCode, EC_READING_FAILED);
     EXPECT_EQ(g_exitCodeString, L"Meter not found or connected");
-    EXPECT_EQ(StoredExitCodeString(), L"Meter not found or connected");
+    EXPECT_EQ(key_.Text(L"ExitCodeString"), L"Meter not found or connected");
   }
 }
 
-TEST(MeasureMeterCheck, AMeterUnderTheKeyLetsTheRunGoOn) {
-  g_sensors.clear();
+TEST_F(MeasureMeterCheck, AMeterUnderTheKeyLetsTheRunGoOn) {
   g_sensors["#vid_0765&pid_5020#"] = std::make_shared<R7Sensor>("1");
-  g_exitCode = EC_METER_FOUND;
-  g_exitCodeString.clear();
   EXPECT_FALSE(RefuseMeasurementWithoutMeter("#vid_0765&pid_5020#"));
   EXPECT_EQ(g_exitCode, EC_METER_FOUND);
   EXPECT_TRUE(g_exitCodeString.empty());
+  EXPECT_EQ(key_.Text(L"ExitCodeString"), L"<absent>");
   EXPECT_TRUE(RefuseMeasurementWithoutMeter("#vid_0765&pid_6003#"))
       << "a meter under another key does not count";
-  g_sensors.clear();
 }
 
 }  // namespace

@@ -17,9 +17,11 @@
 #include "app/dialog/resource.h"
 #include "framework/text_convert.h"
 #include "tests/app/meters/meter_lab_win.h"
+#include "tests/app/test_app_key_win.h"
 #include "tests/app/test_back_ends_win.h"
 #include "tests/sdk/enumeration_fixture.h"
 #include "tests/sdk/support/test_display.h"
+#include "tests/support/lab_session.h"
 #include "tests/support/scoped_replacement.h"
 #include "tests/support/temp_dir.h"
 
@@ -157,6 +159,7 @@ void StartAndTryToClose(CloseSeen* seen) {
 }
 
 TEST(JxDlgTarget, EndRequestsWhileTheThreadWritesItsResultsAreRefused) {
+  ScopedAppKey appKey(L"JX dialog end requests test");
   ScopedReplacement<int> exitCode(g_exitCode, EC_METER_FOUND);
   ScopedReplacement<std::wstring> exitCodeString(g_exitCodeString, L"");
   ScopedReplacement<int> argumentsSeen(g_paramIndex, 0);
@@ -202,7 +205,8 @@ void GatedWait(uint32_t ms) {
 
 // A real "collect" in the dialog: the test back-end's display "JXL4C41" on the Wine monitor
 // (its registry EDID), a meter of type 59 aimed at it, "Meter" 59 under the tool's key, an
-// output folder of the test's own and the measurement's waits through the gate.
+// output folder and an application key of the test's own and the measurement's waits through
+// the gate.
 class MeasuringDialogTest : public enumeration_fixture::EnumerationTest {
  protected:
   static constexpr const char* kPnpId = "JXL4C41";
@@ -215,38 +219,22 @@ class MeasuringDialogTest : public enumeration_fixture::EnumerationTest {
   void SetUp() override {
     const std::vector<uint8_t> edid = enumeration_fixture::MakeEdid("JXL", 0x4C41);
     monitorEdid_ = std::make_unique<enumeration_fixture::WineMonitorEdid>(edid);
-    if (!monitorEdid_->written())
-      GTEST_SKIP() << "the monitor's registry instance cannot be written here";
+    END_TEST_UNLESS_GIVEN(monitorEdid_->written(),
+                          "the monitor's registry instance cannot be written here");
     enumeration_fixture::ShowPrimaryAdapter("NVIDIA GeForce GTX 1080");
     auto display = std::make_shared<CTestDisplay>(0x10001);
     display->pnpId = kPnpId;
     TestDriver("nvidia")->displaysToAdd.emplace_back(0x10001, display);
     TestDriver("nvidia")->monitors[0x10001] = enumeration_fixture::MakeMonitor(edid);
     lab_ = std::make_unique<MeterLab>(kMeter, kMeteredGpu);
-    ReadOrCreateAppValue(DefaultAppKey(), L"Meter");
-    WriteMeterType(59);
+    const DWORD meterType = 59;
+    appKey_.SetValue(L"Meter", REG_DWORD, &meterType, sizeof meterType);
   }
   void TearDown() override {
-    WriteMeterType(0);
     lab_.reset();
     monitorEdid_.reset();
   }
-  static void WriteMeterType(DWORD type) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, DefaultAppKey().Path().c_str(), 0, KEY_SET_VALUE, &key) !=
-        ERROR_SUCCESS)
-      return;
-    RegSetValueExW(key, L"Meter", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&type), sizeof type);
-    RegCloseKey(key);
-  }
-  static std::wstring StoredText() {
-    wchar_t text[128] = {};
-    DWORD size = sizeof text - sizeof(wchar_t);
-    if (RegGetValueW(HKEY_CURRENT_USER, DefaultAppKey().Path().c_str(), L"ExitCodeString",
-                     RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS)
-      return L"<absent>";
-    return text;
-  }
+  std::wstring StoredText() const { return appKey_.Text(L"ExitCodeString"); }
 
   MeasureGate gate_;
   std::unique_ptr<MeterLab> lab_;
@@ -254,6 +242,7 @@ class MeasuringDialogTest : public enumeration_fixture::EnumerationTest {
 
  private:
   TestBackEnds backEnds_;
+  ScopedAppKey appKey_{L"JX measuring dialog test"};
   std::unique_ptr<enumeration_fixture::WineMonitorEdid> monitorEdid_;
   ScopedReplacement<CommonAppDataQuery> commonAppData_{
       CommonAppDataSeam(), [root = WidenBytes(output_.path())] { return root; }};

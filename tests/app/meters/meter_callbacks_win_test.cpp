@@ -77,7 +77,8 @@ TEST(MeterLogCallback, WritesTheSdkTextLiterally) {
 TEST(MeterDecryptCallback, DecryptsThroughTheLibraryBesideTheExecutable) {
   char input[] = "{F>@C2Ge";
   char output[sizeof input] = {};
-  g_decryptLength = 0;
+  ScopedReplacement<HVODecryptInterface*> instance(g_decryptInterface, nullptr);
+  ScopedReplacement<unsigned long> length(g_decryptLength, 0);
   EXPECT_EQ(MeterDecryptCallback(input, output), 1);
   ASSERT_NE(g_decryptInterface, nullptr) << "decrypt.dll was not found beside the test";
   EXPECT_STREQ(output, "Lumorav6");

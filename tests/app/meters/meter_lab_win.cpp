@@ -18,7 +18,7 @@ MeterLab::MeterLab(const std::string& meters, const std::string& gpus)
 }
 
 MeterLab::~MeterLab() {
-  g_sensors.clear();
+  g_sensors.clear();  // this lab's meters give their SDK meters back while the SDK still runs
   DestroySensorFactory();
 }
 

@@ -1,6 +1,7 @@
 // A lab of its own for one meter test: the lab file and the stand-ins' trace in a temporary
 // folder, named to the stand-in SDK through the environment, and a fresh meter factory that
-// starts the SDK against it.
+// starts the SDK against it. The meters it finds stand in g_sensors meanwhile; the map of before
+// comes back when the lab goes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state_win.h"
 #include "tests/support/scoped_environment_win.h"
+#include "tests/support/scoped_replacement.h"
 #include "tests/support/temp_dir.h"
 
 class MeterLab {
@@ -26,6 +29,7 @@ class MeterLab {
   std::vector<std::string> TraceWith(const std::string& text) const;
 
  private:
+  ScopedReplacement<decltype(g_sensors)> sensors_{g_sensors, {}};
   TempDir dir_;
   std::string labPath_;
   std::string tracePath_;

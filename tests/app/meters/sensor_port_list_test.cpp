@@ -1,4 +1,4 @@
-#include "app/meters/sensor_port_list.h"
+#include "app/meters/port_list/sensor_port_list.h"
 
 #include <gtest/gtest.h>
 

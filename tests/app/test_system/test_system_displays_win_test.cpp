@@ -22,6 +22,7 @@
 #include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/sdk/support/test_display.h"
 #include "tests/sdk/support/test_driver.h"
+#include "tests/support/lab_session.h"
 #include "tests/support/scoped_replacement.h"
 #include "tests/support/standard_output_win.h"
 
@@ -38,11 +39,7 @@ struct DisplaySpec {
 class TestSystemDisplaysTest : public EnumerationTest {
  protected:
   CScopedDriverRegistry registry_;  // empty until SetUp enters the test back-ends
-  void SetUp() override {
-    InstallTestDrivers();
-    g_displays.clear();
-  }
-  void TearDown() override { g_displays.clear(); }
+  void SetUp() override { InstallTestDrivers(); }
 
   // Displays for the back-end `name`, each answering through a simulated monitor.
   void GiveDisplays(const std::string& name, const std::vector<DisplaySpec>& displays) {
@@ -68,6 +65,8 @@ class TestSystemDisplaysTest : public EnumerationTest {
   ScopedReplacement<CHVODisplaySystem*> globalSystem_{g_displaySystem, &system_};
   ScopedReplacement<CHVODisplaySystem*> appSystem_{g_appDisplaySystem, &system_};
   ScopedReplacement<DisplayMap> displayMap_{g_displayMap, g_displayMap};  // enumeration fills it
+  // The wrappers made here, given back before the displays they wrap.
+  ScopedReplacement<decltype(g_displays)> displays_{g_displays, {}};
 };
 
 TEST_F(TestSystemDisplaysTest, CreateDisplaysPrintsTheCountAndThePnpIdAndWrapsTheDisplay) {
@@ -175,7 +174,8 @@ TEST_F(TargetRectsTest, TheDisplayWithTheMonitorsRegistryEdidGetsTheTargetWindow
   const std::vector<uint8_t> otherA = MakeEdid("JXA", 1);
   const std::vector<uint8_t> otherB = MakeEdid("JXB", 2);
   WineMonitorEdid fixture(monitorEdid);
-  if (!fixture.written()) GTEST_SKIP() << "the monitor's registry instance cannot be written here";
+  END_TEST_UNLESS_GIVEN(fixture.written(),
+                        "the monitor's registry instance cannot be written here");
   const RECT screen = PrimaryMonitorRect();
   ASSERT_GT(screen.right - screen.left, 0);
 
@@ -240,8 +240,8 @@ TEST_F(TargetRectsTest, AnEdidOfZerosMatchesNothing) {
   for (const std::vector<uint8_t>& registryEdid : registryEdids) {
     SCOPED_TRACE(registryEdid.size());
     WineMonitorEdid fixture(registryEdid);
-    if (!fixture.written())
-      GTEST_SKIP() << "the monitor's registry instance cannot be written here";
+    END_TEST_UNLESS_GIVEN(fixture.written(),
+                          "the monitor's registry instance cannot be written here");
     InstallTestDrivers();
     CTestSystem tests;
     ASSERT_TRUE(CreateNvidiaDisplays(tests, {{0x10001, "JXA0001", MakeEdid("JXA", 1)}}));

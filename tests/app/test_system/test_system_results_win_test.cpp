@@ -26,11 +26,8 @@ DWORD DwordOf(const std::string& bytes) {
 // The results the tests produce stay theirs: the exit code and its text, the meter type (the
 // tests set them) and no meters found before or after.
 class ResultsTest : public ::testing::Test {
- protected:
-  ResultsTest() { g_sensors.clear(); }
-  ~ResultsTest() override { g_sensors.clear(); }
-
  private:
+  ScopedReplacement<decltype(g_sensors)> sensors_{g_sensors, {}};
   ScopedReplacement<int> exitCode_{g_exitCode, g_exitCode};
   ScopedReplacement<std::wstring> exitCodeString_{g_exitCodeString, L""};
   ScopedReplacement<int> meterType_{g_meterType, g_meterType};
@@ -77,7 +74,6 @@ TEST_F(ResultsTest, CreateSensorOpensOnlyASearchedTypeThatIsAttached) {
     MeterLab lab(R"([{"type": 59, "serial": "111"}, {"type": 67, "serial": "333"}])");
     EXPECT_EQ(c.opened, CTestSystem::CreateSensor(c.type)) << c.type;
     EXPECT_EQ(c.lists, lab.TraceWith("LM_SDK_Meter_ListSerialPort").size()) << c.type;
-    g_sensors.clear();
   }
 }
 
@@ -144,40 +140,13 @@ TEST_F(ResultsTest, StartRunResultsReplacesTheCodeAndRemovesTheText) {
   EXPECT_FALSE(absent.Exists());
 }
 
-// RunMeasurement writes under the tool's own key: its "ExitCodeString" is kept and restored.
+// RunMeasurement writes under the application key: here a key of the test's own.
 class RunMeasurementTest : public ResultsTest {
  protected:
-  void SetUp() override {
-    const AppKeyName& name = DefaultAppKey();
-    RegCreateKeyExW(HKEY_CURRENT_USER, name.Path().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                    &key_, nullptr);
-    DWORD size = sizeof saved_;
-    hadValue_ = RegQueryValueExW(key_, L"ExitCodeString", nullptr, &savedType_, saved_, &size) ==
-                ERROR_SUCCESS;
-    savedSize_ = size;
-  }
-  void TearDown() override {
-    if (hadValue_) {
-      RegSetValueExW(key_, L"ExitCodeString", 0, savedType_, saved_, savedSize_);
-    } else {
-      RegDeleteValueW(key_, L"ExitCodeString");
-    }
-    RegCloseKey(key_);
-  }
-  std::wstring Stored() const {
-    wchar_t text[256] = {};
-    DWORD size = sizeof text - sizeof(wchar_t);
-    if (RegQueryValueExW(key_, L"ExitCodeString", nullptr, nullptr, reinterpret_cast<BYTE*>(text),
-                         &size) != ERROR_SUCCESS) {
-      return L"<absent>";
-    }
-    return text;
-  }
-  HKEY key_ = nullptr;
-  bool hadValue_ = false;
-  DWORD savedType_ = 0;
-  BYTE saved_[1024] = {};
-  DWORD savedSize_ = 0;
+  RunMeasurementTest() { key_.SetValue(L"ExitCode", REG_DWORD, "\0\0\0\0", 4); }
+  std::wstring Stored() const { return key_.Text(L"ExitCodeString"); }
+
+  ScopedAppKey key_{L"JX test system run measurement"};
 };
 
 TEST_F(RunMeasurementTest, WithoutACalibratorStoresTheTextOfTheCodeAlreadySet) {
@@ -196,8 +165,7 @@ TEST_F(RunMeasurementTest, WithoutACalibratorStoresTheTextOfTheCodeAlreadySet) {
   };
   CTestSystem system;
   for (const Case& c : cases) {
-    RegSetValueExW(key_, L"ExitCodeString", 0, REG_SZ,
-                   reinterpret_cast<const BYTE*>(L"earlier text"), 26);
+    key_.SetValue(L"ExitCodeString", REG_SZ, L"earlier text", 26);
     g_exitCode = c.code;
     g_exitCodeString.clear();
     EXPECT_EQ(0, system.RunMeasurement()) << c.code;

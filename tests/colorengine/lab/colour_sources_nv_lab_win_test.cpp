@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "backends/product_drivers.h"
 #include "colorengine/color_data_seams.h"
@@ -22,8 +22,10 @@
 #include "tests/colorengine/color_engine_fixture_win.h"
 #include "tests/colorengine/color_table_writer.h"
 #include "tests/sdk/scoped_sdk_keys.h"
+#include "tests/sdk/support/gdi_ramp_recorder.h"
 #include "tests/sdk/support/scoped_driver_registry.h"
 #include "tests/support/scoped_environment_win.h"
+#include "tests/support/trace_fields.h"
 
 namespace {
 
@@ -33,13 +35,7 @@ constexpr char kLabPnpId[] = "EIZ2347";
 // The floats of the colour record a "SetColorRecord" trace line shows: matrix block 1, row r,
 // column c (columns 0..2 the correction, 3 the white-point offset).
 float RecordMatrix(const std::string& line, int r, int c) {
-  const size_t at = line.find("record=");
-  if (at == std::string::npos) return -1;
-  std::istringstream in(line.substr(at + 7));
-  std::vector<uint8_t> bytes;
-  std::string hex;
-  while (in >> hex && hex.size() == 2)
-    bytes.push_back(static_cast<uint8_t>(std::strtoul(hex.c_str(), nullptr, 16)));
+  const std::vector<uint8_t> bytes = TraceFieldBytes(line, "record");
   const size_t offset = 24 + 16 * r + 4 * c;
   float value = -1;
   if (offset + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + offset, 4);
@@ -58,12 +54,11 @@ class ColourSourcesNvLabTest : public ::testing::Test {
     RegisterProductDrivers(DriverRegistry());
     ASSERT_EQ(g_cache, nullptr) << "another test left its cache behind";
     sdk_ = new CHVODisplaySystem();
-    g_displaySystem = sdk_;
+    globalSystem_.emplace(g_displaySystem, sdk_);
     ASSERT_EQ(sdk_->Initialize("SDK"), 1);
   }
   void TearDown() override {
     if (sdk_ != nullptr) sdk_->Release();
-    g_displaySystem = nullptr;
     g_displayMap.clear();
   }
 
@@ -109,6 +104,7 @@ class ColourSourcesNvLabTest : public ::testing::Test {
   CScopedDriverRegistry registry_;
   ScopedSdkKeys keys_;
   CHVODisplaySystem* sdk_ = nullptr;
+  std::optional<ScopedReplacement<CHVODisplaySystem*>> globalSystem_;
   TempDir folder_;
   std::string trace_ = folder_.File("nvapi.trace");
   ScopedEnvironmentVariable traceVariable_{"JX_TRACE", trace_.c_str()};
@@ -123,7 +119,7 @@ class ColourSourcesNvLabTest : public ::testing::Test {
         source_ = made.get();
         return made;
       }};
-  ScopedRampRecorder gdi_;
+  ScopedGdiRampRecorder gdi_;
 };
 
 TEST_F(ColourSourcesNvLabTest, AGmIniFileServesTheDisplayThroughTheNvidiaBackEnd) {
@@ -148,7 +144,7 @@ TEST_F(ColourSourcesNvLabTest, AGmIniFileServesTheDisplayThroughTheNvidiaBackEnd
   EXPECT_FLOAT_EQ(gamut.gy, 0.6123f);
   EXPECT_FLOAT_EQ(gamut.bx, 0.1426f) << "absent: the default";
 
-  ScopedRampRecorder::Writes().clear();
+  gdi_.Writes().clear();
   ASSERT_EQ(display->SetColorSpace("ColorProfileData_Lab"), 1);
   const std::string line = LastColorRecord();
   SCOPED_TRACE(line);
@@ -157,8 +153,8 @@ TEST_F(ColourSourcesNvLabTest, AGmIniFileServesTheDisplayThroughTheNvidiaBackEnd
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(RecordMatrix(line, r, c), m[r][c]) << r << c;
   }
-  ASSERT_FALSE(ScopedRampRecorder::Writes().empty());
-  const GammaRamp& ramp = ScopedRampRecorder::Writes().back().ramp;
+  ASSERT_FALSE(gdi_.Writes().empty());
+  const GammaRamp& ramp = gdi_.Writes().back().ramp;
   EXPECT_EQ(ramp.channel[0][255], 60000);
   EXPECT_EQ(ramp.channel[2][255], 62000);
   EXPECT_EQ(ramp.channel[1][0], 60000) << "Green[0] absent: Red[255] again";
@@ -194,8 +190,8 @@ TEST_F(ColourSourcesNvLabTest, ACtDatFileServesTheDisplayThroughTheNvidiaBackEnd
     for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(RecordMatrix(line, r, c), rows[r][c]) << r << c;
     EXPECT_EQ(RecordMatrix(line, r, 3), 0) << "ct.dat has no white-point offsets";
   }
-  ASSERT_FALSE(ScopedRampRecorder::Writes().empty());
-  EXPECT_EQ(ScopedRampRecorder::Writes().back().ramp.channel[1][10], 210);
+  ASSERT_FALSE(gdi_.Writes().empty());
+  EXPECT_EQ(gdi_.Writes().back().ramp.channel[1][10], 210);
 }
 
 TEST_F(ColourSourcesNvLabTest, WithoutAnyFileTheSourceNameIsEmpty) {
