@@ -14,6 +14,10 @@
 #include "backends/intel/intel_enum_driver.h"
 #include "platform/igfx/igfx_records.h"
 
+namespace intel_mccs {
+struct QueryRoom;
+}
+
 class CIntelDDCDriver : public virtual CIntelEnumDriver {
  public:
   static constexpr char kCacheName[] = "Global\\HVO_IntelAPI_MccsHandle_Cache";
@@ -68,10 +72,11 @@ class CIntelDDCDriver : public virtual CIntelEnumDriver {
   // Marks the display as speaking DDC/CI, in its cache slot and its flag.
   static void MarkDdcCi(CDisplay* display);
   // The supported-code list, asked up to three times; `good` is false when every answer
-  // named a code twice. Throws CuiComError.
-  std::vector<uint32_t> ReadCodeList(igfx::MccsCapabilityQuery* query, bool* good);
-  // The text of the codes (the version read from 0xDF); throws CuiComError for operation 5.
-  std::string CodesText(igfx::MccsCapabilityQuery* query, const std::vector<uint32_t>& codes);
+  // named a code twice. Throws CuiComError, and an overrun of the room.
+  std::vector<uint32_t> ReadCodeList(intel_mccs::QueryRoom* room, bool* good);
+  // The text of the codes (the version read from 0xDF); throws CuiComError for operation 5,
+  // and an overrun of the room.
+  std::string CodesText(intel_mccs::QueryRoom* room, const std::vector<uint32_t>& codes);
   // The string from the cache entry of the monitor, else generated; false when
   // generation failed.
   bool CachedOrGenerated(const IntelPortInfo& port, std::string* text);

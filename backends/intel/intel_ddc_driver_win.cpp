@@ -64,10 +64,7 @@ CIntelDDCDriver::CIntelDDCDriver() {
 
 CIntelDDCDriver::~CIntelDDCDriver() {
   CloseGlobalCache();
-  if (interfaceTable_ != nullptr && cookie_ != 0) {
-    interfaceTable_->RevokeInterfaceFromGlobal(cookie_);
-    cookie_ = 0;
-  }
+  RevokeRegistration();
 }
 
 int CIntelDDCDriver::SendCommand(CDisplay* display, std::string* message) {

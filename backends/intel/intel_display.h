@@ -36,6 +36,8 @@ class CIntelDisplay : public CDisplay {
   int SendCommand(uint8_t* buffer, int* length) override;
   int SendCommandNoCrc(uint8_t* buffer, int* length) override;
   int SendCommandRaw(uint8_t* buffer, int* length) override;
+  // A read of *length bytes from address 0x6F; *length becomes the bytes the reply delivered
+  // into the buffer (0 when the back-end reports a failed read). 1 in every case.
   int GetData(uint8_t* buffer, int* length) override;
   int GetPortNo() override { return port_.portNo; }
   int SetViewClone(uint8_t* buffer, int length) override;
@@ -49,6 +51,7 @@ class CIntelDisplay : public CDisplay {
   // InitColorMath made it; those of the back-end's colour part give 0 on a back-end without one.
   int InitColorMath(int colorMode) override;
   int ReinitColorMath(int colorMode) override;
+  // The named space's correction (modes 0 and 2) and ramp; 1 when every write made succeeded.
   int SetColorSpace(const char* name) override;
   int RestoreGammaRamp() override;
   // The back-end's second matrix (36 bytes) at the start of the buffer; at most *length (and
@@ -71,6 +74,8 @@ class CIntelDisplay : public CDisplay {
   int SetDisplayReGammaR1(void*, int) override { return 0; }
   // The ramp through the splines, then to the back-end; 0 whatever the back-end did.
   int SetGammaRamp(const GammaRampRecord* record, int unused) override;
+  // In colour modes 0 and 2 the identity matrices and ramp, then in every mode the engine's
+  // default ramp; 1 when every write made succeeded.
   int ResetColor() override;
   // The 3 x 3 matrix (9 doubles) through the engine's vendor record to the back-end.
   int ApplyDisplayPrimaries(const double* matrix, int unused) override;
@@ -83,6 +88,8 @@ class CIntelDisplay : public CDisplay {
  private:
   // The back-end's colour part, or null when it has none.
   CIntelNODDCDriver* ColorDriver();
+  // The ramp through the splines to the back-end: the back-end's result.
+  int SendRamp(const GammaRampRecord& record);
 
   IntelPortInfo port_{};
   std::shared_ptr<ColorMathDisplay> colorEngine_;

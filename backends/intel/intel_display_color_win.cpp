@@ -45,22 +45,25 @@ int CIntelDisplay::InitColorMath(int colorMode) {
 
 int CIntelDisplay::ReinitColorMath(int colorMode) { return InitColorMath(colorMode); }
 
-// The correction goes row-major into both matrices; the named ramp follows in every mode.
+// The correction goes row-major into both matrices; the named ramp follows in every mode. 1
+// only when every write made succeeded: the matrices as the back-end reports them, the ramp as
+// the engine does.
 int CIntelDisplay::SetColorSpace(const char* name) {
   ColorMathDisplay* engine = ColorEngine().get();
   if (engine == nullptr || name == nullptr) return 0;
   PreviousColorSpace() = CurrentColorSpace();
   CurrentColorSpace() = name;
+  bool written = true;
   if (AppliesGamut(ColorMode())) {
     engine->SelectColorSpace(name);
     double correction[igfx::CscRecord::kMatrixValues] = {};
     void* buffer = correction;
     engine->GetGamutAndWhitePoint(&buffer);
     VendorGamutRecord record = intel_color::GamutRecordOf(correction);
-    SetDisplayGamutAndWhitePoint(&record);
+    written = SetDisplayGamutAndWhitePoint(&record) != 0;
   }
-  engine->ApplyGammaRamp(name);
-  return 1;
+  if (engine->ApplyGammaRamp(name) == 0) written = false;
+  return written ? 1 : 0;
 }
 
 int CIntelDisplay::RestoreGammaRamp() {
@@ -120,25 +123,31 @@ int CIntelDisplay::GetDisplayGamutAndWhitePoint(VendorGamutRecord* record) {
   return result;
 }
 
-int CIntelDisplay::SetGammaRamp(const GammaRampRecord* record, int) {
-  if (record == nullptr || GetDriver() == nullptr) return 0;
+int CIntelDisplay::SendRamp(const GammaRampRecord& record) {
+  if (GetDriver() == nullptr) return 0;
   GammaRampRecord resampled{};
-  intel_color::ResampleRampThroughSplines(*record, &resampled);
+  intel_color::ResampleRampThroughSplines(record, &resampled);
   std::string bytes(reinterpret_cast<const char*>(&resampled), sizeof(resampled));
-  GetDriver()->SetGammaRamp(this, &bytes);
+  return GetDriver()->SetGammaRamp(this, &bytes);
+}
+
+int CIntelDisplay::SetGammaRamp(const GammaRampRecord* record, int) {
+  if (record != nullptr) SendRamp(*record);
   return 0;
 }
 
+// 1 only when every write made succeeded: the identity matrices and ramp as the back-end
+// reports them, the engine's default ramp as the engine does.
 int CIntelDisplay::ResetColor() {
+  bool written = true;
   if (AppliesGamut(ColorMode())) {
     const double identity[igfx::CscRecord::kMatrixValues] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     VendorGamutRecord record = intel_color::GamutRecordOf(identity);
-    SetDisplayGamutAndWhitePoint(&record);
-    const GammaRampRecord ramp = IdentityRamp();
-    SetGammaRamp(&ramp, 0);
+    if (SetDisplayGamutAndWhitePoint(&record) == 0) written = false;
+    if (SendRamp(IdentityRamp()) == 0) written = false;
   }
-  if (ColorEngine()) ColorEngine()->RestoreGammaRamp();
-  return 1;
+  if (ColorEngine() && ColorEngine()->RestoreGammaRamp() == 0) written = false;
+  return written ? 1 : 0;
 }
 
 int CIntelDisplay::ApplyDisplayPrimaries(const double* matrix, int) {

@@ -81,8 +81,13 @@ int CIntelDisplay::GetData(uint8_t* buffer, int* length) {
   if (buffer == nullptr || length == nullptr || *length < 0 || GetDriver() == nullptr) return 0;
   if (*length > 0) buffer[0] = kReadAddress;
   std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<size_t>(*length));
-  GetDriver()->GetData(this, &bytes);
-  CopyReplyBack(bytes, buffer, *length);
+  // A failed read delivers nothing; a short one only its bytes, so that the message layer
+  // never judges what the caller's buffer held before.
+  if (!GetDriver()->GetData(this, &bytes)) {
+    *length = 0;
+    return 1;
+  }
+  *length = static_cast<int>(CopyReplyBack(bytes, buffer, *length));
   return 1;
 }
 

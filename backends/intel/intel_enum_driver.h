@@ -69,6 +69,8 @@ class CIntelEnumDriver : public CDriver {
   // The monitor id of display number `number`; false when the list has no such entry.
   bool MonitorIdOf(uint32_t number, uint32_t* id) const;
   void ReleaseCui();
+  // Revokes the interface-table registration of the connection, if one was made.
+  void RevokeRegistration();
 
   ICUIExternal8* cui_ = nullptr;
   CLSID cuiClassId_{};

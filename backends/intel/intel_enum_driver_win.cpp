@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -47,9 +48,13 @@ CIntelEnumDriver::CIntelEnumDriver() {
   SetDisplayOwner(this);
 }
 
-// The interface table goes before COM is left on this thread: releasing it afterwards would
+// Whatever the class, the driver's object is let go: the pointer released and its
+// registration revoked (the DDC/CI part has done both already when it is there), and the
+// interface table goes, all before COM is left on this thread: releasing them afterwards would
 // call into an apartment that is gone.
 CIntelEnumDriver::~CIntelEnumDriver() {
+  ReleaseCui();
+  RevokeRegistration();
   if (interfaceTable_ != nullptr) {
     interfaceTable_->Release();
     interfaceTable_ = nullptr;
@@ -62,7 +67,16 @@ void CIntelEnumDriver::ReleaseCui() {
   cui_ = nullptr;
 }
 
+void CIntelEnumDriver::RevokeRegistration() {
+  if (interfaceTable_ != nullptr && cookie_ != 0)
+    interfaceTable_->RevokeInterfaceFromGlobal(cookie_);
+  cookie_ = 0;
+}
+
+// A registration made by an earlier LoadLib holds that connection's object: it is revoked
+// before the new one is registered.
 bool CIntelEnumDriver::ConnectInterfaceTable() {
+  RevokeRegistration();
   if (interfaceTable_ != nullptr) {
     interfaceTable_->Release();
     interfaceTable_ = nullptr;
@@ -142,8 +156,8 @@ void CIntelEnumDriver::EnumerateAdapter(const DISPLAY_DEVICEA& adapter, int adap
                                         uint32_t* number, int* result) {
   BSTR name = AdapterName(adapter);
   if (name == nullptr) {
-    SdkPrint("[CIntelDriver::EnumerateDisplays] cannot convert the adapter name %.32s\n",
-             adapter.DeviceName);
+    SdkPrint("[CIntelDriver::EnumerateDisplays] cannot convert the adapter name %s\n",
+             AdapterDeviceName(adapter).c_str());
     return;
   }
   for (uint32_t e = 0; e < kMaxMonitorsPerAdapter; ++e) {
@@ -163,12 +177,13 @@ void CIntelEnumDriver::EnumerateAdapter(const DISPLAY_DEVICEA& adapter, int adap
 bool CIntelEnumDriver::AddMonitor(const DISPLAY_DEVICEA& adapter, uint32_t index,
                                   uint32_t monitorId, uint32_t deviceType, int adapterNumber,
                                   uint32_t* number) {
+  const std::string name = AdapterDeviceName(adapter);
   IntelPortInfo port{};
   port.displayNumber = (*number)++;
   port.deviceType = deviceType;
   port.monitorId = monitorId;
-  std::memcpy(port.adapterDeviceName, adapter.DeviceName,
-              strnlen(adapter.DeviceName, sizeof(port.adapterDeviceName) - 1));
+  std::memcpy(port.adapterDeviceName, name.data(),
+              std::min(name.size(), sizeof(port.adapterDeviceName) - 1));
   port.portNo = static_cast<int32_t>(((index + 1) << 16) + static_cast<uint32_t>(adapterNumber));
   monitorIds_.push_back(monitorId);
   auto display = std::make_shared<CIntelDisplay>();
@@ -178,7 +193,7 @@ bool CIntelEnumDriver::AddMonitor(const DISPLAY_DEVICEA& adapter, uint32_t index
   uint8_t edid[kEnumerationEdidSize] = {};
   int length = kEnumerationEdidSize;
   if (!GetEdid(display.get(), edid, &length)) {
-    SdkPrint("Failed to get edid for %s enumIndex:%d MonitorId:0x%x\n", adapter.DeviceName,
+    SdkPrint("Failed to get edid for %s enumIndex:%d MonitorId:0x%x\n", name.c_str(),
              static_cast<int>(index + 1), static_cast<unsigned>(monitorId));
     return false;
   }
@@ -356,9 +371,10 @@ uint32_t CIntelEnumDriver::FindIntelDisplayUid(uint32_t id) {
           return value;
         }
       }
+      // Whether a 17th is there is not asked: the walk only says where it stopped.
       if (j == kMaxDevicesPerAdapter) {
-        SdkPrint("[CIntelDriver::FindIntelDisplayUid] %.32s lists more than %u devices.\n",
-                 adapter.DeviceName, static_cast<unsigned>(kMaxDevicesPerAdapter));
+        SdkPrint("[CIntelDriver::FindIntelDisplayUid] %s stopped after %u devices.\n",
+                 AdapterDeviceName(adapter).c_str(), static_cast<unsigned>(kMaxDevicesPerAdapter));
       }
       SysFreeString(name);
     }

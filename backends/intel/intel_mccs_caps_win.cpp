@@ -2,10 +2,13 @@
 // methods: the supported-code list asked with the MCCS capability query (again when the driver
 // reports an error or a list naming a code twice), the allowed values of each code and the
 // MCCS version from 0xDF, the result kept in the capability-string cache, and the two slots
-// that hand it to the capability-string reader.
+// that hand it to the capability-string reader. The query is read into a room with space for
+// every value the capacity field allows and a canary after it, checked after each answer.
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 
 #include "backends/intel/intel_cui.h"
 #include "backends/intel/intel_ddc_driver.h"
@@ -23,13 +26,26 @@ constexpr uint32_t kValueOfCode = 5;
 constexpr uint32_t kAllowedValues = 9;
 constexpr uint32_t kVersionCode = 0xDF;
 constexpr uint32_t kVersionValueSize = 2;
-constexpr uint32_t kValueListCapacity = 255;
 
-// One request of the query record with CUI method 43: the driver's error code. Throws
-// CuiComError.
-ULONG Ask(ICUIExternal8* cui, igfx::MccsCapabilityQuery* query) {
+// An answer that ran past the room behind the query record: the generation cannot go on.
+struct RoomOverrun {};
+
+// One request of the query record with CUI method 43 (the driver told of the record's 1112
+// bytes, handed the whole room): the driver's error code. Throws CuiComError, and RoomOverrun
+// (logged) when the answer wrote over the canary after the room.
+ULONG Ask(ICUIExternal8* cui, intel_mccs::QueryRoom* room) {
   ULONG error = 0;
-  CheckCui(cui->ReadBlock(&igfx::kMccsCapabilityGuid, sizeof(*query), query, &error), cui);
+  const HRESULT hr = cui->ReadBlock(&igfx::kMccsCapabilityGuid, sizeof(room->query),
+                                    static_cast<void*>(room), &error);
+  if (!intel_mccs::CanaryHolds(*room)) {
+    SdkPrint(
+        "[IntelDDCDriver::GenerateCapString] the driver's answer ran past the %u bytes of room "
+        "for the capability query (operation %u, VCP %02X).\n",
+        static_cast<unsigned>(offsetof(intel_mccs::QueryRoom, canary)),
+        static_cast<unsigned>(room->query.operation), static_cast<unsigned>(room->query.vcpCode));
+    throw RoomOverrun{};
+  }
+  CheckCui(hr, cui);
   return error;
 }
 
@@ -42,14 +58,15 @@ void RecordListVerdict(bool good) {
 
 }  // namespace
 
-std::vector<uint32_t> CIntelDDCDriver::ReadCodeList(igfx::MccsCapabilityQuery* query, bool* good) {
+std::vector<uint32_t> CIntelDDCDriver::ReadCodeList(intel_mccs::QueryRoom* room, bool* good) {
+  igfx::MccsCapabilityQuery* query = &room->query;
   intel_mccs::EarlierList earlier;
   std::vector<uint32_t> codes;
   *good = false;
   for (int attempt = 1; attempt <= kCodeListTries; ++attempt) {
     const bool last = attempt == kCodeListTries;
     query->operation = kSupportedCodes;
-    if (Ask(cui_, query) != 0 && !last) {
+    if (Ask(cui_, room) != 0 && !last) {
       SdkPrint(
           "[IntelDDCDriver::GenerateCapString] MCCS_GET_SUPPORTED return invalid value. "
           "nRetry=%d",
@@ -82,8 +99,9 @@ std::vector<uint32_t> CIntelDDCDriver::ReadCodeList(igfx::MccsCapabilityQuery* q
   return codes;
 }
 
-std::string CIntelDDCDriver::CodesText(igfx::MccsCapabilityQuery* query,
+std::string CIntelDDCDriver::CodesText(intel_mccs::QueryRoom* room,
                                        const std::vector<uint32_t>& codes) {
+  igfx::MccsCapabilityQuery* query = &room->query;
   unsigned major = 1, minor = 0;
   std::vector<intel_mccs::CodeValues> listed;
   for (uint32_t code : intel_mccs::DistinctCodes(codes)) {
@@ -91,7 +109,7 @@ std::string CIntelDDCDriver::CodesText(igfx::MccsCapabilityQuery* query,
       query->operation = kValueOfCode;
       query->vcpCode = code;
       query->valueSize = kVersionValueSize;
-      Ask(cui_, query);
+      Ask(cui_, room);
       major = query->valueHigh;
       minor = query->valueLow;
       SdkSleep(kCodeQueryPauseMs);
@@ -100,9 +118,9 @@ std::string CIntelDDCDriver::CodesText(igfx::MccsCapabilityQuery* query,
     entry.code = code;
     query->operation = kAllowedValues;
     query->vcpCode = code;
-    query->valueCapacity = kValueListCapacity;
+    query->valueCapacity = intel_mccs::kValueCapacityAsked;
     try {
-      Ask(cui_, query);
+      Ask(cui_, room);
     } catch (const CuiComError&) {
       entry.valuesRead = false;
       listed.push_back(entry);
@@ -132,16 +150,23 @@ int CIntelDDCDriver::GenerateCapString(uint32_t number, std::string* out) {
   }
   uint32_t handle = 0;
   if (out == nullptr || cui_ == nullptr || !OpenMccs(number, &handle)) return 0;
-  igfx::MccsCapabilityQuery query{};
-  query.handle = handle;
-  query.monitorId = monitorId;
+  auto room = std::make_unique<intel_mccs::QueryRoom>();
+  intel_mccs::ClearRoom(room.get());
+  room->query.handle = handle;
+  room->query.monitorId = monitorId;
   std::string text;
+  bool failed = false;
   try {
     bool good = false;
-    const std::vector<uint32_t> codes = ReadCodeList(&query, &good);
+    const std::vector<uint32_t> codes = ReadCodeList(room.get(), &good);
     RecordListVerdict(good);
-    text = CodesText(&query, codes);
+    text = CodesText(room.get(), codes);
   } catch (const CuiComError&) {
+    failed = true;
+  } catch (const RoomOverrun&) {
+    failed = true;
+  }
+  if (failed) {
     CloseMccs(number, handle, 0);
     SdkPrint("[IntelDDCDriver::GenerateCapString] Fail to get Capability String for Monitor %d.\n",
              static_cast<int>(number));

@@ -3,7 +3,8 @@
 // and 44), resets them to the identity and loads a gamma ramp (method 26); it switches two
 // displays between clone and extended view (intel_noddc_view_win.cpp) and reads the extended
 // colour block (intel_noddc_block_win.cpp). None of its operations takes the back-end's lock;
-// without the driver's interface each gives 0.
+// without the driver's interface each gives 0. When it goes, the driver's object is released
+// and its interface-table registration revoked (by the enumeration part).
 #pragma once
 
 #include <cstddef>

@@ -11,23 +11,24 @@ namespace {
 constexpr char kAdapterPrefix[] = "\\\\.\\display";
 constexpr uint32_t kMonitorIdStep = 0x100;
 constexpr size_t kEdidBlock = 128;
+constexpr uint32_t kMostAdapters = 999;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
 
-// The adapter number n of "\\.\DISPLAYn" (1-based); 0 for any other name.
+// The adapter number n of "\\.\DISPLAYn" (1-based; leading zeros are allowed, so that a name can
+// fill the whole 32-byte field Windows gives it); 0 for any other name.
 uint32_t AdapterNumber(const std::string& name) {
   const std::string lower = Lower(name);
   const size_t prefix = sizeof(kAdapterPrefix) - 1;
-  if (lower.compare(0, prefix, kAdapterPrefix) != 0 || lower.size() == prefix ||
-      lower.size() > prefix + 3)
-    return 0;
+  if (lower.compare(0, prefix, kAdapterPrefix) != 0 || lower.size() == prefix) return 0;
   uint32_t n = 0;
   for (size_t i = prefix; i < lower.size(); ++i) {
     if (!std::isdigit(static_cast<unsigned char>(lower[i]))) return 0;
     n = n * 10 + static_cast<uint32_t>(lower[i] - '0');
+    if (n > kMostAdapters) return 0;
   }
   return n;
 }
@@ -84,7 +85,11 @@ std::string CscFields(const igfx::CscRecord& r) {
 SimIgfx::SimIgfx(Complain complain) : complain_(complain) {}
 
 int32_t SimIgfx::Finish(const Call& call, const std::string& detail, int32_t hresult,
-                        const uint32_t* error) {
+                        uint32_t* error) {
+  const LabIgfxFailure* answered = answered_;
+  answered_ = nullptr;
+  if (answered != nullptr && hresult == sim_igfx::kOk && error != nullptr && answered->error != 0)
+    *error = answered->error;
   if (trace_) {
     std::string what = call.name;
     if (*call.record != '\0') what += std::string(" ") + call.record;
@@ -103,6 +108,7 @@ int32_t SimIgfx::Refuse(const Call& call, const std::string& why, int32_t hresul
 }
 
 const LabIgfxFailure* SimIgfx::Fails(const Call& call) {
+  answered_ = nullptr;
   for (size_t i = 0; i < failures_.size(); ++i) {
     const LabIgfxFailure& f = failures_[i];
     if (f.method != call.method) continue;
@@ -112,6 +118,10 @@ const LabIgfxFailure* SimIgfx::Fails(const Call& call) {
     if (!f.record.empty() && f.record != call.record) continue;
     if (f.times != 0 && failed_[i] >= f.times) continue;
     ++failed_[i];
+    if (f.hresult == sim_igfx::kOk) {
+      answered_ = &f;
+      return nullptr;
+    }
     return &f;
   }
   return nullptr;
@@ -303,6 +313,13 @@ int32_t SimIgfx::TransferI2c(igfx::I2cTransferRequest* r, bool write, uint32_t* 
     r->dataLength = 0;
     return Finish(call, detail + " nak", sim_igfx::kFail, error);
   }
+  // A driver that reports fewer bytes received than were asked for.
+  const LabIgfxFailure* answered = Answered();
+  if (answered != nullptr && answered->delivered >= 0 &&
+      static_cast<uint32_t>(answered->delivered) < r->dataLength) {
+    r->dataLength = static_cast<uint32_t>(answered->delivered);
+    detail += " delivered=" + std::to_string(r->dataLength);
+  }
   return Finish(call, detail + " data=" + TraceHex(r->data, r->dataLength), sim_igfx::kOk, error);
 }
 
@@ -491,6 +508,12 @@ int32_t SimIgfx::SetGammaRamp(uint32_t monitorId, uint32_t size, const void* ram
   m->ramp.assign(bytes, bytes + size);
   *error = 0;
   return Finish(call, traced, sim_igfx::kOk, error);
+}
+
+void SimIgfx::Destroyed() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const Call call{0, "Destroy"};
+  Finish(call, "", sim_igfx::kOk);
 }
 
 int32_t SimIgfx::NotPlayed(int method) {

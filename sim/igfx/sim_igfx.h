@@ -4,9 +4,10 @@
 // the monitors with the monitor id 0x100 * g + output id on the g-th Intel GPU, and the
 // simulated monitor on each, reached by I2C transfers and by MCCS handles (whose capability
 // query lists the monitor's VCP table: its codes, each code's "values", and 0xDF's value from
-// "mccs_version"). Every method plays the lab, honours its failure switches ("igfx_failures")
-// and writes one trace line. No Windows header: the COM face is igfx_server_win.cpp; HRESULTs
-// are plain int32 values here.
+// "mccs_version"). Every method plays the lab, honours its failure switches ("igfx_failures":
+// a failure, or with HRESULT 0 a call played and answered with a driver error code or fewer
+// entries) and writes one trace line. No Windows header: the COM face is igfx_server_win.cpp;
+// HRESULTs are plain int32 values here.
 #pragma once
 
 #include <cstdint>
@@ -86,6 +87,9 @@ class SimIgfx {
                          void* data, uint32_t* error);
   // A method the stand-in does not play: traced, E_NOTIMPL.
   int32_t NotPlayed(int method);
+  // The COM object that plays this lab is going: traced, so that a test sees every object the
+  // back-end created let go.
+  void Destroyed();
 
  private:
   struct Monitor {
@@ -112,11 +116,16 @@ class SimIgfx {
     int32_t code = -1;  // the VCP code of an MCCS capability query
   };
 
+  // The call's trace line and its HRESULT. A call that succeeds under a switch with HRESULT 0
+  // is answered with that switch's driver error code in *error.
   int32_t Finish(const Call& call, const std::string& detail, int32_t hresult,
-                 const uint32_t* error = nullptr);
+                 uint32_t* error = nullptr);
   int32_t Refuse(const Call& call, const std::string& why, int32_t hresult);
-  // The failure switch that matches the call (used up as it counts), or null.
+  // The failure switch that matches the call (used up as it counts), or null. A switch with
+  // HRESULT 0 fails nothing: the call is played, and Answered() holds the switch until the
+  // call's Finish.
   const LabIgfxFailure* Fails(const Call& call);
+  const LabIgfxFailure* Answered() const { return answered_; }
   // The Intel adapter Windows names `name` ("\\.\DISPLAYn", case aside), or null.
   Adapter* AdapterNamed(const std::string& name);
   const Adapter* AdapterNamed(const std::string& name) const;
@@ -143,7 +152,8 @@ class SimIgfx {
   std::vector<Adapter> adapters_;  // in Windows' order: adapters_[n - 1] is "\\.\DISPLAYn"
   std::vector<LabIgfxFailure> failures_;
   std::vector<uint32_t> failed_;
-  std::map<uint32_t, uint32_t> handles_;  // open MCCS handle -> monitor id
+  const LabIgfxFailure* answered_ = nullptr;  // the HRESULT-0 switch of the call under way
+  std::map<uint32_t, uint32_t> handles_;      // open MCCS handle -> monitor id
   uint32_t nextHandle_ = 1;
   SimIgfxViewState views_;
 };

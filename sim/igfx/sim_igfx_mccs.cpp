@@ -1,10 +1,14 @@
 // The driver stand-in's MCCS capability query (method 43 with the 1112-byte record): operation
 // 8 lists the codes of the monitor's VCP table in table order (with a code named twice in the
 // first "igfx_duplicate_codes" answers), operation 5 gives one code's value (0xDF's from
-// "mccs_version", major in the high byte) and operation 9 a code's "values". Counts are what
-// the monitor has; the record takes as many entries as it has room for.
+// "mccs_version", major in the high byte) and operation 9 a code's "values". The
+// counts are what the monitor has; the record takes as many codes as it has room for, and as
+// many values as its capacity field allows, written from its value list on whatever room the
+// record has (or as many as a switch's "delivered" says).
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "sim/igfx/sim_igfx.h"
@@ -27,6 +31,15 @@ std::string List(const uint32_t* entries, size_t n) {
   std::string text;
   for (size_t i = 0; i < n; ++i) text += (i > 0 ? " " : "") + TwoDigits(entries[i]);
   return text;
+}
+
+// The values of an operation-9 answer from the record's value list on, as many as there are:
+// the driver writes what the capacity field allows (255), past the 15 the 1112 bytes it was
+// told of hold, as a driver that honours the field does.
+void PutValues(const std::vector<uint32_t>& values, igfx::MccsCapabilityQuery* q) {
+  uint8_t* at = reinterpret_cast<uint8_t*>(q) + offsetof(igfx::MccsCapabilityQuery, values);
+  for (size_t i = 0; i < values.size(); ++i)
+    std::memcpy(at + i * sizeof(uint32_t), &values[i], sizeof(uint32_t));
 }
 
 // The codes of answer `answer` (1-based) to the supported-code list.
@@ -84,14 +97,21 @@ int32_t SimIgfx::QueryMccs(igfx::MccsCapabilityQuery* q, uint32_t* error) {
                   sim_igfx::kOk, error);
   }
   const auto listed = m->lab.vcpValues.find(static_cast<uint8_t>(q->vcpCode));
-  const std::vector<uint8_t> values =
-      listed == m->lab.vcpValues.end() ? std::vector<uint8_t>() : listed->second;
+  std::vector<uint32_t> values;
+  if (listed != m->lab.vcpValues.end()) values.assign(listed->second.begin(), listed->second.end());
   q->count = static_cast<uint32_t>(values.size());
-  const size_t taken = std::min<size_t>(
-      {values.size(), igfx::MccsCapabilityQuery::kValueCapacity, q->valueCapacity});
-  std::copy_n(values.begin(), taken, q->values);
+  values.resize(std::min<size_t>(values.size(), q->valueCapacity));
+  // A switch's list length, whatever the capacity; entries past the lab's list are their index.
+  const LabIgfxFailure* answered = Answered();
+  if (answered != nullptr && answered->delivered >= 0) {
+    const size_t n = static_cast<size_t>(answered->delivered);
+    for (size_t i = values.size(); i < n; ++i) values.push_back(static_cast<uint32_t>(i & 0xFF));
+    values.resize(n);
+    q->count = static_cast<uint32_t>(n);
+  }
+  PutValues(values, q);
   return Finish(call,
-                detail + " capacity=" + std::to_string(q->valueCapacity) +
-                    " count=" + std::to_string(q->count) + " values=" + List(q->values, taken),
+                detail + " capacity=" + std::to_string(q->valueCapacity) + " count=" +
+                    std::to_string(q->count) + " values=" + List(values.data(), values.size()),
                 sim_igfx::kOk, error);
 }

@@ -307,9 +307,15 @@ LabIgfxFailure ReadIgfxFailure(LabJson j) {
     j.UintAs("code", &f.code, 255);
   }
   j.Int32("hresult", &f.hresult);
-  if (f.hresult == 0) j.Fail("hresult", "expected a non-zero HRESULT");
   j.UintAs("error", &f.error, 0xFFFFFFFFu);
   j.UintAs("times", &f.times, 1000000);
+  if (j.Has("delivered")) {
+    if (f.hresult != 0 || f.method != 43 || (f.record != "i2c" && f.record != "mccs"))
+      j.Fail("delivered", "only with \"hresult\": 0, method 43 and record \"i2c\" or \"mccs\"");
+    j.UintAs("delivered", &f.delivered, 256);
+  }
+  if (f.hresult == 0 && f.error == 0 && f.delivered < 0)
+    j.Fail("hresult", "0 needs a driver error code or \"delivered\"");
   j.Finish();
   return f;
 }

@@ -119,7 +119,8 @@ struct LabAdlFailure {
 
 // One failure the Intel driver stand-in plays: calls of CUI method `method` whose arguments
 // match the fields that are set (-1 or empty: any) answer `hresult` (negative: a COM failure,
-// positive: a refusal) with the driver error code `error` instead.
+// positive: a refusal) with the driver error code `error` instead. With `hresult` 0 the call is
+// played and then answered with `error`, or delivers only `delivered` entries.
 struct LabIgfxFailure {
   int32_t method = 0;    // 3 .. 46
   int64_t monitor = -1;  // the monitor id the call names (methods 3: none)
@@ -131,6 +132,9 @@ struct LabIgfxFailure {
   int32_t hresult = static_cast<int32_t>(0x80004005u);  // E_FAIL
   uint32_t error = 0;
   uint32_t times = 0;  // only the first this many matching calls fail; 0: all of them
+  // With hresult 0, method 43: the bytes an I2C read reports received, or the values an MCCS
+  // value list holds whatever capacity it was asked with; -1: as played.
+  int32_t delivered = -1;
 };
 
 struct LabGpu {

@@ -88,6 +88,13 @@ class IntelColorLabTest : public IntelLabTest {
     EXPECT_NE(display, nullptr) << "no display under 0x00010001";
     return display;
   }
+  // LoadedDisplay of the lab with the failure switches `failures`, the log emptied after.
+  CIntelDisplay* LoadedDisplayFailing(const char* failures) {
+    UseLabFailing("intel.json", failures);
+    CIntelDisplay* display = LoadedDisplay();
+    Forget();
+    return display;
+  }
 
   // LoadLib and InitColorMath(mode) of the display under 0x00010001.
   CIntelDisplay* ColourReadyDisplay(int mode = 0) {
@@ -252,13 +259,10 @@ TEST_F(IntelColorLabTest, ResetDisplayGamutWritesTheIdentityWithTheCallersEnable
   EXPECT_NE(Logged().find("the gamut block holds 91 bytes"), std::string::npos) << Logged();
 }
 
-// A positive HRESULT or a COM failure gives 0 with the record's line; the ramp of method 26 is
-// 1 for a positive HRESULT and 0 (logged) for a failure.
-TEST_F(IntelColorLabTest, ARefusingDriverGivesZeroAndLogsTheRecord) {
+// A positive HRESULT or a COM failure of a conversion write gives 0 with the record's line.
+TEST_F(IntelColorLabTest, ARefusedConversionWriteGivesZeroAndLogsTheRecord) {
   UseLabFailing("intel.json", R"([{"method": 44, "record": "csc", "hresult": 1, "times": 1},
-                                  {"method": 44, "record": "csc", "error": 7},
-                                  {"method": 43, "record": "csc", "hresult": 1, "error": 5},
-                                  {"method": 26, "error": 9}])");
+                                  {"method": 44, "record": "csc", "error": 7}])");
   CIntelDisplay* display = LoadedDisplay();
   ASSERT_NE(display, nullptr);
   uint8_t block[92] = {};
@@ -274,26 +278,134 @@ TEST_F(IntelColorLabTest, ARefusingDriverGivesZeroAndLogsTheRecord) {
             std::string::npos)
       << Logged();
   EXPECT_EQ(display->ResetDisplayGamut(1), 0);
+}
 
-  uint8_t out[64];
-  std::memset(out, 0x5A, sizeof(out));
-  int length = sizeof(out);
-  EXPECT_EQ(display->GetDisplayGamut(out, &length), 0);
-  EXPECT_EQ(length, 64);
-  for (uint8_t b : out) ASSERT_EQ(b, 0x5A) << "nothing is copied back";
-  EXPECT_NE(Logged().find("Failed Reading LFP CSC data: data.bEnable=0 data.dwFlag 0 "
-                          "data.ulReserved 256 data.dwIsSupported 0"),
-            std::string::npos)
-      << Logged();
+// A read of the conversion record gives the second matrix only for HRESULT 0 with error code 0.
+// Any other answer gives 0, copies nothing and logs the record as the driver left it: for
+// HRESULT 0 with a driver error code the record is filled as for a good read.
+TEST_F(IntelColorLabTest, AReadOfTheRecordGivesTheMatrixOnlyForAClearAnswer) {
+  struct Case {
+    const char* what;
+    const char* failures;
+    int result;
+    const char* line;    // null: none
+    const char* traced;  // the answer as traced
+  };
+  const char* const unread =
+      "Failed Reading LFP CSC data: data.bEnable=0 data.dwFlag 0 data.ulReserved 256 "
+      "data.dwIsSupported 0";
+  const std::vector<Case> cases = {
+      {"a clear answer", "[]", 1, nullptr, " hr=0x0 error=0x0"},
+      {"HRESULT 0 with error code 5",
+       R"([{"method": 43, "record": "csc", "hresult": 0, "error": 5}])", 0,
+       "Failed Reading LFP CSC data: data.bEnable=1 data.dwFlag 1 data.ulReserved 256 "
+       "data.dwIsSupported 1",
+       " hr=0x0 error=0x5"},
+      {"a positive HRESULT", R"([{"method": 43, "record": "csc", "hresult": 1, "error": 5}])", 0,
+       unread, " FAILED hr=0x1 error=0x5"},
+      {"a COM failure", R"([{"method": 43, "record": "csc", "error": 5}])", 0,
+       "[IntelDriver::GetDisplayGamut] failed to get gamut data, error 5.\n",
+       " FAILED hr=0x80004005"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CIntelDisplay* display = LoadedDisplayFailing(c.failures);
+    ASSERT_NE(display, nullptr);
+    uint8_t out[64];
+    std::memset(out, 0x5A, sizeof(out));
+    int length = sizeof(out);
+    EXPECT_EQ(display->GetDisplayGamut(out, &length), c.result);
+    EXPECT_EQ(length, 64);
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    float matrix[9];
+    std::memcpy(matrix, out, sizeof(matrix));
+    if (c.result == 1) {
+      EXPECT_EQ(Floats(matrix), Floats(identity)) << "the monitor's second matrix";
+    } else {
+      for (uint8_t b : out) ASSERT_EQ(b, 0x5A) << "nothing is copied back";
+    }
+    for (size_t i = 36; i < sizeof(out); ++i) ASSERT_EQ(out[i], 0x5A) << i;
+    if (c.line != nullptr) {
+      EXPECT_NE(Logged().find(c.line), std::string::npos) << Logged();
+    }
+    EXPECT_EQ(Logged().find("Failed Reading LFP CSC data") != std::string::npos, c.result == 0)
+        << Logged();
+    const std::vector<std::string> reads = TraceWith("ReadBlock", "ReadBlock csc ");
+    ASSERT_FALSE(reads.empty());
+    EXPECT_NE(reads.back().find(c.traced), std::string::npos) << reads.back();
+  }
+}
 
-  Forget();
-  GammaRampRecord ramp = IdentityRamp();
-  EXPECT_EQ(driver_.SetGammaRamp(display, nullptr), 0);
-  std::string bytes(reinterpret_cast<const char*>(&ramp), sizeof(ramp));
-  EXPECT_EQ(driver_.SetGammaRamp(display, &bytes), 0);
-  EXPECT_NE(Logged().find("[CIntelNODDCDriver::SetGammaRamp] SetGammaRamp Failed with error 9."),
-            std::string::npos)
-      << Logged();
+// The back-end's ramp write gives 0 only after a COM failure, which it logs; a positive
+// HRESULT still gives 1.
+TEST_F(IntelColorLabTest, TheRampWriteFailsOnlyForAComFailure) {
+  struct Case {
+    const char* what;
+    const char* failures;
+    int result;
+    const char* hresult;  // as traced
+  };
+  const std::vector<Case> cases = {
+      {"taken", "[]", 1, " hr=0x0 "},
+      {"a positive HRESULT", R"([{"method": 26, "hresult": 1}])", 1, " hr=0x1"},
+      {"a COM failure", R"([{"method": 26, "error": 9}])", 0, " hr=0x80004005 error=0x9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CIntelDisplay* display = LoadedDisplayFailing(c.failures);
+    ASSERT_NE(display, nullptr);
+    GammaRampRecord ramp = IdentityRamp();
+    EXPECT_EQ(driver_.SetGammaRamp(display, nullptr), 0);
+    std::string bytes(reinterpret_cast<const char*>(&ramp), sizeof(ramp));
+    EXPECT_EQ(driver_.SetGammaRamp(display, &bytes), c.result);
+    EXPECT_NE(LastRamp().find(c.hresult), std::string::npos) << LastRamp().substr(0, 80);
+    EXPECT_EQ(
+        Logged().find("[CIntelNODDCDriver::SetGammaRamp] SetGammaRamp Failed with error 9.") !=
+            std::string::npos,
+        c.result == 0)
+        << Logged();
+  }
+}
+
+// SetColorSpace and ResetColor give 1 only when every write they make succeeded: the matrices
+// and the ramp of method 26 as the back-end reports them (a mode that sends no matrices cannot
+// fail by them), the GDI ramps as the engine reports them.
+TEST_F(IntelColorLabTest, SetColorSpaceAndResetColorGiveZeroWhenAWriteTheyMakeFails) {
+  struct Case {
+    const char* what;
+    int mode;
+    const char* failures;
+    bool gdiFails;
+    int setColorSpace;
+    int resetColor;
+  };
+  const char* const csc = R"([{"method": 44, "record": "csc", "error": 7}])";
+  const std::vector<Case> cases = {
+      {"every write taken", 0, "[]", false, 1, 1},
+      {"the matrices refused", 0, csc, false, 0, 0},
+      {"the matrices refused, in mode 2", 2, R"([{"method": 44, "record": "csc", "hresult": 1}])",
+       false, 0, 0},
+      {"the matrices refused in mode 1, which sends none", 1, csc, false, 1, 1},
+      {"the ramp of method 26 fails", 0, R"([{"method": 26, "error": 9}])", false, 1, 0},
+      {"the ramp of method 26 answers a positive HRESULT", 0, R"([{"method": 26, "hresult": 1}])",
+       false, 1, 1},
+      {"the GDI ramp fails", 0, "[]", true, 0, 0},
+      {"the GDI ramp fails in mode 1", 1, "[]", true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseLabFailing("intel.json", c.failures);
+    CIntelDisplay* display = ColourReadyDisplay(c.mode);
+    ASSERT_NE(display, nullptr);
+    GdiRampTable gdi = GdiRampSeam().Current();
+    if (c.gdiFails) gdi.setDeviceGammaRamp = [](void*, const uint16_t*) { return 0; };
+    ScopedReplacement<GdiRampTable> ramps(GdiRampSeam(), gdi);
+    const size_t writes = CscWrites().size();
+    EXPECT_EQ(display->SetColorSpace(kWarm), c.setColorSpace);
+    EXPECT_EQ(CscWrites().size() - writes, c.mode == 1 ? 0u : 1u);
+    EXPECT_EQ(display->ResetColor(), c.resetColor);
+    EXPECT_EQ(CscWrites().size() - writes, c.mode == 1 ? 0u : 2u) << "every write is still made";
+  }
 }
 
 // A 1536-byte string is read as a GammaRampRecord: the ramp sent is shifted by its 20-byte

@@ -3,8 +3,6 @@
 // place its method was declared for, and each place of the table is called directly.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "platform/igfx/igfx_interface.h"
 
 namespace {
@@ -119,13 +117,10 @@ TEST(IntelCuiSlots, EveryMethodStandsAtItsPlaceInTheTable) {
                              static_cast<void*>(record), ULONG{0}, static_cast<void*>(nullptr), &a),
         slot);
   }
-  std::vector<int> placeholders;
   for (int slot = 5; slot <= 42; ++slot) {
     if ((slot >= 11 && slot <= 18) || slot == 26) continue;
-    placeholders.push_back(slot);
     EXPECT_EQ(CallSlot<Placeholder>(cui, slot), slot);
   }
-  EXPECT_EQ(placeholders.size(), 29u) << "47 places: IUnknown's three, 15 methods, 29 placeholders";
 }
 
 }  // namespace

@@ -103,6 +103,48 @@ TEST_F(IntelSystemLabTest, OneMonitorGetVcpRangeFailsWhenTheDriverRefusesTheWrit
   EXPECT_FALSE(TraceWith("WriteBlock", "data=82 01 10 AC").empty()) << "the write was tried";
 }
 
+// The capability-string reader judges a segment only by the bytes its read delivered: a whole
+// read gives the lab monitor's string in segments; a driver that delivers 20 bytes of each
+// 38-byte segment gives none (a reply length the caller cannot trust is never taken as read).
+// One enumeration per test, so one case each.
+class IntelCapabilitiesLabTest : public IntelSystemLabTest {
+ protected:
+  // GetCapString of the lab's monitor after an enumeration of the lab with `failures`.
+  int CapString(const std::string& failures, std::string* text) {
+    UseLabFailing("intel.json", failures);
+    EXPECT_TRUE(sdk_->EnumerateDisplays(0));
+    HVOSDK::IDisplay* display = sdk_->FindDisplay(0x10001);
+    EXPECT_NE(display, nullptr);
+    if (display == nullptr) return -1;
+    EXPECT_EQ(display->IsDdcCiSupported(), 1);
+    char buffer[1024] = {};
+    int length = sizeof buffer;
+    const int result = display->GetCapString(buffer, &length);
+    *text = buffer;
+    EXPECT_FALSE(TraceWith("ReadBlock", "i2c monitor=0x100 direction=1 length=60 ").empty())
+        << "segments were read";
+    return result;
+  }
+};
+
+TEST_F(IntelCapabilitiesLabTest, OneMonitorCapabilityStringIsReadInSegmentsThroughTheI2cRequest) {
+  if (!NeedsSessionLab("intel.json"))
+    GTEST_SKIP() << "needs a session with --lab sim/labs/intel.json";
+  std::string text;
+  EXPECT_EQ(CapString("[]", &text), 1);
+  EXPECT_EQ(text, LabCapabilities("intel.json", 0));
+}
+
+TEST_F(IntelCapabilitiesLabTest, OneMonitorCapabilityStringOfShortReadsIsRefused) {
+  if (!NeedsSessionLab("intel.json"))
+    GTEST_SKIP() << "needs a session with --lab sim/labs/intel.json";
+  std::string text;
+  EXPECT_EQ(CapString(R"([{"method": 43, "record": "i2c", "hresult": 0, "delivered": 20}])", &text),
+            0);
+  EXPECT_EQ(text, "");
+  EXPECT_FALSE(TraceWith("ReadBlock", " delivered=20 ").empty());
+}
+
 // The display of another monitor matches no Windows monitor of this session: it is an orphan
 // that the enumeration probes with Get VCP of the MCCS version. Refused writes must not make
 // it count as speaking DDC/CI. (One enumeration per test: a second finds the cache filled.)

@@ -1,8 +1,9 @@
 // The Intel back-end against the driver's COM server stand-in and its labs: enumeration (keys,
 // display numbers, monitor ids, cards, EDID blocks), the failures of the connection and of an
 // EDID, DDC/CI framing over the I2C transfer block and its bounds, the probe in both stages,
-// the MCCS value path, and the MCCS handle cache (shared, private, and display numbers
-// without a slot).
+// the MCCS value path, the MCCS handle cache (shared, private, and display numbers without a
+// slot), the lifetime of the driver's objects, and the adapter walk through the system-query
+// table (a name that fills its field, detached adapters, other vendors' adapters).
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "tests/backends/intel_test_lab_win.h"
 #include "tests/backends/system_lab_test_win.h"
 #include "tests/lab/lab_test_paths.h"
+#include "tests/sdk/enumeration_fixture.h"
 
 namespace {
 
@@ -348,11 +350,8 @@ TEST_F(IntelLabTest, ADriverRefusalOfAWriteIsAFailure) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    UseLabFailing("intel.json", c.failures);
-    Forget();
     CIntelDriver driver;
-    ASSERT_EQ(driver.LoadLib(), 1);
-    CIntelDisplay* display = Display(0x10001);
+    CIntelDisplay* display = LoadedFailing(&driver, c.failures);
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(Send(&CIntelDisplay::SendCommand, display, {0x51, 0x82, 0x01, 0x10}), c.result);
     EXPECT_EQ(Send(&CIntelDisplay::SendCommandRaw, display, {0x51, 0x82, 0x01, 0x10}), c.result);
@@ -361,28 +360,6 @@ TEST_F(IntelLabTest, ADriverRefusalOfAWriteIsAFailure) {
     }
     EXPECT_EQ(Logged().find("SendCommandRaw failed") != std::string::npos, c.line != nullptr);
   }
-}
-
-TEST_F(IntelLabTest, AReadDeliversTheMonitorsReplyFromTheAddressInTheBuffer) {
-  CIntelDriver driver;
-  ASSERT_EQ(driver.LoadLib(), 1);
-  CIntelDisplay* display = Display(0x10001);
-  ASSERT_NE(display, nullptr);
-  ASSERT_EQ(Send(&CIntelDisplay::SendCommand, display, {0x51, 0x82, 0x01, 0x10}), 1);
-  uint8_t reply[16];
-  std::memset(reply, 0x55, sizeof(reply));
-  int length = 12;
-  EXPECT_EQ(display->GetData(reply, &length), 1);
-  EXPECT_EQ(length, 12);
-  // 6E 88 02 00 10 type, maximum 100, current 80, checksum.
-  EXPECT_EQ(Bytes(reply, reply + 10),
-            (Bytes{0x6E, 0x88, 0x02, 0x00, 0x10, 0x00, 0x00, 0x64, 0x00, 0x50}));
-  EXPECT_EQ(reply[12], 0x55) << "nothing past the length asked";
-  const std::vector<std::string> reads = TraceWith("ReadBlock", "i2c");
-  ASSERT_EQ(reads.size(), 1u);
-  EXPECT_NE(reads[0].find("direction=1 length=12 address=0x6F register=0x0 constants=1,2"),
-            std::string::npos)
-      << reads[0];
 }
 
 TEST_F(IntelLabTest, TheProbeRetriesWithFreshBuffersAndThenAsksThroughMccs) {
@@ -618,22 +595,179 @@ TEST_F(IntelLabTest, TheDisplayAsksTheBackEndForNoMoreThanItsBufferHolds) {
   EXPECT_EQ(length, 384) << "the back-end itself reads every block that fits";
 }
 
-// The display's read reports 1 whatever the back-end gave; what it delivers tells.
-TEST_F(IntelLabTest, TheDisplaysReadKeepsItsResultWhenTheDriverFails) {
-  UseLabFailing("intel.json", R"([{"method": 43, "record": "i2c", "error": 4}])");
+// The display's read goes to the address 0x6F with the length asked for and reports 1 whatever
+// the back-end gave; its length says what the reply delivered: the whole reply, the bytes of a
+// short read, nothing of a failed one. The caller's bytes past those stay as they were.
+TEST_F(IntelLabTest, TheDisplaysReadReportsTheBytesTheReplyDelivered) {
+  struct Case {
+    const char* what;
+    const char* failures;
+    int length;
+    const char* line;  // null: none
+  };
+  const std::vector<Case> cases = {
+      {"a whole reply", "[]", 12, nullptr},
+      {"a read that delivers 5 bytes",
+       R"([{"method": 43, "record": "i2c", "hresult": 0, "delivered": 5}])", 5, nullptr},
+      {"a positive HRESULT", R"([{"method": 43, "record": "i2c", "hresult": 1}])", 0, nullptr},
+      {"a COM failure", R"([{"method": 43, "record": "i2c", "error": 4}])", 0,
+       "[IntelDDCDriver::GetData] GetData Failed with error 4.\n"},
+  };
+  const Bytes reply = {0x6E, 0x88, 0x02, 0x00, 0x10, 0x00, 0x00, 0x64, 0x00, 0x50};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CIntelDriver driver;
+    CIntelDisplay* display = LoadedFailing(&driver, c.failures);
+    ASSERT_NE(display, nullptr);
+    ASSERT_EQ(Send(&CIntelDisplay::SendCommand, display, {0x51, 0x82, 0x01, 0x10}), 1);
+    uint8_t read[16];
+    std::memset(read, 0x55, sizeof(read));
+    int length = 12;
+    EXPECT_EQ(display->GetData(read, &length), 1);
+    EXPECT_EQ(length, c.length);
+    EXPECT_EQ(read[0], c.length > 0 ? 0x6E : 0x6F) << "the reply, else the read address";
+    for (int i = 1; i < 16; ++i) {
+      const uint8_t expected =
+          i < c.length ? (i < 10 ? reply[static_cast<size_t>(i)] : read[i]) : 0x55;
+      ASSERT_EQ(read[i], expected) << "byte " << i;
+    }
+    const std::vector<std::string> reads = TraceWith("ReadBlock", "i2c");
+    ASSERT_FALSE(reads.empty());
+    EXPECT_NE(reads.back().find("direction=1 length=12 address=0x6F register=0x0 constants=1,2"),
+              std::string::npos)
+        << reads.back();
+    if (c.line != nullptr) {
+      EXPECT_NE(Logged().find(c.line), std::string::npos) << Logged();
+    }
+  }
+}
+
+// The driver's object of each connection goes when it is no longer used: a second LoadLib
+// revokes the interface-table registration of the first before it registers the new object,
+// and every class of the back-end releases its object and revokes its registration when it is
+// destroyed (the stand-in traces each object it makes and each that goes).
+TEST_F(IntelLabTest, EveryObjectALoadLibMadeGoesWithTheNextLoadLibOrTheBackEnd) {
+  struct Case {
+    const char* what;
+    CIntelEnumDriver* (*make)();
+    int loads;
+  };
+  const std::vector<Case> cases = {
+      {"intel, loaded once", [] { return static_cast<CIntelEnumDriver*>(new CIntelDriver); }, 1},
+      {"intel, loaded twice", [] { return static_cast<CIntelEnumDriver*>(new CIntelDriver); }, 2},
+      {"intel_noddcci, loaded once",
+       [] { return static_cast<CIntelEnumDriver*>(new CIntelNODDCDriver); }, 1},
+      {"intel_noddcci, loaded twice",
+       [] { return static_cast<CIntelEnumDriver*>(new CIntelNODDCDriver); }, 2},
+      {"intel_ddcci, loaded twice",
+       [] { return static_cast<CIntelEnumDriver*>(new CIntelDDCDriver); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t created = Trace("Create").size();
+    const size_t destroyed = Trace("Destroy").size();
+    std::unique_ptr<CIntelEnumDriver> driver(c.make());
+    for (int load = 0; load < c.loads; ++load) {
+      ASSERT_EQ(driver->LoadLib(), 1);
+      EXPECT_NE(driver->InterfaceTableCookie(), 0u) << "registered";
+      EXPECT_EQ(Trace("Destroy").size() - destroyed, static_cast<size_t>(load))
+          << "the object of the LoadLib before is gone";
+    }
+    driver.reset();
+    EXPECT_EQ(Trace("Create").size() - created, static_cast<size_t>(c.loads));
+    EXPECT_EQ(Trace("Destroy").size() - destroyed, static_cast<size_t>(c.loads))
+        << "no object is left behind";
+  }
+}
+
+// Windows shows one attached Intel adapter whose name fills its 32-byte field without a
+// terminator, the adapter's text right after the field.
+constexpr char kFullName[] = "\\\\.\\DISPLAY000000000000000000001";
+static_assert(sizeof(kFullName) == 33, "32 characters");
+
+BOOL WINAPI OneAdapterWithAFullName(LPCSTR device, DWORD index, PDISPLAY_DEVICEA record, DWORD) {
+  if (device != nullptr || index > 0 || record == nullptr) return FALSE;
+  std::memcpy(record->DeviceName, kFullName, sizeof(record->DeviceName));
+  std::strcpy(record->DeviceString, "Intel(R) UHD Graphics 630");
+  std::strcpy(record->DeviceID, "PCI\\VEN_8086&DEV_5912");
+  record->StateFlags = DISPLAY_DEVICE_ATTACHED_TO_DESKTOP | DISPLAY_DEVICE_PRIMARY_DEVICE;
+  return TRUE;
+}
+
+// Such a name is cut at its field: the port record and the enumeration's line hold those 32
+// characters, never the adapter text that follows.
+TEST_F(IntelLabTest, AnAdapterNameThatFillsItsFieldIsCutThereInThePortRecordAndTheLog) {
+  SystemQueries queries = SystemQueriesSeam().Real();
+  queries.enumDisplayDevicesA = &OneAdapterWithAFullName;
+  ScopedReplacement<SystemQueries> oneAdapter(SystemQueriesSeam(), queries);
+  const std::string name(kFullName, 32);
+  {
+    CIntelDriver driver;
+    ASSERT_EQ(driver.LoadLib(), 1);
+    CIntelDisplay* display = Display(0x10001);
+    ASSERT_NE(display, nullptr);
+    const IntelPortInfo port = PortOf(display);
+    EXPECT_EQ(std::string(port.adapterDeviceName), name);
+    EXPECT_FALSE(TraceWith("GetMonitorOfAdapter", "adapter=" + name + " index=0").empty());
+  }
+  UseLabFailing("intel.json", R"([{"method": 43, "record": "edid", "error": 9}])");
+  Forget();
   CIntelDriver driver;
-  ASSERT_EQ(driver.LoadLib(), 1);
-  CIntelDisplay* display = Display(0x10001);
-  ASSERT_NE(display, nullptr);
-  uint8_t reply[12] = {0x00, 0x11, 0x22};
-  int length = 12;
-  EXPECT_EQ(display->GetData(reply, &length), 1);
-  EXPECT_EQ(length, 12);
-  EXPECT_EQ(reply[0], 0x6F) << "the read address";
-  EXPECT_EQ(reply[1], 0x11) << "nothing was delivered";
-  EXPECT_NE(Logged().find("[IntelDDCDriver::GetData] GetData Failed with error 4.\n"),
+  EXPECT_EQ(driver.LoadLib(), 0);
+  EXPECT_NE(Logged().find("Failed to get edid for " + name + " enumIndex:1 MonitorId:0x100\n"),
             std::string::npos)
       << Logged();
+}
+
+// The walk takes only attached adapters with Intel's vendor number: a detached Intel adapter
+// and another vendor's adapter met before the Intel one are not asked for monitors, not listed
+// as cards and not counted in the adapter number of the port keys.
+TEST_F(IntelLabTest, TheWalkSkipsDetachedAdaptersAndThoseOfOtherVendors) {
+  struct Case {
+    const char* what;
+    const char* id;
+    DWORD flags;
+  };
+  const std::vector<Case> cases = {
+      {"a detached Intel adapter", "PCI\\VEN_8086&DEV_5912",
+       enumeration_fixture::kActive & ~static_cast<DWORD>(DISPLAY_DEVICE_ATTACHED_TO_DESKTOP)},
+      {"an attached adapter of another vendor", "PCI\\VEN_10DE&DEV_1C03",
+       enumeration_fixture::kActive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    enumeration_fixture::Machine() = enumeration_fixture::FakeMachine();
+    enumeration_fixture::FakeDevice first;
+    first.name = "\\\\.\\DISPLAY1";
+    first.id = c.id;
+    first.flags = c.flags;
+    enumeration_fixture::FakeDevice intel;
+    intel.name = "\\\\.\\DISPLAY2";
+    intel.id = "PCI\\VEN_8086&DEV_5912";
+    enumeration_fixture::Machine().adapters = {first, intel};
+    SystemQueries queries = SystemQueriesSeam().Real();
+    queries.enumDisplayDevicesA = &enumeration_fixture::FakeEnumDisplayDevices;
+    ScopedReplacement<SystemQueries> shown(SystemQueriesSeam(), queries);
+    // The stand-in plays both outputs as Intel adapters: only the walk can skip the first.
+    UseLab(kTwoMonitors);
+    const size_t asked = Trace("GetMonitorOfAdapter").size();
+    CIntelDriver driver;
+    ASSERT_EQ(driver.LoadLib(), 1);
+    EXPECT_EQ(Keys(), std::vector<int>{0x10001}) << "adapter number 1";
+    EXPECT_EQ(driver.MonitorIds(), std::vector<uint32_t>{0x101});
+    CIntelDisplay* display = Display(0x10001);
+    ASSERT_NE(display, nullptr);
+    EXPECT_STREQ(PortOf(display).adapterDeviceName, "\\\\.\\DISPLAY2");
+    CardInfo card{};
+    EXPECT_EQ(driver.GetCardInfo(0, &card), 1);
+    EXPECT_EQ(card.CardCount, 1);
+    EXPECT_EQ(driver.GetCardInfo(2, &card), 0) << "one card";
+    const std::vector<std::string> lines = Trace("GetMonitorOfAdapter");
+    ASSERT_GT(lines.size(), asked);
+    for (size_t i = asked; i < lines.size(); ++i)
+      EXPECT_NE(lines[i].find("adapter=\\\\.\\DISPLAY2 "), std::string::npos) << lines[i];
+  }
+  enumeration_fixture::Machine() = enumeration_fixture::FakeMachine();
 }
 
 // The same lab with the driver's server built without the free-threaded marshaler: the

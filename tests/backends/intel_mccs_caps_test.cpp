@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,29 @@ TEST(IntelMccsCaps, TheTextListsEachCodeWithItsValuesAndTheVersion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(intel_mccs::CapStringText(c.codes, c.major, c.minor), c.text);
+  }
+}
+
+// The room behind the query record takes every value the capacity field lets a driver write
+// (255, from the record's value list on) with the canary untouched; one word more reaches it.
+TEST(IntelMccsCaps, TheRoomHoldsEveryValueTheCapacityAllowsAndTheCanaryTheWordAfter) {
+  for (uint32_t written : {15u, 16u, 255u, 256u}) {
+    SCOPED_TRACE(written);
+    intel_mccs::QueryRoom room;
+    std::memset(&room, 0xAB, sizeof(room));
+    intel_mccs::ClearRoom(&room);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&room);
+    for (size_t i = 0; i < offsetof(intel_mccs::QueryRoom, canary); ++i)
+      ASSERT_EQ(bytes[i], 0) << i;
+    EXPECT_TRUE(intel_mccs::CanaryHolds(room));
+    // As the driver writes: from the record's value list on, one word a value.
+    auto* values = reinterpret_cast<uint8_t*>(&room) + offsetof(igfx::MccsCapabilityQuery, values);
+    for (uint32_t i = 0; i < written; ++i) std::memcpy(values + 4 * i, &i, sizeof(i));
+    EXPECT_EQ(intel_mccs::CanaryHolds(room), written <= intel_mccs::kValueCapacityAsked);
+    room.query.count = written;
+    intel_mccs::BoundedCount count;
+    EXPECT_EQ(intel_mccs::AllowedValues(room.query, &count).size(), 15u)
+        << "only the record's 15 are read";
   }
 }
 

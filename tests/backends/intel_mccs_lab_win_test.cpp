@@ -214,6 +214,64 @@ TEST_F(IntelMccsOnlyLabTest, CountsBeyondTheRecordAreBoundedAndLogged) {
   EXPECT_EQ(TraceWith("ReadBlock", "operation=9").size(), 255u);
 }
 
+// A code with 255 allowed values: the driver writes all that the capacity field allows, 960
+// bytes past the record it was told of, into the room behind it; the first 15 are taken and the
+// canary after the room stands. A driver that writes one value more reaches the canary: the
+// generation fails with a line that says so.
+TEST_F(IntelMccsOnlyLabTest, AnswersOf255ValuesFillTheRoomBehindTheRecordAndNoMore) {
+  std::string values;
+  for (int v = 0; v < 255; ++v) values += (v > 0 ? ", " : "") + std::to_string(v);
+  const std::string lab =
+      Replaced(MccsLab(), R"("values": [1, 5])", R"("values": [)" + values + "]");
+  const char* const overrun =
+      "[IntelDDCDriver::GenerateCapString] the driver's answer ran past the 2072 bytes of room "
+      "for the capability query (operation 9, VCP 14).\n";
+  struct Case {
+    const char* what;
+    std::string lab;
+    int result;
+    size_t written;  // values the stand-in wrote for 0x14
+  };
+  const std::vector<Case> cases = {
+      {"255 values", lab, 1, 255},
+      {"one value more than the capacity",
+       Replaced(lab, "\"gpus\"",
+                R"("igfx_failures": [{"method": 43, "record": "mccs", "code": "0x14", "hresult": 0,
+                                      "delivered": 256}], "gpus")"),
+       0, 256},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseLabText(c.lab);
+    CIntelDriver driver;
+    ASSERT_EQ(driver.LoadLib(), 1);
+    Forget();
+    std::string text = "left";
+    EXPECT_EQ(driver.GenerateCapString(1, &text), c.result);
+    const std::vector<std::string> answers = TraceWith("ReadBlock", "code=0x14 capacity=255 ");
+    ASSERT_FALSE(answers.empty());
+    const std::string& answer = answers.back();
+    SCOPED_TRACE(answer.substr(0, 160));
+    EXPECT_NE(answer.find(" count=" + std::to_string(c.written) + " values=00 01 02 "),
+              std::string::npos);
+    const size_t listed = answer.find(" values=");
+    ASSERT_NE(listed, std::string::npos);
+    EXPECT_EQ(answer.find(" hr=") - listed, 8 + 3 * c.written - 1) << "each value written";
+    EXPECT_EQ(Logged().find(overrun) != std::string::npos, c.result == 0) << Logged();
+    if (c.result == 1) {
+      EXPECT_NE(text.find("14(00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E ) DF() "),
+                std::string::npos)
+          << text;
+      EXPECT_NE(Logged().find("the driver reported 255 values of VCP 14, 15 fit\n"),
+                std::string::npos)
+          << Logged();
+    } else {
+      EXPECT_EQ(text, "left");
+      EXPECT_NE(Logged().find("Fail to get Capability String for Monitor 1.\n"), std::string::npos);
+    }
+  }
+}
+
 // The two slots share the cache entry the first generation fills; an enumeration empties it.
 TEST_F(IntelMccsOnlyLabTest, SizeAndTextComeFromTheCacheUntilTheNextEnumeration) {
   CIntelDriver driver;

@@ -18,6 +18,15 @@ CIntelDisplay* IntelLabTest::Display(int portNo) const {
   return it == system_.Displays().end() ? nullptr : dynamic_cast<CIntelDisplay*>(it->second.get());
 }
 
+CIntelDisplay* IntelLabTest::LoadedFailing(CIntelEnumDriver* driver, const std::string& failures) {
+  UseLabFailing("intel.json", failures);
+  Forget();
+  EXPECT_EQ(driver->LoadLib(), 1);
+  CIntelDisplay* display = Display(0x10001);
+  EXPECT_NE(display, nullptr) << "no display under 0x00010001";
+  return display;
+}
+
 std::vector<int> IntelLabTest::Keys() const {
   std::vector<int> keys;
   for (const auto& entry : system_.Displays()) keys.push_back(entry.first);

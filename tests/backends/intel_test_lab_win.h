@@ -26,6 +26,9 @@ class IntelLabTest : public BackendLabTest {
     UseLabWith(file, "\"igfx_failures\": " + failures);
   }
   CIntelDisplay* Display(int portNo) const;
+  // LoadLib of `driver` over intel.json with the failure switches `failures` (the log emptied
+  // first): the display under 0x00010001, null (a failure) when there is none.
+  CIntelDisplay* LoadedFailing(CIntelEnumDriver* driver, const std::string& failures);
   // The keys of the display system's map, in order.
   std::vector<int> Keys() const;
   static IntelPortInfo PortOf(CIntelDisplay* display);

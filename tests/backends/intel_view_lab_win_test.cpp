@@ -413,21 +413,52 @@ TEST_F(IntelViewLabTest, GetColorDataBlockQueriesTheSizeThenReadsTheDataWithinIt
   }
 }
 
+// The data call of the extended block must answer HRESULT 0 with error code 0; the size query
+// is judged by its HRESULT alone. A driver that answers with an error code fills the block all
+// the same: nothing of it reaches the caller.
 TEST_F(IntelViewLabTest, AFailingExtendedBlockGivesZeroAndWritingOneSendsNothing) {
-  CIntelDriver driver;
-  CIntelDisplay* display = LoadedDisplay(
-      &driver, Views(R"("extended_block": "01 02")") +
-                   R"(, "igfx_failures": [{"method": 45, "record": "extended_block"}])");
-  ASSERT_NE(display, nullptr);
-  uint8_t buffer[8] = {};
-  EXPECT_EQ(display->GetColorDataBlock(buffer, 8), 0);
-  EXPECT_EQ(driver.LastErrorText(), "UNKNOWN ERROR");
-  EXPECT_EQ(display->SetColorDataBlock(buffer, 8), 0);
+  struct Case {
+    const char* what;
+    const char* failures;
+    int result;
+    const char* errorText;
+  };
+  const std::vector<Case> cases = {
+      {"a COM failure", R"([{"method": 45, "record": "extended_block"}])", 0, "UNKNOWN ERROR"},
+      {"HRESULT 0 with error code 5 on both calls",
+       R"([{"method": 45, "record": "extended_block", "hresult": 0, "error": 5}])", 0, ""},
+      {"HRESULT 0 with error code 5 on the size query only",
+       R"([{"method": 45, "record": "extended_block", "hresult": 0, "error": 5, "times": 1}])", 1,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CIntelDriver driver;
+    CIntelDisplay* display = LoadedDisplay(
+        &driver, Views(R"("extended_block": "01 02")") + R"(, "igfx_failures": )" + c.failures);
+    ASSERT_NE(display, nullptr);
+    const size_t before = Trace("ReadSizedBlock").size();
+    uint8_t buffer[8] = {};
+    EXPECT_EQ(display->GetColorDataBlock(buffer, 8), c.result);
+    EXPECT_EQ(buffer[0], c.result == 1 ? 0x01 : 0x00);
+    EXPECT_EQ(buffer[1], c.result == 1 ? 0x02 : 0x00);
+    EXPECT_EQ(driver.LastErrorText(), c.errorText);
+    const std::vector<std::string> calls = Trace("ReadSizedBlock");
+    if (c.errorText[0] == '\0') {
+      ASSERT_EQ(calls.size(), before + 2) << "the size query, then the data";
+      EXPECT_TRUE(Contains(calls[before], " size=2 hr=0x0 error=0x5")) << calls[before];
+      EXPECT_TRUE(
+          Contains(calls[before + 1], c.result == 1 ? " hr=0x0 error=0x0" : " hr=0x0 error=0x5"))
+          << calls[before + 1];
+    }
+    EXPECT_EQ(display->SetColorDataBlock(buffer, 8), 0);
+  }
   EXPECT_TRUE(Trace("Method").empty()) << "method 46 is never called";
 }
 
 // The devices of an adapter are asked for as long as the driver lists them, up to 16: a
-// driver that lists more is not believed beyond them.
+// driver that lists more is not believed beyond them, and the line says where the walk stopped
+// (whether a 17th is there is never asked).
 TEST_F(IntelViewLabTest, FindIntelDisplayUidAsksAtMost16DevicesOfAnAdapter) {
   std::string text = IntelLabWithMonitors(17);
   text.insert(
@@ -442,9 +473,8 @@ TEST_F(IntelViewLabTest, FindIntelDisplayUidAsksAtMost16DevicesOfAnAdapter) {
   const size_t before = Trace("GetDeviceOfAdapter").size();
   EXPECT_EQ(driver.FindIntelDisplayUid(0x110), 0u) << "the 17th is not asked for";
   EXPECT_EQ(Trace("GetDeviceOfAdapter").size() - before, 16u);
-  EXPECT_TRUE(
-      Contains(Logged(),
-               "[CIntelDriver::FindIntelDisplayUid] \\\\.\\DISPLAY1 lists more than 16 devices.\n"))
+  EXPECT_TRUE(Contains(
+      Logged(), "[CIntelDriver::FindIntelDisplayUid] \\\\.\\DISPLAY1 stopped after 16 devices.\n"))
       << Logged();
 }
 

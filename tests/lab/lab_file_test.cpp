@@ -181,6 +181,12 @@ TEST(LabFile, MalformedEntriesNameTheirField) {
        "igfx_failures[0].record:"},
       {R"~("meters": [)~", R"~("igfx_failures": [{"method": 44, "hresult": 0}], "meters": [)~",
        "igfx_failures[0].hresult:"},
+      {R"~("meters": [)~",
+       R"~("igfx_failures": [{"method": 43, "record": "i2c", "delivered": 5}], "meters": [)~",
+       "igfx_failures[0].delivered:"},
+      {R"~("meters": [)~",
+       R"~("igfx_failures": [{"method": 44, "record": "i2c", "hresult": 0, "delivered": 5}], "meters": [)~",
+       "igfx_failures[0].delivered:"},
       {R"~("meters": [)~", R"~("nvapi_failures": [{"status": -1}], "meters": [)~",
        "nvapi_failures[0].id: missing"},
       {R"~("meters": [)~", R"~("nvapi_failures": [{"id": "0xFCABD23A"}], "meters": [)~",
@@ -429,6 +435,25 @@ TEST(LabFile, IgfxFailuresNameTheMethodAndTheCallsTheyHit) {
   EXPECT_EQ(static_cast<int32_t>(0x80004005u), any.hresult) << "E_FAIL";
   EXPECT_EQ(0u, any.error);
   EXPECT_EQ(0u, any.times);
+}
+
+// A switch with HRESULT 0 names what the played call answers: a driver error code, or the
+// entries a read delivers.
+TEST(LabFile, IgfxFailuresWithHresultZeroCarryAnErrorCodeOrADeliveredCount) {
+  const std::string text =
+      Replace(kLab, R"~("meters": [)~",
+              R"~("igfx_failures": [{"method": 43, "record": "csc", "hresult": 0, "error": 5},
+                                    {"method": 43, "record": "i2c", "hresult": 0, "delivered": 20}],
+                  "meters": [)~");
+  LabFile lab;
+  std::string error;
+  ASSERT_TRUE(ParseLabFile(text, &lab, &error)) << error;
+  ASSERT_EQ(2u, lab.igfxFailures.size());
+  EXPECT_EQ(0, lab.igfxFailures[0].hresult);
+  EXPECT_EQ(5u, lab.igfxFailures[0].error);
+  EXPECT_EQ(-1, lab.igfxFailures[0].delivered);
+  EXPECT_EQ(0, lab.igfxFailures[1].hresult);
+  EXPECT_EQ(20, lab.igfxFailures[1].delivered);
 }
 
 // The Intel stand-in's views: the configuration it starts with, the configurations it lists,

@@ -22,6 +22,13 @@ BoundedCount Bound(uint32_t reported, uint32_t room) {
   return count;
 }
 
+void ClearRoom(QueryRoom* room) {
+  *room = QueryRoom{};
+  room->canary = QueryRoom::kCanary;
+}
+
+bool CanaryHolds(const QueryRoom& room) { return room.canary == QueryRoom::kCanary; }
+
 std::vector<uint32_t> SupportedCodes(const igfx::MccsCapabilityQuery& query, BoundedCount* count) {
   *count = Bound(query.count, kCodeRoom);
   return std::vector<uint32_t>(query.codes, query.codes + count->used);

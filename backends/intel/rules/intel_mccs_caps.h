@@ -17,6 +17,27 @@ namespace intel_mccs {
 
 constexpr uint32_t kCodeRoom = igfx::MccsCapabilityQuery::kCodeCapacity;    // 255
 constexpr uint32_t kValueRoom = igfx::MccsCapabilityQuery::kValueCapacity;  // 15
+// The capacity an allowed-value query names: the driver may write that many values.
+constexpr uint32_t kValueCapacityAsked = 255;
+
+// What the capability query is read into. The driver is told of the 1112-byte record, but it
+// writes as many allowed values as the capacity field allows, 240 more than the record's room
+// for 15 (960 bytes past it, to byte 2072): zeroed room for them follows the record, then a
+// canary word that no answer within the capacity reaches.
+struct QueryRoom {
+  static constexpr uint32_t kCanary = 0xC0DE5AFEu;
+  igfx::MccsCapabilityQuery query;
+  uint32_t valuesBeyond[kValueCapacityAsked - kValueRoom];
+  uint32_t canary;
+};
+static_assert(offsetof(QueryRoom, valuesBeyond) == sizeof(igfx::MccsCapabilityQuery) &&
+                  offsetof(QueryRoom, canary) == 2072 && sizeof(QueryRoom) == 2076,
+              "QueryRoom: the record, the values beyond it to byte 2072, the canary");
+
+// The room zeroed, with its canary set.
+void ClearRoom(QueryRoom* room);
+// Whether an answer left the canary as ClearRoom set it.
+bool CanaryHolds(const QueryRoom& room);
 
 // A count the driver reported, bounded by the entries its record has room for.
 struct BoundedCount {
