@@ -52,6 +52,8 @@ class CNVDisplay : public CDisplay {
   // gamut. Every operation but the raw record ones needs the colour engine (0 without it).
   int InitColorMath(int colorMode) override;
   int ReinitColorMath(int colorMode) override;
+  // 1 when every write the colour mode calls for succeeded (the record through the back-end,
+  // the GDI ramp as the colour engine reports it); 0 when one failed or none ran.
   int SetColorSpace(const char* name) override;
   int RestoreGammaRamp() override;
   // The record image: at least 140 bytes, else 0 and nothing read or sent.
@@ -64,6 +66,8 @@ class CNVDisplay : public CDisplay {
   int GetDisplayReGammaR1(void*) override { return 0; }
   int SetDisplayReGammaR1(void*, int) override { return 0; }
   int SetGammaRamp(const GammaRampRecord* record, int unused) override;
+  // The identity record and ramp (gamut modes), then the GDI default ramp; 1 when every one
+  // of those writes succeeded.
   int ResetColor() override;
   int ApplyDisplayPrimaries(const double* matrix, int unused) override;
   int ResetDisplayGamut(int) override { return 1; }

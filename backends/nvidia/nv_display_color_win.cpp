@@ -54,6 +54,7 @@ int CNVDisplay::SetColorSpace(const char* name) {
   if (!AppliesGamut(mode) && !AppliesRamp(mode)) return 0;
   PreviousColorSpace() = CurrentColorSpace();
   CurrentColorSpace() = name;
+  int result = 1;
   if (AppliesGamut(mode)) {
     engine->SelectColorSpace(name);
     NvGamutAnswer answer{};
@@ -61,10 +62,10 @@ int CNVDisplay::SetColorSpace(const char* name) {
     engine->GetGamutAndWhitePoint(&buffer);
     VendorGamutRecord record{};
     PutNvImage(ColorSpaceImage(answer.correction, answer.fourthColumn), &record);
-    SetDisplayGamutAndWhitePoint(&record);
+    if (SetDisplayGamutAndWhitePoint(&record) == 0) result = 0;
   }
-  if (AppliesRamp(mode)) engine->ApplyGammaRamp(name);
-  return 1;
+  if (AppliesRamp(mode) && engine->ApplyGammaRamp(name) == 0) result = 0;
+  return result;
 }
 
 int CNVDisplay::RestoreGammaRamp() { return ColorEngine() ? ColorEngine()->RestoreGammaRamp() : 0; }
@@ -141,15 +142,16 @@ int CNVDisplay::ApplyDisplayPrimaries(const double* matrix, int) {
 int CNVDisplay::ResetColor() {
   ColorMathDisplay* engine = ColorEngine().get();
   if (engine == nullptr) return 0;
+  int result = 1;
   if (AppliesGamut(ColorMode())) {
     const ColorMatrix identity = IdentityColorMatrix();
-    ApplyDisplayPrimaries(identity.data(), 0);
+    if (ApplyDisplayPrimaries(identity.data(), 0) == 0) result = 0;
     GammaRampRecord identityRamp{};
     std::memcpy(identityRamp.ramp, rampRecord_.ramp, sizeof(identityRamp.ramp));
-    SetGammaRamp(&identityRamp, 0);
+    if (SetGammaRamp(&identityRamp, 0) == 0) result = 0;
   }
-  engine->RestoreGammaRamp();
-  return 1;
+  if (engine->RestoreGammaRamp() == 0) result = 0;
+  return result;
 }
 
 int CNVDisplay::SelectColorSpace(std::string name) {

@@ -1,7 +1,8 @@
 // NVAPI's records as they cross to the driver: fixed-layout structs whose first word is the
-// version word (the record's size in the low 16 bits, its version in the high 16 bits). The
-// sizes asserted under the 32-bit guard are those of the shipped 32-bit build; the 64-bit
-// build carries 8-byte pointers and derives its version words from its own sizes the same way.
+// version word (the record's size in the low 16 bits, its version in the high 16 bits). Each
+// record's size, version word and field offsets are asserted for both widths: the shipped
+// 32-bit build, and the 64-bit builds, whose 8-byte pointers move the fields behind them and
+// whose version words follow from their own sizes the same way.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,17 @@ constexpr uint32_t MakeVersion(size_t size, uint32_t version) {
   return static_cast<uint32_t>(size) | (version << 16);
 }
 
+// The two widths the records are laid out for: the 32-bit Windows build, and every 64-bit build
+// (64-bit Windows, and the native one, whose portable code shares these records).
+#if defined(_WIN32) && !defined(_WIN64)
+#define JX_NVAPI_32BIT 1
+#else
+#define JX_NVAPI_32BIT 0
+static_assert(sizeof(void*) == 8, "a build other than 32-bit Windows has 8-byte pointers");
+#endif
+
+static_assert(sizeof(ShortString) == 64, "NVAPI's short text is 64 characters");
+
 // NV_EDID, version 3.
 struct EdidV3 {
   static constexpr size_t kDataSize = 256;
@@ -29,7 +41,8 @@ struct EdidV3 {
   uint32_t offset;
 };
 static_assert(sizeof(EdidV3) == 272, "NV_EDID version 3 is 272 bytes");
-static_assert(offsetof(EdidV3, edidData) == 4 && offsetof(EdidV3, sizeOfEdid) == 260,
+static_assert(offsetof(EdidV3, edidData) == 4 && offsetof(EdidV3, sizeOfEdid) == 260 &&
+                  offsetof(EdidV3, edidId) == 264 && offsetof(EdidV3, offset) == 268,
               "NV_EDID field offsets");
 constexpr uint32_t kEdidVersion3 = MakeVersion(sizeof(EdidV3), 3);
 static_assert(kEdidVersion3 == 0x00030110, "NV_EDID version 3 word");
@@ -65,17 +78,36 @@ struct I2cInfoV3 {
 };
 
 static_assert(offsetof(I2cInfoV3, speed) == offsetof(I2cInfoV1, speed) &&
+                  offsetof(I2cInfoV3, dataSize) == offsetof(I2cInfoV1, dataSize) &&
                   offsetof(I2cInfoV3, data) == offsetof(I2cInfoV1, data) &&
+                  offsetof(I2cInfoV3, registerAddressSize) ==
+                      offsetof(I2cInfoV1, registerAddressSize) &&
                   offsetof(I2cInfoV3, registerAddress) == offsetof(I2cInfoV1, registerAddress),
               "version 1 is the head of version 3");
 constexpr uint32_t kI2cVersion1 = MakeVersion(sizeof(I2cInfoV1), 1);
 constexpr uint32_t kI2cVersion3 = MakeVersion(sizeof(I2cInfoV3), 3);
-#if defined(_WIN32) && !defined(_WIN64)
+static_assert(offsetof(I2cInfoV3, displayMask) == 4 && offsetof(I2cInfoV3, isDdcPort) == 8 &&
+                  offsetof(I2cInfoV3, deviceAddress) == 9,
+              "NV_I2C_INFO leading fields");
+#if JX_NVAPI_32BIT
 static_assert(sizeof(I2cInfoV1) == 32 && sizeof(I2cInfoV3) == 44, "NV_I2C_INFO sizes");
-static_assert(offsetof(I2cInfoV3, registerAddress) == 12 && offsetof(I2cInfoV3, data) == 20 &&
-                  offsetof(I2cInfoV3, speed) == 28 && offsetof(I2cInfoV3, speedCode) == 32,
+static_assert(offsetof(I2cInfoV3, registerAddress) == 12 &&
+                  offsetof(I2cInfoV3, registerAddressSize) == 16 &&
+                  offsetof(I2cInfoV3, data) == 20 && offsetof(I2cInfoV3, dataSize) == 24 &&
+                  offsetof(I2cInfoV3, speed) == 28 && offsetof(I2cInfoV3, speedCode) == 32 &&
+                  offsetof(I2cInfoV3, portId) == 36 && offsetof(I2cInfoV3, isPortIdSet) == 40,
               "NV_I2C_INFO field offsets");
 static_assert(kI2cVersion1 == 0x00010020 && kI2cVersion3 == 0x0003002C,
+              "NV_I2C_INFO version words");
+#else
+static_assert(sizeof(I2cInfoV1) == 48 && sizeof(I2cInfoV3) == 64, "NV_I2C_INFO sizes");
+static_assert(offsetof(I2cInfoV3, registerAddress) == 16 &&
+                  offsetof(I2cInfoV3, registerAddressSize) == 24 &&
+                  offsetof(I2cInfoV3, data) == 32 && offsetof(I2cInfoV3, dataSize) == 40 &&
+                  offsetof(I2cInfoV3, speed) == 44 && offsetof(I2cInfoV3, speedCode) == 48 &&
+                  offsetof(I2cInfoV3, portId) == 52 && offsetof(I2cInfoV3, isPortIdSet) == 56,
+              "NV_I2C_INFO field offsets");
+static_assert(kI2cVersion1 == 0x00010030 && kI2cVersion3 == 0x00030040,
               "NV_I2C_INFO version words");
 #endif
 
@@ -83,6 +115,7 @@ constexpr uint32_t kDefaultI2cSpeed = 0xFFFF;
 
 // The display id NVAPI gives a GPU output; the colour and configuration calls take it.
 using DisplayId = uint32_t;
+static_assert(sizeof(DisplayId) == 4, "a display id is 32 bits");
 
 // The colour-space-conversion record. The two tables it points to are 1024 entries of three
 // floats each (red, green, blue): the decode table and the ramp table; NVAPI reads them during
@@ -105,15 +138,26 @@ struct ColorRecord {
   uint32_t reserved2[2];
 };
 constexpr uint32_t kColorRecordVersion = MakeVersion(sizeof(ColorRecord), 2);
-static_assert(offsetof(ColorRecord, block1Flags) == 20 && offsetof(ColorRecord, matrix1) == 24 &&
+static_assert(offsetof(ColorRecord, vendorWord1) == 4 && offsetof(ColorRecord, vendorWord2) == 8 &&
+                  offsetof(ColorRecord, reserved1) == 12 &&
+                  offsetof(ColorRecord, block1Flags) == 20 &&
+                  offsetof(ColorRecord, matrix1) == 24 &&
                   offsetof(ColorRecord, block2Flags) == 72 && offsetof(ColorRecord, matrix2) == 76,
               "NVAPI colour record field offsets");
-#if defined(_WIN32) && !defined(_WIN64)
+#if JX_NVAPI_32BIT
 static_assert(sizeof(ColorRecord) == 140 && kColorRecordVersion == 0x0002008C,
               "the 32-bit colour record is 140 bytes, version 2");
-#elif defined(_WIN64)
+static_assert(offsetof(ColorRecord, decodeTable) == 124 &&
+                  offsetof(ColorRecord, rampTable) == 128 &&
+                  offsetof(ColorRecord, reserved2) == 132,
+              "the 32-bit colour record's table pointers");
+#else
 static_assert(sizeof(ColorRecord) == 152 && kColorRecordVersion == 0x00020098,
               "the 64-bit colour record is 152 bytes, version 2");
+static_assert(offsetof(ColorRecord, decodeTable) == 128 &&
+                  offsetof(ColorRecord, rampTable) == 136 &&
+                  offsetof(ColorRecord, reserved2) == 144,
+              "the 64-bit colour record's table pointers");
 #endif
 
 // The display configuration: paths, each with its targets. Only the fields named are read.
@@ -145,12 +189,23 @@ struct DisplayConfigPath {
   uint32_t reserved2[2];
 };
 constexpr uint32_t kDisplayConfigPathVersion = MakeVersion(sizeof(DisplayConfigPath), 2);
-#if defined(_WIN32) && !defined(_WIN64)
-static_assert(sizeof(DisplayConfigTarget) == 12 && sizeof(DisplayConfigPath) == 28 &&
-                  offsetof(DisplayConfigPath, targets) == 12 &&
+static_assert(offsetof(DisplayConfigTarget, displayId) == 0 &&
+                  offsetof(DisplayConfigPath, targetCount) == 8,
+              "display configuration leading fields");
+#if JX_NVAPI_32BIT
+static_assert(sizeof(DisplayConfigTarget) == 12 && offsetof(DisplayConfigTarget, details) == 4,
+              "the 32-bit display configuration target");
+static_assert(sizeof(DisplayConfigPath) == 28 && offsetof(DisplayConfigPath, targets) == 12 &&
                   offsetof(DisplayConfigPath, sourceMode) == 16,
-              "display configuration records of the 32-bit build");
+              "the 32-bit display configuration path");
 static_assert(kDisplayConfigPathVersion == 0x0002001C, "display configuration path version word");
+#else
+static_assert(sizeof(DisplayConfigTarget) == 24 && offsetof(DisplayConfigTarget, details) == 8,
+              "the 64-bit display configuration target");
+static_assert(sizeof(DisplayConfigPath) == 40 && offsetof(DisplayConfigPath, targets) == 16 &&
+                  offsetof(DisplayConfigPath, sourceMode) == 24,
+              "the 64-bit display configuration path");
+static_assert(kDisplayConfigPathVersion == 0x00020028, "display configuration path version word");
 #endif
 
 }  // namespace nvapi

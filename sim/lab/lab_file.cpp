@@ -524,6 +524,7 @@ void ReadLab(const nlohmann::json& root, LabFile* lab) {
     f.Finish();
     lab->nvapiFailures[id] = status;
   }
+  j.Bool("nvapi_moves_targets", &lab->nvapiMovesTargets);
   if (j.Has("service")) lab->service = ReadService(j.Object("service"));
   if (j.Has("colorspace_library"))
     lab->colorspaceLibrary = ReadColorspaceLibrary(j.Object("colorspace_library"));

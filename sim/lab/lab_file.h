@@ -243,6 +243,9 @@ struct LabFile {
   std::vector<LabIgfxFailure> igfxFailures;  // "igfx_failures"
   // NVAPI calls that fail, by interface id: the status the stand-in answers instead.
   std::map<uint32_t, int32_t> nvapiFailures;
+  // "nvapi_moves_targets": the NVAPI stand-in hands back, in each path it fills, a pointer to a
+  // target array of its own (a copy) in place of the caller's.
+  bool nvapiMovesTargets = false;
   LabColorspaceLibrary colorspaceLibrary;  // "colorspace_library"
   LabIgfxViews igfxViews;                  // "igfx_views"
 

@@ -1,5 +1,6 @@
 #include "sim/nvapi/sim_nvapi.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -76,10 +77,6 @@ bool SimNvapi::BuildGpus(const LabFile& lab) {
       gpu->monitors[o.id] = std::make_unique<SimMonitor>(o.monitor);
       gpu->outputMask |= 1u << o.id;
     }
-    if (gpus_.size() == nvapi::kMaxPhysicalGpus) {
-      complain_("nvapi stand-in: more than 64 NVIDIA GPUs in the lab");
-      return false;
-    }
     gpus_.push_back(std::move(gpu));
   }
   return true;
@@ -104,6 +101,8 @@ nvapi::Status SimNvapi::Initialize(const std::string& labPath) {
   if (!BuildGpus(lab)) return Finish("Initialize", "lab=" + lab.name, nvapi::kError);
   BuildPaths(lab);
   failures_ = lab.nvapiFailures;
+  movesTargets_ = lab.nvapiMovesTargets;
+  movedTargets_.clear();
   colorRecords_.clear();
   initialised_ = true;
   return Finish("Initialize", "lab=" + lab.name + " gpus=" + std::to_string(gpus_.size()),
@@ -132,9 +131,14 @@ nvapi::Status SimNvapi::EnumPhysicalGPUs(nvapi::PhysicalGpuHandle* handles, uint
     return Refuse("EnumPhysicalGPUs", "null handle array or count", nvapi::kInvalidArgument);
   }
   if (gpus_.empty()) return Finish("EnumPhysicalGPUs", "count=0", nvapi::kNvidiaDeviceNotFound);
-  for (size_t i = 0; i < gpus_.size(); ++i) handles[i] = gpus_[i].get();
+  // The handle array has room for 64; the count tells of every GPU there is.
+  const size_t filled = std::min<size_t>(gpus_.size(), nvapi::kMaxPhysicalGpus);
+  for (size_t i = 0; i < filled; ++i) handles[i] = gpus_[i].get();
   *count = static_cast<uint32_t>(gpus_.size());
-  return Finish("EnumPhysicalGPUs", "count=" + std::to_string(*count), nvapi::kOk);
+  return Finish("EnumPhysicalGPUs",
+                "count=" + std::to_string(*count) +
+                    (filled < gpus_.size() ? " handles=" + std::to_string(filled) : ""),
+                nvapi::kOk);
 }
 
 nvapi::PhysicalGpu* SimNvapi::FindGpu(nvapi::PhysicalGpuHandle handle) const {

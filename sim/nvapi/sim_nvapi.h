@@ -32,7 +32,9 @@ class SimNvapi {
   using Complain = void (*)(const std::string& line);
   explicit SimNvapi(Complain complain);
 
-  // Loads the lab file and builds the GPUs. Every call starts from the file again.
+  // Loads the lab file and builds the GPUs. Every call starts from the file again. A lab may
+  // have more NVIDIA GPUs than NVAPI's handle array holds: the enumeration then reports them
+  // all and fills the 64 handles the array has room for.
   nvapi::Status Initialize(const std::string& labPath);
   nvapi::Status Unload();
   nvapi::Status GetErrorMessage(nvapi::Status status, char* text);
@@ -41,8 +43,11 @@ class SimNvapi {
   nvapi::Status I2CWrite(nvapi::PhysicalGpuHandle gpu, nvapi::I2cInfoV3* request);
   nvapi::Status I2CRead(nvapi::PhysicalGpuHandle gpu, nvapi::I2cInfoV3* request);
   // The colour and view side. A colour record is kept per display id (table pointers left
-  // out); a write reads both tables it points to. The display configuration has one path per
-  // clone group of the lab's outputs with monitors (one per output outside any group).
+  // out); a write reads both tables it points to; a read the lab fails still writes the kept
+  // record into the caller's before it reports the failure. The display configuration has one
+  // path per clone group of the lab's outputs with monitors (one per output outside any group);
+  // a lab that says so gets back, in each path filled, a pointer to the stand-in's own copy of
+  // the targets in place of its own array.
   nvapi::Status GetDisplayIdFromGpuAndOutputId(nvapi::PhysicalGpuHandle gpu, uint32_t outputMask,
                                                nvapi::DisplayId* id);
   nvapi::Status GetColorRecord(nvapi::DisplayId id, nvapi::ColorRecord* record);
@@ -66,6 +71,8 @@ class SimNvapi {
   nvapi::Status CheckColorCall(const char* call, nvapi::DisplayId id,
                                const nvapi::ColorRecord* record, std::string* head);
   nvapi::Status FillPaths(uint32_t count, nvapi::DisplayConfigPath* paths, std::string* detail);
+  // The record kept for display `id` into `record`, its version word and table pointers kept.
+  void PutStoredRecord(nvapi::DisplayId id, nvapi::ColorRecord* record) const;
 
   Complain complain_;
   std::mutex mutex_;
@@ -75,6 +82,8 @@ class SimNvapi {
   std::map<uint32_t, int32_t> failures_;
   std::vector<std::vector<nvapi::DisplayId>> paths_;
   std::map<nvapi::DisplayId, nvapi::ColorRecord> colorRecords_;
+  bool movesTargets_ = false;
+  std::vector<std::vector<nvapi::DisplayConfigTarget>> movedTargets_;
 };
 
 // "0x" and eight hex digits.

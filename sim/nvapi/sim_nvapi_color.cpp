@@ -115,14 +115,7 @@ nvapi::Status SimNvapi::CheckColorCall(const char* call, nvapi::DisplayId id,
   return nvapi::kOk;
 }
 
-nvapi::Status SimNvapi::GetColorRecord(nvapi::DisplayId id, nvapi::ColorRecord* record) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  const char* call = "GetColorRecord";
-  nvapi::Status failed;
-  if (initialised_ && LabFails(nvapi::kIdGetColorRecord, call, &failed)) return failed;
-  std::string head;
-  const nvapi::Status checked = CheckColorCall(call, id, record, &head);
-  if (checked != nvapi::kOk) return checked;
+void SimNvapi::PutStoredRecord(nvapi::DisplayId id, nvapi::ColorRecord* record) const {
   nvapi::ColorRecord stored{};
   const auto it = colorRecords_.find(id);
   if (it != colorRecords_.end()) stored = it->second;
@@ -130,6 +123,21 @@ nvapi::Status SimNvapi::GetColorRecord(nvapi::DisplayId id, nvapi::ColorRecord* 
   stored.decodeTable = record->decodeTable;
   stored.rampTable = record->rampTable;
   *record = stored;
+}
+
+nvapi::Status SimNvapi::GetColorRecord(nvapi::DisplayId id, nvapi::ColorRecord* record) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const char* call = "GetColorRecord";
+  // A read that fails has still written the record, as a driver may that fails part way.
+  const bool failing = initialised_ && failures_.count(nvapi::kIdGetColorRecord) != 0;
+  if (failing && record != nullptr && record->version == nvapi::kColorRecordVersion)
+    PutStoredRecord(id, record);
+  nvapi::Status failed;
+  if (failing && LabFails(nvapi::kIdGetColorRecord, call, &failed)) return failed;
+  std::string head;
+  const nvapi::Status checked = CheckColorCall(call, id, record, &head);
+  if (checked != nvapi::kOk) return checked;
+  PutStoredRecord(id, record);
   return Finish(call, head + " record=" + RecordBytes(*record), nvapi::kOk);
 }
 
@@ -185,6 +193,11 @@ nvapi::Status SimNvapi::FillPaths(uint32_t count, nvapi::DisplayConfigPath* path
       *detail += (t == 0 ? "" : ",") + SimNvapiWord(ids[t]);
     }
     path.targetCount = static_cast<uint32_t>(ids.size());
+    if (movesTargets_) {
+      movedTargets_[p].assign(path.targets, path.targets + ids.size());
+      path.targets = movedTargets_[p].data();
+      *detail += " (moved)";
+    }
   }
   return nvapi::kOk;
 }
@@ -206,6 +219,7 @@ nvapi::Status SimNvapi::GetDisplayConfig(uint32_t* count, nvapi::DisplayConfigPa
                   nvapi::kInvalidArgument);
   }
   std::string detail;
+  movedTargets_.resize(n);
   const nvapi::Status status = FillPaths(n, paths, &detail);
   if (status != nvapi::kOk) return Refuse(call, detail, status);
   return Finish(call, "paths=" + std::to_string(n) + detail, nvapi::kOk);

@@ -4,10 +4,12 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "backends/nvidia/nv_driver.h"
@@ -15,6 +17,7 @@
 #include "colorengine/vendor/records/vendor_gamut_record.h"
 #include "platform/nvapi/nvapi_interface.h"
 #include "sdk/sdk_log.h"
+#include "tests/backends/color_lab_support_win.h"
 #include "tests/backends/nv_test_lab_win.h"
 #include "tests/backends/one_space_source_win.h"
 #include "tests/lab/lab_test_paths.h"
@@ -102,6 +105,10 @@ class NvColorLabTest : public NvLabTest {
     UseLabText(json);
   }
 
+  static bool Logged(const std::string& line) {
+    return std::find(g_sdkLines.begin(), g_sdkLines.end(), line) != g_sdkLines.end();
+  }
+
   CNVDriver driver_;
   TempDir labDir_;
   // The data source of every display while a test runs: one colour space.
@@ -116,7 +123,9 @@ class NvColorLabTest : public NvLabTest {
 TEST_F(NvColorLabTest, SetColorSpaceSendsTheCorrectionInBlockOneAndBlockTwoOff) {
   CNVDisplay* display = ColourReadyDisplay();
   ASSERT_NE(display, nullptr);
+  ScopedGdiRampRecorder gdi;  // the GDI step succeeds, so the result is the record write's
   EXPECT_EQ(display->SetColorSpace("ColorProfileData_Wide"), 1);
+  EXPECT_EQ(gdi.Written().size(), 1u);
   const std::string line = LastWrite();
   SCOPED_TRACE(line);
   ASSERT_TRUE(Contains(line, "status=0"));
@@ -314,24 +323,32 @@ TEST_F(NvColorLabTest, GetViewCloneFindsTheDisplaysPathByItsNvapiDisplayId) {
   EXPECT_TRUE(Contains(reads[reads.size() - 2], "targets=2 "));
   EXPECT_TRUE(Contains(reads.back(), "targets=0x80000100,0x80000103 status=0")) << reads.back();
 
+  // Two paths: each display is looked for among all targets of each path, so the second target
+  // of the clone (output bit 3, key 0x20001) is found as well as the first.
   UseLab("nvidia-clone-extended.json");
   ASSERT_EQ(driver.LoadLib(), 1);
-  CNVDisplay* cloned = Display(0x10001);
-  CNVDisplay* single = Display(0x30001);
-  ASSERT_NE(cloned, nullptr);
-  ASSERT_NE(single, nullptr);
-  out = StandardOutputOf([&] { result = cloned->GetViewClone(nullptr, 0); });
-  EXPECT_EQ(result, 1);
-  EXPECT_EQ(out,
-            "[NV3 API] STARTUP GETViewClone\nMonitors with Display Id 0x80000100 are in Clone "
-            "MODE\nMonitors with Display Id 0x80000103 are in Clone MODE\n");
-  // The display number (1) is no NVAPI display id: compared with it, no path would match.
-  EXPECT_EQ(cloned->GetDisplayNumber(), 1);
-  out = StandardOutputOf([&] { result = single->GetViewClone(nullptr, 0); });
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(out,
-            "[NV3 API] STARTUP GETViewClone\nMonitor with Display Id 0x80000105 is in Extended "
-            "MODE\n");
+  const std::string clone =
+      "[NV3 API] STARTUP GETViewClone\nMonitors with Display Id 0x80000100 are in Clone "
+      "MODE\nMonitors with Display Id 0x80000103 are in Clone MODE\n";
+  struct Case {
+    int key;
+    int result;
+    std::string out;
+  };
+  for (const Case& c :
+       {Case{0x10001, 1, clone}, Case{0x20001, 1, clone},
+        Case{0x30001, 0,
+             "[NV3 API] STARTUP GETViewClone\nMonitor with Display Id 0x80000105 is in "
+             "Extended MODE\n"}}) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.key);
+    CNVDisplay* each = Display(c.key);
+    ASSERT_NE(each, nullptr);
+    out = StandardOutputOf([&] { result = each->GetViewClone(nullptr, 0); });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(out, c.out);
+  }
+  // The display number is no NVAPI display id: compared with it, no path would match.
+  EXPECT_EQ(Display(0x20001)->GetDisplayNumber(), 2);
 
   UseLab("default.json");
   ASSERT_EQ(driver.LoadLib(), 1);
@@ -344,4 +361,193 @@ TEST_F(NvColorLabTest, GetViewCloneFindsTheDisplaysPathByItsNvapiDisplayId) {
   ASSERT_EQ(driver.LoadLib(), 1);
   StandardOutputOf([&] { result = Display(0x10001)->GetViewClone(nullptr, 0); });
   EXPECT_EQ(result, 0);
+}
+
+namespace {
+
+// GDI ramp writes that fail, whatever the screen can do.
+GdiRampTable FailingGdi() {
+  GdiRampTable gdi = GdiRampSeam().Real();
+  static int dc;
+  gdi.createDc = [](const char*) -> void* { return &dc; };
+  gdi.deleteDc = [](void*) {};
+  gdi.setDeviceGammaRamp = [](void*, const uint16_t*) { return 0; };
+  gdi.getDeviceGammaRamp = [](void*, uint16_t*) { return 0; };
+  return gdi;
+}
+
+}  // namespace
+
+// Each write a colour mode calls for counts: the record through NVAPI (which logs its refusal)
+// and the GDI ramp as the colour engine reports it. SetColorSpace in mode 2 makes no GDI write;
+// ResetColor restores the GDI ramp in every mode.
+TEST_F(NvColorLabTest, SetColorSpaceAndResetColorReportTheWritesTheyMake) {
+  struct Case {
+    int mode;
+    bool nvapiFails;
+    bool gdiFails;
+    int setColorSpace;
+    int resetColor;
+  };
+  const Case cases[] = {
+      {0, false, false, 1, 1}, {0, true, false, 0, 0}, {0, false, true, 0, 0},
+      {1, true, false, 1, 1},  {1, false, true, 0, 0}, {2, true, false, 0, 0},
+      {2, false, true, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.nvapiFails ? ", NVAPI fails" : "")
+                                    << (c.gdiFails ? ", GDI fails" : ""));
+    if (c.nvapiFails) {
+      UseFailingLab(nvapi::kIdSetColorRecord, -101);
+    } else {
+      UseLab("default.json");
+    }
+    std::optional<ScopedGdiRampRecorder> gdiWrites;
+    std::optional<ScopedReplacement<GdiRampTable>> gdiFails;
+    if (c.gdiFails) {
+      gdiFails.emplace(GdiRampSeam(), FailingGdi());
+    } else {
+      gdiWrites.emplace();
+    }
+    CNVDisplay* display = ColourReadyDisplay(c.mode);
+    ASSERT_NE(display, nullptr);
+    g_sdkLines.clear();
+    EXPECT_EQ(display->SetColorSpace("ColorProfileData_Wide"), c.setColorSpace);
+    EXPECT_EQ(display->ResetColor(), c.resetColor);
+    EXPECT_EQ(Logged("[NV3 API][NVAPI stand-in status -101] error code: -101\n"),
+              c.nvapiFails && c.mode != 1);
+  }
+}
+
+// A read of the record that NVAPI fails (after writing into the record, as a failing driver
+// may) gives 0, is logged and leaves the caller's buffer alone; the ramp write then starts from
+// a zeroed record, not from what the failed read left.
+TEST_F(NvColorLabTest, AFailedRecordReadGivesZeroAndTheRampWriteStartsFromZeros) {
+  UseFailingLab(nvapi::kIdGetColorRecord, -101);
+  CNVDisplay* display = ColourReadyDisplay();
+  ASSERT_NE(display, nullptr);
+  NvColorRecordImage kept{};
+  kept.vendorWord1 = 7;
+  kept.reserved1[0] = 9;
+  kept.block1Flags = 1;
+  kept.matrix1[0][0] = 0.5f;
+  kept.matrix1[0][3] = 0.25f;
+  kept.block2Flags = 1;
+  kept.matrix2[0][1] = 0.125f;
+  uint8_t bytes[150];
+  std::memcpy(bytes, &kept, sizeof(kept));
+  ASSERT_EQ(display->SetDisplayGamut(bytes, 140), 1) << "the stand-in keeps this record";
+
+  g_sdkLines.clear();
+  std::memset(bytes, 0xAA, sizeof(bytes));
+  int length = 150;
+  EXPECT_EQ(display->GetDisplayGamut(bytes, &length), 0);
+  EXPECT_EQ(length, 150);
+  EXPECT_EQ(std::count(bytes, bytes + sizeof(bytes), 0xAA), 150) << "the buffer is left alone";
+  EXPECT_TRUE(Logged("[CNVNODDCDriver::GetDisplayGamut] Get method\n"));
+  EXPECT_TRUE(Logged("[NV3 API][NVAPI stand-in status -101] error code: -101\n"));
+  EXPECT_TRUE(Contains(Trace("GetColorRecord").back(), "FAILED by the lab"));
+
+  GammaRampRecord ramp{};
+  for (auto& channel : ramp.ramp) {
+    for (int i = 0; i < 256; ++i) channel[i] = static_cast<uint16_t>(257 * i);
+  }
+  EXPECT_EQ(display->SetGammaRamp(&ramp, 0), 1);
+  const std::vector<uint8_t> record = RecordOf(LastWrite());
+  ASSERT_GE(record.size(), 124u) << LastWrite();
+  EXPECT_EQ(WordAt(record, 4), 3u);
+  EXPECT_EQ(WordAt(record, 12), 0u) << "reserved, as zeroed";
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      SCOPED_TRACE(testing::Message() << "row " << r << ", column " << c);
+      EXPECT_EQ(MatrixAt(record, 1, r, c), r == c ? 1.0f : 0.0f) << "identity from a zero matrix";
+      EXPECT_EQ(MatrixAt(record, 2, r, c), r == c ? 1.0f : 0.0f) << "a diagonal on zeros";
+    }
+  }
+}
+
+// The length GetDisplayGamut reports: the caller's, capped at the display's 8192-byte scratch;
+// only the 140 record bytes are written.
+TEST_F(NvColorLabTest, GetDisplayGamutReportsTheCallersLengthCappedAt8192) {
+  CNVDisplay* display = LoadFirstDisplay(&driver_);
+  ASSERT_NE(display, nullptr);
+  struct Case {
+    int length;
+    int reported;
+  };
+  std::vector<uint8_t> bytes(9000);
+  for (const Case& c :
+       {Case{140, 140}, Case{141, 141}, Case{8192, 8192}, Case{8193, 8192}, Case{9000, 8192}}) {
+    SCOPED_TRACE(c.length);
+    std::fill(bytes.begin(), bytes.end(), 0xAA);
+    int length = c.length;
+    EXPECT_EQ(display->GetDisplayGamut(bytes.data(), &length), 1);
+    EXPECT_EQ(length, c.reported);
+    EXPECT_EQ(WordAt(bytes, 0), 0x0002008Cu);
+    EXPECT_EQ(bytes[140], 0xAA);
+  }
+}
+
+// The back-end itself refuses a record string shorter than the 140-byte record, and a message
+// that is neither the record alone nor the record with both tables, with a log line; NVAPI is
+// not called.
+TEST_F(NvColorLabTest, TheBackEndRefusesARecordShorterThan140BytesWithALogLine) {
+  CNVDisplay* display = LoadFirstDisplay(&driver_);
+  ASSERT_NE(display, nullptr);
+  struct Case {
+    bool withTables;
+    size_t size;
+  };
+  for (const Case& c : {Case{false, 0}, Case{false, 1}, Case{false, 139}, Case{true, 139},
+                        Case{true, 141}, Case{true, 140 + 12288}}) {
+    SCOPED_TRACE(testing::Message() << c.size << (c.withTables ? " with tables" : ""));
+    std::string bytes(c.size, '\0');
+    g_sdkLines.clear();
+    char line[128];
+    if (c.withTables) {
+      EXPECT_EQ(driver_.SetDisplayGamutWithLut(display, &bytes), 0);
+      std::snprintf(line, sizeof(line),
+                    "[NV3 API][CNVNODDCDriver::SetDisplayGamutWithLut] a message of %u bytes "
+                    "refused\n",
+                    static_cast<unsigned>(c.size));
+    } else {
+      EXPECT_EQ(driver_.SetDisplayGamut(display, bytes), 0);
+      std::snprintf(line, sizeof(line),
+                    "[NV3 API][CNVNODDCDriver::SetDisplayGamut] a record of %u bytes refused: it "
+                    "has 140\n",
+                    static_cast<unsigned>(c.size));
+    }
+    EXPECT_TRUE(Logged(line)) << (g_sdkLines.empty() ? "" : g_sdkLines.back());
+  }
+  EXPECT_TRUE(Trace("SetColorRecord").empty());
+  EXPECT_EQ(driver_.SetDisplayGamut(display, std::string(140, '\0')), 1) << "the whole record";
+  EXPECT_EQ(Trace("SetColorRecord").size(), 1u);
+}
+
+// A driver that hands back, in the paths it filled, a pointer to target memory of its own:
+// the back-end reads none of it and refuses the configuration with a log line, whether one
+// path or several.
+TEST_F(NvColorLabTest, GetViewCloneRefusesAConfigurationWhoseTargetPointerNvapiChanged) {
+  for (const char* lab : {"nvidia-clone.json", "nvidia-clone-extended.json"}) {
+    SCOPED_TRACE(lab);
+    UseLabWith(lab, "\"nvapi_moves_targets\": true");
+    CNVDriver driver;
+    ASSERT_EQ(driver.LoadLib(), 1);
+    for (int key : {0x10001, 0x20001}) {
+      SCOPED_TRACE(testing::Message() << std::hex << key);
+      CNVDisplay* display = Display(key);
+      ASSERT_NE(display, nullptr);
+      g_sdkLines.clear();
+      int result = -1;
+      const std::string out = StandardOutputOf([&] { result = display->GetViewClone(nullptr, 0); });
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(out, "[NV3 API] STARTUP GETViewClone\n") << "nothing read from the moved targets";
+      EXPECT_TRUE(
+          Logged("[CNVNODDCDriver::GetViewClone] the display configuration is refused: "
+                 "NVAPI changed the target pointer of path 0\n"))
+          << (g_sdkLines.empty() ? "" : g_sdkLines.back());
+      EXPECT_TRUE(Contains(Trace("GetDisplayConfig").back(), "(moved)"))
+          << Trace("GetDisplayConfig").back();
+    }
+  }
 }

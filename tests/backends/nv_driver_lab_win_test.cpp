@@ -1,6 +1,7 @@
 // The NVIDIA back-end against the NVAPI stand-in and its lab.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 
@@ -9,7 +10,10 @@
 #include "platform/nvapi/nvapi_interface.h"
 #include "sdk/cache/cache_layout.h"
 #include "sdk/cache/caching.h"
+#include "sdk/sdk_log.h"
 #include "tests/backends/nv_test_lab_win.h"
+#include "tests/lab/lab_test_paths.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -381,13 +385,23 @@ TEST_F(NvLabTest, DisplayCopiesBackNoMoreThanTheCallerAskedFor) {
   EXPECT_EQ(Bytes(longer, longer + 3), (Bytes{0x6E, 0x88, 0x02}));
 }
 
-TEST_F(NvLabTest, StandInRefusesRecordsWithAWrongVersionWordLoudly) {
+// NVAPI reached directly, started on the lab chosen last, with its GPUs enumerated.
+struct StartedNvapi {
+  ~StartedNvapi() { nvapi.Unload(); }
+  bool Start() {
+    return nvapi.Open() && nvapi.Initialize() == nvapi::kOk &&
+           nvapi.EnumPhysicalGPUs(gpus, &count) == nvapi::kOk;
+  }
   CNvapiLibrary nvapi;
-  ASSERT_TRUE(nvapi.Open());
-  ASSERT_EQ(nvapi.Initialize(), nvapi::kOk);
   nvapi::PhysicalGpuHandle gpus[nvapi::kMaxPhysicalGpus] = {};
   uint32_t count = 0;
-  ASSERT_EQ(nvapi.EnumPhysicalGPUs(gpus, &count), nvapi::kOk);
+};
+
+TEST_F(NvLabTest, StandInRefusesRecordsWithAWrongVersionWordLoudly) {
+  StartedNvapi started;
+  ASSERT_TRUE(started.Start());
+  CNvapiLibrary& nvapi = started.nvapi;
+  nvapi::PhysicalGpuHandle* gpus = started.gpus;
   nvapi::EdidV3 edid{};
   edid.version = nvapi::MakeVersion(sizeof(edid), 2);
   EXPECT_EQ(nvapi.GpuGetEdid(gpus[0], 0x1, &edid), nvapi::kIncompatibleStructVersion);
@@ -415,7 +429,126 @@ TEST_F(NvLabTest, StandInRefusesRecordsWithAWrongVersionWordLoudly) {
   EXPECT_TRUE(Contains(writes[0], "REFUSED version word")) << writes[0];
   EXPECT_FALSE(Contains(writes[1], "REFUSED")) << writes[1];
   EXPECT_TRUE(Contains(writes[2], "REFUSED unknown GPU handle")) << writes[2];
-  nvapi.Unload();
+}
+
+}  // namespace
+
+namespace {
+
+bool LastTraceHas(const std::vector<std::string>& lines, const std::string& part) {
+  return !lines.empty() && Contains(lines.back(), part);
+}
+
+// The stand-in's records of the colour and view side with a version word that is not the
+// build's are refused, traced as such and left as they were; the 32-bit words are wrong in the
+// 64-bit build and the other way round.
+TEST_F(NvLabTest, StandInRefusesColourAndConfigurationRecordsWithAWrongVersionWordLoudly) {
+  UseLab("nvidia-clone.json");
+  StartedNvapi started;
+  ASSERT_TRUE(started.Start());
+  CNvapiLibrary& nvapi = started.nvapi;
+  uint32_t count = 0;
+  nvapi::DisplayId id = 0;
+  ASSERT_EQ(nvapi.GetDisplayIdFromGpuAndOutputId(started.gpus[0], 0x1, &id), nvapi::kOk);
+  const uint32_t otherWidth = sizeof(void*) == 8 ? 140 : 152;
+  const uint32_t wrongColorWords[] = {0, nvapi::MakeVersion(otherWidth, 2),
+                                      nvapi::MakeVersion(sizeof(nvapi::ColorRecord), 1)};
+  for (uint32_t version : wrongColorWords) {
+    SCOPED_TRACE(TraceWord(version));
+    nvapi::ColorRecord record{};
+    record.version = version;
+    record.vendorWord1 = 0x5A5A;
+    EXPECT_EQ(nvapi.SetColorRecord(id, &record), nvapi::kIncompatibleStructVersion);
+    EXPECT_TRUE(LastTraceHas(Trace("SetColorRecord"), "REFUSED")) << Trace("SetColorRecord").back();
+    EXPECT_EQ(nvapi.GetColorRecord(id, &record), nvapi::kIncompatibleStructVersion);
+    EXPECT_TRUE(LastTraceHas(Trace("GetColorRecord"), "REFUSED")) << Trace("GetColorRecord").back();
+    EXPECT_EQ(record.vendorWord1, 0x5A5Au) << "a refused read writes nothing";
+  }
+  nvapi::ColorRecord record{};
+  record.version = nvapi::kColorRecordVersion;
+  EXPECT_EQ(nvapi.SetColorRecord(id, &record), nvapi::kOk);
+
+  // The configuration: the path count, then one path of two targets.
+  ASSERT_EQ(nvapi.GetDisplayConfig(&count, nullptr), nvapi::kOk);
+  ASSERT_EQ(count, 1u);
+  const uint32_t otherPath = sizeof(void*) == 8 ? 28 : 40;
+  for (uint32_t version : {0u, nvapi::MakeVersion(otherPath, 2),
+                           nvapi::MakeVersion(sizeof(nvapi::DisplayConfigPath), 1)}) {
+    SCOPED_TRACE(TraceWord(version));
+    nvapi::DisplayConfigPath path{};
+    path.version = version;
+    EXPECT_EQ(nvapi.GetDisplayConfig(&count, &path), nvapi::kIncompatibleStructVersion);
+    EXPECT_EQ(path.targetCount, 0u);
+    EXPECT_TRUE(LastTraceHas(Trace("GetDisplayConfig"), "REFUSED path 0 version word"))
+        << Trace("GetDisplayConfig").back();
+  }
+  nvapi::DisplayConfigPath path{};
+  path.version = nvapi::kDisplayConfigPathVersion;
+  ASSERT_EQ(nvapi.GetDisplayConfig(&count, &path), nvapi::kOk);
+  ASSERT_EQ(path.targetCount, 2u);
+  nvapi::DisplayConfigTargetDetails details[2] = {};
+  nvapi::DisplayConfigTarget targets[2] = {};
+  nvapi::DisplayConfigSourceMode source{};
+  path.targets = targets;
+  path.sourceMode = &source;
+  targets[0].details = &details[0];
+  targets[1].details = &details[1];
+  details[0].version = nvapi::kTargetDetailsVersion;
+  details[1].version = nvapi::MakeVersion(sizeof(details[1]), 2);
+  EXPECT_EQ(nvapi.GetDisplayConfig(&count, &path), nvapi::kIncompatibleStructVersion);
+  EXPECT_TRUE(LastTraceHas(Trace("GetDisplayConfig"), "REFUSED path 0 target 1 has no details"))
+      << Trace("GetDisplayConfig").back();
+  details[1].version = nvapi::kTargetDetailsVersion;
+  EXPECT_EQ(nvapi.GetDisplayConfig(&count, &path), nvapi::kOk);
+  EXPECT_EQ(targets[1].displayId, 0x80000103u);
+}
+
+std::vector<std::string> g_sdkLines;
+void KeepSdkLine(const char* line) { g_sdkLines.push_back(line); }
+
+// The default GPU and `extra` more without monitors. With 64 extra, NVAPI reports 65 GPUs and
+// fills the 64 handles its array holds: the back-end refuses the enumeration with a log line,
+// counts no GPU and queries no output. With 63 extra, all 64 are enumerated.
+TEST_F(NvLabTest, MoreThan64GpusAreRefused) {
+  const std::string lab = ReadWholeFile(SourcePath("sim/labs/default.json"));
+  const size_t meters = lab.find("\"meters\"");
+  ASSERT_NE(meters, std::string::npos);
+  const size_t gpusEnd = lab.rfind(']', meters);
+  ASSERT_NE(gpusEnd, std::string::npos);
+  TempDir logDir;
+  ScopedEnvironmentVariable printd("PRINTD", logDir.File("sdk.log").c_str());
+  ScopedReplacement<SdkLogSink> sink(SdkLogSinkSeam(), "PRINTD", &KeepSdkLine);
+  const std::string refused =
+      "[CNVEnumDriver::EnumerateDisplays] NVAPI reported 65 GPUs, more than 64; enumeration "
+      "refused\n";
+  struct Case {
+    int extra;
+    uint32_t gpus;
+    const char* traced;
+  };
+  for (const Case& c : {Case{63, 64, "count=64 status=0"}, Case{64, 0, "count=65 handles=64"}}) {
+    SCOPED_TRACE(c.extra);
+    std::string text = lab;
+    std::string more;
+    for (int i = 0; i < c.extra; ++i) more += ", {\"vendor\": \"nvidia\", \"name\": \"GeForce\"}";
+    text.insert(gpusEnd, more);
+    UseLabText(text);
+    g_sdkLines.clear();
+    const size_t queries = Trace("GPU_GetEDID").size();
+    CNVDriver driver;
+    EXPECT_EQ(driver.LoadLib(), 1) << "NVAPI is there";
+    const std::vector<std::string> enumerations = Trace("EnumPhysicalGPUs");
+    ASSERT_FALSE(enumerations.empty());
+    EXPECT_TRUE(Contains(enumerations.back(), c.traced)) << enumerations.back();
+    EXPECT_EQ(driver.GpuCount(), c.gpus);
+    CardInfo card{};
+    EXPECT_EQ(driver.GetCardInfo(0, &card), c.gpus != 0 ? 1 : 0);
+    EXPECT_EQ(card.CardCount, static_cast<int32_t>(c.gpus));
+    EXPECT_EQ(system_.Displays().size(), c.gpus != 0 ? 1u : 0u);
+    EXPECT_EQ(Trace("GPU_GetEDID").size() > queries, c.gpus != 0);
+    EXPECT_EQ(std::find(g_sdkLines.begin(), g_sdkLines.end(), refused) != g_sdkLines.end(),
+              c.gpus == 0);
+  }
 }
 
 }  // namespace

@@ -259,16 +259,18 @@ TEST(LabFile, CloneGroupsAndNvapiFailures) {
   const std::string text =
       Replace(Replace(kLab, R"~("id": 0)~", R"~("id": 0, "clone_group": 2)~"), R"~("meters": [)~",
               R"~("nvapi_failures": [{"id": "0xFCABD23A", "status": -101}, {"id": 12, "status": 3}],
-          "meters": [)~");
+          "nvapi_moves_targets": true, "meters": [)~");
   LabFile lab;
   std::string error;
   ASSERT_TRUE(ParseLabFile(text, &lab, &error)) << error;
   EXPECT_EQ(2u, lab.gpus[0].outputs[0].cloneGroup);
   const std::map<uint32_t, int32_t> failures = {{0xFCABD23Au, -101}, {12u, 3}};
   EXPECT_EQ(failures, lab.nvapiFailures);
+  EXPECT_TRUE(lab.nvapiMovesTargets);
   ASSERT_TRUE(ParseLabFile(kLab, &lab, &error)) << error;
   EXPECT_EQ(0u, lab.gpus[0].outputs[0].cloneGroup);
   EXPECT_TRUE(lab.nvapiFailures.empty());
+  EXPECT_FALSE(lab.nvapiMovesTargets);
 }
 
 TEST(LabFile, ShippedLabsLoadAndPlay) {
