@@ -17,7 +17,6 @@
 #include "colorengine/vendor/records/vendor_gamut_record.h"
 #include "platform/nvapi/nvapi_interface.h"
 #include "sdk/sdk_log.h"
-#include "tests/backends/color_lab_support_win.h"
 #include "tests/backends/nv_test_lab_win.h"
 #include "tests/backends/one_space_source_win.h"
 #include "tests/lab/lab_test_paths.h"
@@ -125,7 +124,7 @@ TEST_F(NvColorLabTest, SetColorSpaceSendsTheCorrectionInBlockOneAndBlockTwoOff) 
   ASSERT_NE(display, nullptr);
   ScopedGdiRampRecorder gdi;  // the GDI step succeeds, so the result is the record write's
   EXPECT_EQ(display->SetColorSpace("ColorProfileData_Wide"), 1);
-  EXPECT_EQ(gdi.Written().size(), 1u);
+  EXPECT_EQ(gdi.Writes().size(), 1u);
   const std::string line = LastWrite();
   SCOPED_TRACE(line);
   ASSERT_TRUE(Contains(line, "status=0"));
