@@ -27,9 +27,9 @@ struct AdlTable {
 // The table the three AMD back-end classes share.
 extern AdlTable g_adlTable;
 
-// Loads the library and resolves every entry by name (null for a name it lacks). False, with
-// the system's text for the error in the SDK log, when `table` is null or the library cannot
-// be loaded.
+// Loads the library from the system folder only (sdk/system_library.h) and resolves every entry
+// by name (null for a name it lacks). False, with the system's text for the error in the SDK
+// log, when `table` is null or the library cannot be loaded.
 bool LoadADL(AdlTable* table);
 
 // The library's allocation callback: malloc, with the size kept in front of the block so that
@@ -43,7 +43,8 @@ size_t AdlRecordsIn(const void* block, size_t recordSize);
 // `reported` records, at most as many as the block holds; a count beyond it is logged at `where`.
 int32_t AdlBoundedCount(const char* where, int32_t reported, const void* block, size_t recordSize);
 
-// The file names LoadADL chooses between; tests replace them to load another build.
+// The file names LoadADL chooses between, looked for in the system folder; tests replace them
+// with other names there or with the absolute path of another build.
 struct AdlLibraryNames {
   const char* native = adl::kDllName;
   const char* wow64 = adl::kWow64DllName;

@@ -5,6 +5,7 @@
 #include "backends/amd/adl_loader.h"
 #include "sdk/os_version.h"
 #include "sdk/sdk_log.h"
+#include "sdk/system_library.h"
 
 AdlTable g_adlTable;
 
@@ -32,7 +33,7 @@ bool LoadADL(AdlTable* table) {
   const bool wow64 = IsWow64();
   if (table == nullptr) return false;
   const AdlLibraryNames& names = AdlLibraryNamesSeam().Current();
-  table->module = LoadLibraryA(wow64 ? names.wow64 : names.native);
+  table->module = LoadSystemLibrary(wow64 ? names.wow64 : names.native);
   if (table->module == nullptr) {
     LogLoadFailure();
     return false;

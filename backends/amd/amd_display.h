@@ -60,6 +60,8 @@ class CAMDDisplay : public CDisplay {
   // the raw gamut, re-gamma and colour-temperature ones reach the back-end without it.
   int InitColorMath(int colorMode) override;
   int ReinitColorMath(int colorMode) override;
+  // The colour space's gamut (modes 0, 2) and its GDI ramp (modes 0, 1); 1 when every write
+  // made was taken, 0 when one was refused or no step runs in this mode.
   int SetColorSpace(const char* name) override;
   int RestoreGammaRamp() override;
   // An AMDGamutRecord of at least 48 bytes, the request in; on success the record ADL reported
@@ -76,8 +78,11 @@ class CAMDDisplay : public CDisplay {
   // With `resample` the ramp is re-indexed on the sRGB-encoded axis (BuildRegammaFromRamp).
   int SetDisplayReGammaR1(void* record, int resample) override;
   int SetGammaRamp(const GammaRampRecord* record, int resample) override;
+  // The identity gamut (modes 0, 2), the default GDI ramp and the identity re-gamma; 1 only
+  // when each of them was taken.
   int ResetColor() override;
-  // The 3 x 3 matrix (9 doubles) through the engine's gamut of the colour-temperature source.
+  // The 3 x 3 matrix (9 doubles) through the engine's gamut of the colour-temperature source;
+  // 0, and nothing sent, when that source gives no gamut.
   int ApplyDisplayPrimaries(const double* matrix, int unused) override;
   // 12 values (red, green, blue and white x, y, Y) to the engine, then the EDID's
   // chromaticities again; 0.
@@ -94,9 +99,10 @@ class CAMDDisplay : public CDisplay {
   CAMDNODDCDriver* ColorDriver();
   // The EDID's chromaticity texts (display information 126 to 129) to the colour engine.
   void ReadEdidChromaticities();
-  // The R1 record of the ramp, copied or resampled, to the back-end; 0.
-  int SendRampR1(const GammaRampRecord* ramp, bool resample);
-  void SendRegammaR1(const adl::RegammaR1& record);
+  // The R1 record of the ramp, copied or resampled, to the back-end; whether the back-end took
+  // it (the public re-gamma operations still give 0).
+  bool SendRampR1(const GammaRampRecord* ramp, bool resample);
+  bool SendRegammaR1(const adl::RegammaR1& record);
 
   AMDPortInfo port_{};
   std::shared_ptr<ColorMathDisplay> colorEngine_;

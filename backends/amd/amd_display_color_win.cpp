@@ -50,23 +50,25 @@ int CAMDDisplay::SetColorSpace(const char* name) {
   if (engine == nullptr || name == nullptr) return 0;
   PreviousColorSpace() = CurrentColorSpace();
   const int mode = ColorMode();
-  int result = 0;
+  // 1 once a step ran, 0 as soon as a write of a step reports failure.
+  bool ran = false;
+  bool written = true;
   if (AppliesGamut(mode)) {
     engine->SelectColorSpace(name);
     float xy[8] = {};
     void* buffer = xy;
     engine->GetGamutAndWhitePoint(&buffer);
     VendorGamutRecord record = ColorSpaceGamut(xy);
-    SetDisplayGamutAndWhitePoint(&record);
+    written = SetDisplayGamutAndWhitePoint(&record) != 0 && written;
     CurrentColorSpace() = name;
-    result = 1;
+    ran = true;
   }
   if (AppliesRamp(mode)) {
-    engine->ApplyGammaRamp(name);
+    written = engine->ApplyGammaRamp(name) != 0 && written;
     CurrentColorSpace() = name;
-    result = 1;
+    ran = true;
   }
-  return result;
+  return ran && written ? 1 : 0;
 }
 
 int CAMDDisplay::RestoreGammaRamp() {
@@ -127,8 +129,8 @@ int CAMDDisplay::ApplyDisplayPrimaries(const double* matrix, int) {
   VendorGamutRecord record{};
   if (engine->FillVendorGamut(&m, &record) == 0) {
     SdkPrint(
-        "[CAMDDisplay::ApplyDisplayPrimaries] colour-temperature source %d names no gamut; "
-        "nothing is sent\n",
+        "[CAMDDisplay::ApplyDisplayPrimaries] colour-temperature source %d gives no gamut (none "
+        "named, or no native primaries read); nothing is sent\n",
         ColorTemperatureSource());
     return 0;
   }
@@ -163,18 +165,20 @@ int CAMDDisplay::ResetColor() {
   ColorMathDisplay* engine = ColorEngine().get();
   if (engine == nullptr) return 0;
   ReadEdidChromaticities();
+  // Every step runs; the result is 1 only when each of them took.
+  bool written = true;
   if (AppliesGamut(ColorMode())) {
     const ColorMatrix identity = IdentityColorMatrix();
-    ApplyDisplayPrimaries(identity.data(), 0);
+    written = ApplyDisplayPrimaries(identity.data(), 0) != 0;
   }
-  engine->RestoreGammaRamp();
+  written = engine->RestoreGammaRamp() != 0 && written;
   GammaRampRecord ramp{};
   for (auto& channel : ramp.ramp) {
     for (size_t i = 0; i < GammaRampRecord::kEntries; ++i)
       channel[i] = static_cast<uint16_t>(257 * i);
   }
-  SetDisplayReGammaR1(&ramp, 1);
-  return 1;
+  written = SendRampR1(&ramp, true) && written;
+  return written ? 1 : 0;
 }
 
 int CAMDDisplay::SelectColorSpace(std::string name) {

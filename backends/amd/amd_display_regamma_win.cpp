@@ -53,35 +53,34 @@ int CAMDDisplay::GetDisplayReGammaR1(void* record) {
   return 0;
 }
 
-void CAMDDisplay::SendRegammaR1(const adl::RegammaR1& record) {
+bool CAMDDisplay::SendRegammaR1(const adl::RegammaR1& record) {
   std::memcpy(Scratch().data(), &record, sizeof(record));
   int length = static_cast<int>(sizeof(record));
-  ColorDriver()->SetDisplayReGammaR1(this, Scratch().data(), &length);
+  const bool taken = ColorDriver()->SetDisplayReGammaR1(this, Scratch().data(), &length) != 0;
   SDK_LOG(5, "ATI:SetDisplayReGammaR1 - COMPLETE");
+  return taken;
 }
 
-int CAMDDisplay::SendRampR1(const GammaRampRecord* ramp, bool resample) {
-  if (ramp == nullptr || ColorDriver() == nullptr) return 0;
+bool CAMDDisplay::SendRampR1(const GammaRampRecord* ramp, bool resample) {
+  if (ramp == nullptr || ColorDriver() == nullptr) return false;
   Scratch().fill(0);
   SDK_LOG(5, "ATI: SetDisplayReGammaR1 - START.");
-  if (!resample) {
-    SendRegammaR1(RegammaR1OfRamp(ramp->ramp));
-    return 0;
-  }
+  if (!resample) return SendRegammaR1(RegammaR1OfRamp(ramp->ramp));
   ColorMathDisplay* engine = ColorEngine().get();
   if (engine == nullptr) {
     SdkPrint("[CAMDDisplay::SetDisplayReGammaR1] no colour engine to resample with\n");
-    return 0;
+    return false;
   }
   const EncodeCurve encode = [engine](double x) { return engine->SrgbEncodeDouble(x); };
-  SendRegammaR1(BuildRegammaFromRamp(ramp->ramp, encode));
-  return 0;
+  return SendRegammaR1(BuildRegammaFromRamp(ramp->ramp, encode));
 }
 
 int CAMDDisplay::SetDisplayReGammaR1(void* record, int resample) {
-  return SendRampR1(static_cast<const GammaRampRecord*>(record), resample != 0);
+  SendRampR1(static_cast<const GammaRampRecord*>(record), resample != 0);
+  return 0;
 }
 
 int CAMDDisplay::SetGammaRamp(const GammaRampRecord* record, int resample) {
-  return SendRampR1(record, resample != 0);
+  SendRampR1(record, resample != 0);
+  return 0;
 }

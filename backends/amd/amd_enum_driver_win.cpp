@@ -4,6 +4,7 @@
 
 #include "backends/amd/amd_display.h"
 #include "backends/amd/amd_enum_driver.h"
+#include "backends/amd/rules/amd_port_key.h"
 #include "sdk/sdk_log.h"
 
 namespace {
@@ -129,7 +130,7 @@ void CAMDEnumDriver::AddDisplay(const adl::DisplayInfo& info, int32_t adapterInd
   port.displayType = info.displayType;
   port.readSpeed = kSpeed;
   port.writeSpeed = kSpeed;
-  port.portNo = ((info.logicalIndex + 1) << 16) + adapterNumber;
+  port.portNo = amd_ddc::PortKey(info.logicalIndex, adapterNumber);
   auto display = std::make_shared<CAMDDisplay>();
   display->SetDriver(DisplayOwner());
   PortInfoHolder holder{&port};

@@ -54,9 +54,12 @@ class CAMDNODDCDriver : public virtual CAMDEnumDriver {
   // ADL took the edit. Any other request changes nothing and gives 0.
   int SetViewClone(CDisplay* display, std::string* data) override;
 
+ protected:
+  // The edit of a request for clone mode, sent; its result. 0, with nothing edited or sent, when
+  // the library has no DisplayMapConfig_Set.
+  int ApplyClone(AmdDisplayConfig* config);
+
  private:
   // The configuration ADL reports; false when the entry is missing or ADL refused.
   static bool ReadDisplayConfig(const char* where, AmdDisplayConfig* config);
-  // The edit of a request for clone mode, sent; its result.
-  int ApplyClone(AmdDisplayConfig* config);
 };

@@ -65,6 +65,12 @@ int CAMDNODDCDriver::GetViewClone(CDisplay*, std::string*) {
 }
 
 int CAMDNODDCDriver::ApplyClone(AmdDisplayConfig* config) {
+  auto set = Adl<adl::DisplayMapConfigSetFunction>(adl::kDisplayDisplayMapConfigSet);
+  if (set == nullptr) {
+    SdkPrint("[CAti3Driver::SetViewClone] the library has no %s\n",
+             adl::kEntryNames[adl::kDisplayDisplayMapConfigSet]);
+    return 0;
+  }
   const AmdDisplayConfig& saved = SavedClone();
   const bool haveSaved = !saved.maps.empty() && !saved.targets.empty();
   if (!haveSaved && !ConvertToClone(config)) {
@@ -76,7 +82,6 @@ int CAMDNODDCDriver::ApplyClone(AmdDisplayConfig* config) {
     SdkPrint("[CAti3Driver::SetViewClone] the saved clone configuration has no clone map\n");
     return 0;
   }
-  auto set = Adl<adl::DisplayMapConfigSetFunction>(adl::kDisplayDisplayMapConfigSet);
   const adl::Status status =
       set(kConfigAdapter, static_cast<int32_t>(config->maps.size()), config->maps.data(),
           static_cast<int32_t>(config->targets.size()), config->targets.data());

@@ -2,6 +2,7 @@
 
 #include "backends/nvidia/nvapi_library.h"
 #include "sdk/sdk_log.h"
+#include "sdk/system_library.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ bool CNvapiLibrary::Open() {
   const char* name = NvapiDllNameSeam().Current();
   if (module_ != nullptr && openedName_ == name) return true;
   Close();
-  module_ = LoadLibraryA(name);
+  module_ = LoadSystemLibrary(name);
   if (module_ == nullptr) {
     SdkPrint("[CNvapiLibrary::Open] %s could not be loaded (error %lu)\n", name,
              static_cast<unsigned long>(GetLastError()));

@@ -26,7 +26,8 @@ class ATIColorMathDisplay : public VendorColorMathDisplay {
   int SetColorTemperatureSource(int source) override;
 
  protected:
-  // Source 0 or 32: the native primaries; 64: sRGB; other sources: a gamut of zeros, result 0.
+  // Source 0 or 32: the native primaries (result 0 while none was read: all zero); 64: sRGB;
+  // other sources: a gamut of zeros, result 0.
   int BuildVendorRecord(const ColorMatrix& m, VendorGamutRecord* record) override;
 
  private:

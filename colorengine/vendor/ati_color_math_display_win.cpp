@@ -16,6 +16,15 @@ void PutChromaticity(const double xyz[3], int32_t (&pair)[2]) {
   pair[1] = AmdChromaticityWord(y);
 }
 
+bool IsAllZero(const GamutXyY& gamut) {
+  const float values[] = {gamut.rx, gamut.ry, gamut.rY, gamut.gx, gamut.gy, gamut.gY,
+                          gamut.bx, gamut.by, gamut.bY, gamut.wx, gamut.wy, gamut.wY};
+  for (float v : values) {
+    if (v != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ATIColorMathDisplay::ATIColorMathDisplay(HVOSDK::IDisplay* owner, const std::string& pnpId)
@@ -87,11 +96,14 @@ bool ATIColorMathDisplay::GetGamutAndWhitePoint(void** buffer) {
   return true;
 }
 
+// A native gamut that was never read (no chromaticity parsed) is all zero, like the gamut of a
+// source that names none: its record is built but reported as failed, and must not be sent.
 int ATIColorMathDisplay::BuildVendorRecord(const ColorMatrix& m, VendorGamutRecord* record) {
   GamutXyY gamut{};
   int result = 1;
   if (colorTemperatureSource_ == kNativeSource || colorTemperatureSource_ == kNativeSourceAlt) {
     gamut = nativePrimaries_;
+    if (IsAllZero(gamut)) result = 0;
   } else if (colorTemperatureSource_ == kSrgbSource) {
     gamut = srgbXyY_;
   } else {

@@ -113,9 +113,17 @@ adl::Status SimAdl::DisplayMapConfigGet(int32_t adapter, int32_t* mapCount, adl:
   // An array already allocated stays with the caller, who frees what it was given.
   if (!Allocate(a->maps, maps) || !Allocate(a->targets, targets))
     return Refuse(call, "the callback allocated nothing", adl::kError);
-  *mapCount = static_cast<int32_t>(a->maps.size());
-  *targetCount = static_cast<int32_t>(a->targets.size());
-  return Finish(call, ConfigText(*maps, *mapCount, *targets, *targetCount), adl::kOk);
+  const std::string detail = ConfigText(*maps, static_cast<int32_t>(a->maps.size()), *targets,
+                                        static_cast<int32_t>(a->targets.size()));
+  // An "overcount" switch: both counts claim records beyond the arrays handed out.
+  const uint32_t extra = Overcount(call);
+  *mapCount = static_cast<int32_t>(a->maps.size() + extra);
+  *targetCount = static_cast<int32_t>(a->targets.size() + extra);
+  if (extra == 0) return Finish(call, detail, adl::kOk);
+  return Finish(call,
+                detail + " reported_maps=" + std::to_string(*mapCount) +
+                    " reported_targets=" + std::to_string(*targetCount),
+                adl::kOk);
 }
 
 adl::Status SimAdl::DisplayMapConfigSet(int32_t adapter, int32_t mapCount,

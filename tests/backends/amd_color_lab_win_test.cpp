@@ -5,7 +5,11 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "backends/amd/amd_driver.h"
 #include "backends/amd/color/amd_gamut_record.h"
@@ -203,19 +207,82 @@ TEST_F(AmdColorLabTest, ApplyDisplayPrimariesSendsTheGamutOfTheSourceOrNothing) 
                        "red=6399,3300 green=3000,6000 blue=1500,599 "))
       << Last("ADL_Display_Gamut_Set");
 
-  int source = 5;
-  ASSERT_EQ(display->SetColorTemperatureSource(0, &source), 1);
-  const size_t gamuts = Trace("ADL_Display_Gamut_Set").size();
-  EXPECT_EQ(display->ApplyDisplayPrimaries(identity.data(), 0), 0);
-  const size_t ramps = Trace("ADL_Display_RegammaR1_Set").size();
-  gdiRamps_.clear();
-  EXPECT_EQ(display->ResetColor(), 1);
-  EXPECT_EQ(Trace("ADL_Display_Gamut_Set").size(), gamuts) << "the record must not be sent";
-  EXPECT_EQ(Trace("ADL_Display_RegammaR1_Set").size(), ramps + 1) << "the identity re-gamma";
-  const adl::RegammaR1 rule =
-      BuildRegammaFromRamp(IdentityRamp().ramp, [](double x) { return SrgbEncodeDouble(x); });
-  EXPECT_EQ(RampOf(Last("ADL_Display_RegammaR1_Set")), RampOf(rule.ramp));
-  EXPECT_EQ(gdiRamps_.size(), 1u) << "the default GDI ramp";
+  // Source 5 names no gamut; sources 0 and 32 name the native primaries, which no display
+  // information gave this display (it is no display of the display system's): all zero.
+  for (int source : {5, 0, 32}) {
+    SCOPED_TRACE(source);
+    ASSERT_EQ(display->SetColorTemperatureSource(0, &source), 1);
+    const size_t gamuts = Trace("ADL_Display_Gamut_Set").size();
+    Forget();
+    EXPECT_EQ(display->ApplyDisplayPrimaries(identity.data(), 0), 0);
+    EXPECT_NE(Logged().find("[CAMDDisplay::ApplyDisplayPrimaries] colour-temperature source " +
+                            std::to_string(source) + " gives no gamut"),
+              std::string::npos)
+        << Logged();
+    const size_t ramps = Trace("ADL_Display_RegammaR1_Set").size();
+    gdiRamps_.clear();
+    EXPECT_EQ(display->ResetColor(), 0) << "the gamut could not be reset";
+    EXPECT_EQ(Trace("ADL_Display_Gamut_Set").size(), gamuts) << "the record must not be sent";
+    EXPECT_EQ(Trace("ADL_Display_RegammaR1_Set").size(), ramps + 1) << "the identity re-gamma";
+    const adl::RegammaR1 rule =
+        BuildRegammaFromRamp(IdentityRamp().ramp, [](double x) { return SrgbEncodeDouble(x); });
+    EXPECT_EQ(RampOf(Last("ADL_Display_RegammaR1_Set")), RampOf(rule.ramp));
+    EXPECT_EQ(gdiRamps_.size(), 1u) << "the default GDI ramp";
+  }
+}
+
+// Each step of SetColorSpace and ResetColor runs whatever an earlier one gave; the result is 1
+// only when every write made was taken: the gamut record (ADL), the GDI ramp (the engine's
+// report of it) and, for ResetColor, the identity re-gamma (ADL).
+TEST_F(AmdColorLabTest, SetColorSpaceAndResetColorAreOneOnlyWhenEveryWriteWasTaken) {
+  const char* const kGamutRefused = R"([{"entry": "ADL_Display_Gamut_Set"}])";
+  const char* const kRegammaRefused = R"([{"entry": "ADL_Display_RegammaR1_Set"}])";
+  struct Case {
+    const char* what;
+    int mode;
+    const char* failures;  // null: none
+    bool gdiRefuses;
+    int setColorSpace;
+    int resetColor;
+  };
+  const Case cases[] = {
+      {"every write taken", 0, nullptr, false, 1, 1},
+      {"the gamut refused", 0, kGamutRefused, false, 0, 0},
+      {"the GDI ramp refused", 0, nullptr, true, 0, 0},
+      {"the re-gamma refused", 0, kRegammaRefused, false, 1, 0},
+      {"gamut only, taken; the GDI reset refused", 2, nullptr, true, 1, 0},
+      {"gamut only, refused", 2, kGamutRefused, false, 0, 0},
+      {"GDI ramp only, taken: no gamut is written", 1, kGamutRefused, false, 1, 1},
+      {"GDI ramp only, refused", 1, nullptr, true, 0, 0},
+      {"neither step", 3, nullptr, false, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.failures != nullptr) {
+      UseLabFailing("amd.json", c.failures);
+    } else {
+      UseLab("amd.json");
+    }
+    CAMDDisplay* display = ColourReadyDisplay(c.mode);
+    ASSERT_NE(display, nullptr);
+    std::optional<ScopedReplacement<GdiRampTable>> refusing;
+    if (c.gdiRefuses) {
+      GdiRampTable gdi = GdiRampSeam().Current();
+      gdi.setDeviceGammaRamp = [](void*, const uint16_t*) { return 0; };
+      refusing.emplace(GdiRampSeam(), gdi);
+    }
+    const size_t gamuts = Trace("ADL_Display_Gamut_Set").size();
+    gdiRamps_.clear();
+    EXPECT_EQ(display->SetColorSpace(kWarm), c.setColorSpace);
+    const bool gamut = c.mode == 0 || c.mode == 2;
+    EXPECT_EQ(Trace("ADL_Display_Gamut_Set").size() - gamuts, gamut ? 1u : 0u);
+    EXPECT_EQ(gdiRamps_.size(), (c.mode == 0 || c.mode == 1) && !c.gdiRefuses ? 1u : 0u);
+
+    const size_t ramps = Trace("ADL_Display_RegammaR1_Set").size();
+    EXPECT_EQ(display->ResetColor(), c.resetColor);
+    EXPECT_EQ(Trace("ADL_Display_Gamut_Set").size() - gamuts, gamut ? 2u : 0u);
+    EXPECT_EQ(Trace("ADL_Display_RegammaR1_Set").size(), ramps + 1) << "the re-gamma step ran";
+  }
 }
 
 TEST_F(AmdColorLabTest, TheRawGamutOperationsNeedWholeRecords) {
@@ -279,7 +346,14 @@ TEST_F(AmdColorLabTest, ARefusingLibraryGivesZeroAndLeavesTheCallersRecords) {
   record.gamutReference = 1;
   EXPECT_EQ(display->SetDisplayGamut(reinterpret_cast<uint8_t*>(&record), 48), 0);
   EXPECT_TRUE(Contains(Last("ADL_Display_Gamut_Set"), "FAILED status=-1"));
-  EXPECT_EQ(display->SetColorSpace(kWarm), 1) << "the name is recorded; the gamut went nowhere";
+  EXPECT_NE(Logged().find("[CAMDNODDCDriver::SetDisplayGamut] DrvID= 0, DispIndex= 0, result= "
+                          "-1.\n"),
+            std::string::npos)
+      << Logged();
+  EXPECT_EQ(display->SetColorSpace(kWarm), 0) << "the gamut went nowhere";
+  char name[CDisplay::kColorSpaceNameSize];
+  display->GetCurrentColorSpace(name);
+  EXPECT_STREQ(name, kWarm) << "the name is recorded all the same";
 
   std::memset(&record, 0x33, sizeof(record));
   int length = 48;
@@ -341,6 +415,128 @@ TEST_F(AmdColorLabTest, TheReGammaRecordOperations) {
   EXPECT_EQ(length, 12);
   EXPECT_EQ(caps.supportedGamutSpaces, 31);
   EXPECT_EQ(caps.supportedWhitePoints, 7);
+}
+
+// What the back-end gives when ADL refuses a re-gamma or colour-temperature write or read: 0
+// (false), the caller's value untouched, and the refusal's line in the SDK log.
+TEST_F(AmdColorLabTest, RefusedReGammaAndColourTemperatureCallsGiveZeroAndAreLogged) {
+  struct Case {
+    const char* entry;
+    const char* where;
+  };
+  const Case cases[] = {
+      {"ADL_Display_Regamma_Set", "CAMDNODDCDriver::SetDisplayReGamma"},
+      {"ADL_Display_RegammaR1_Set", "CAMDNODDCDriver::SetDisplayReGammaR1"},
+      {"ADL_Display_ColorTemperatureSource_Get", "CAMDNODDCDriver::GetColorTemperatureSource"},
+      {"ADL_Display_ColorTemperatureSource_Set", "CAMDNODDCDriver::SetColorTemperatureSource"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    UseLabFailing("amd.json", std::string(R"([{"entry": ")") + c.entry + "\"}]");
+    CAMDDisplay* display = LoadFirstDisplay(&driver_);
+    ASSERT_NE(display, nullptr);
+    Forget();
+    const GammaRampRecord ramp = IdentityRamp();
+    adl::RegammaR1 r1 = RegammaR1OfRamp(ramp.ramp);
+    int length = static_cast<int>(sizeof(r1));
+    int source = 0x1234;
+    const std::string entry = c.entry;
+    if (entry == "ADL_Display_Regamma_Set") {
+      EXPECT_FALSE(driver_.SetDisplayReGamma(display, reinterpret_cast<const uint8_t*>(ramp.ramp)));
+    } else if (entry == "ADL_Display_RegammaR1_Set") {
+      EXPECT_EQ(driver_.SetDisplayReGammaR1(display, reinterpret_cast<uint8_t*>(&r1), &length), 0);
+    } else if (entry == "ADL_Display_ColorTemperatureSource_Get") {
+      EXPECT_EQ(driver_.GetColorTemperatureSource(display, 0, &source), 0);
+      EXPECT_EQ(source, 0x1234);
+      EXPECT_EQ(display->GetColorTemperatureSource(0, &source), 0);
+      EXPECT_EQ(source, 0x1234);
+    } else {
+      EXPECT_EQ(driver_.SetColorTemperatureSource(display, 0, &source), 0);
+      EXPECT_EQ(display->SetColorTemperatureSource(0, &source), 0);
+    }
+    EXPECT_TRUE(Contains(Last(c.entry), "FAILED status=-1")) << Last(c.entry);
+    EXPECT_NE(Logged().find(std::string("[") + c.where + "] DrvID= 0, DispIndex= 0, result= -1.\n"),
+              std::string::npos)
+        << Logged();
+  }
+}
+
+// Each record is taken at its size and refused one byte below it, before ADL is called.
+TEST_F(AmdColorLabTest, EachRecordSizeIsTakenAtItsBoundAndRefusedBelowIt) {
+  CAMDDisplay* display = LoadFirstDisplay(&driver_);
+  ASSERT_NE(display, nullptr);
+  adl::RegammaR1 r1 = RegammaR1OfRamp(IdentityRamp().ramp);
+  uint8_t ramp[1536] = {};
+  AMDGamutRecord gamut{};
+  gamut.gamutReference = 1;
+  struct Case {
+    const char* what;
+    const char* entry;
+    int size;
+    std::function<int(int*)> call;
+  };
+  const std::vector<Case> cases = {
+      {"the R1 read", "ADL_Display_RegammaR1_Get", 1536,
+       [&](int* n) { return driver_.GetDisplayReGammaR1(display, ramp, n); }},
+      {"the R1 write", "ADL_Display_RegammaR1_Set", 1600,
+       [&](int* n) {
+         return driver_.SetDisplayReGammaR1(display, reinterpret_cast<uint8_t*>(&r1), n);
+       }},
+      {"the gamut read", "ADL_Display_Gamut_Get", 48,
+       [&](int* n) {
+         return driver_.GetDisplayGamut(display, reinterpret_cast<uint8_t*>(&gamut), n);
+       }},
+      {"the gamut write", "ADL_Display_Gamut_Set", 48,
+       [&](int* n) {
+         return driver_.SetDisplayGamut(display, reinterpret_cast<uint8_t*>(&gamut), *n);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t calls = Trace(c.entry).size();
+    int below = c.size - 1;
+    EXPECT_EQ(c.call(&below), 0);
+    EXPECT_EQ(Trace(c.entry).size(), calls) << "refused before ADL";
+    int at = c.size;
+    EXPECT_EQ(c.call(&at), 1);
+    EXPECT_EQ(Trace(c.entry).size(), calls + 1);
+  }
+}
+
+// SetTargetWhiteRgb sets the target white XYZ and marks it changed; the next answer of the AMD
+// engine reports its chromaticity and rewrites the XYZ as that chromaticity's of Y = 1, once:
+// the mark is cleared and a later answer leaves the XYZ alone.
+TEST_F(AmdColorLabTest, TheAmdEngineRewritesTheTargetWhiteOnceAfterSetTargetWhiteRgb) {
+  // A colour space whose white has half the luminance: taken as it stands.
+  ColorSpaceRecord dim = WarmSpace();
+  const float dimWhite[3] = {0.48f, 0.5f, 0.41f};
+  std::copy(dimWhite, dimWhite + 3, dim.gamutValues + 9);
+  ScopedOneSpaceSource source{
+      {"Dim", dim, {0.65f, 0.33f, 0.30f, 0.61f, 0.15f, 0.06f, 0.3134f, 0.3291f}}};
+  CAMDDisplay* display = LoadFirstDisplay(&driver_);
+  ASSERT_NE(display, nullptr);
+  ATIColorMathDisplay engine(display, "EIZ2347");
+  ASSERT_EQ(engine.Initialize(0), 1);
+  ASSERT_EQ(engine.SetTargetWhiteRgb(0.5f, 0.45f, 0.4f), 1);
+  const float* white = engine.TargetWhite();
+  const double X = white[0], Y = white[1], Z = white[2];
+  ASSERT_LT(Y, 0.6) << "a white of half the luminance, not yet of Y = 1";
+  float answer[8] = {};
+  void* buffer = answer;
+  ASSERT_TRUE(engine.GetGamutAndWhitePoint(&buffer));
+  const double x = X / (X + Y + Z), y = Y / (X + Y + Z);
+  EXPECT_NEAR(answer[6], x, 1e-6);
+  EXPECT_NEAR(answer[7], y, 1e-6);
+  const double wx = answer[6], wy = answer[7];
+  EXPECT_FLOAT_EQ(white[0], static_cast<float>(wx / wy));
+  EXPECT_FLOAT_EQ(white[1], 1.0f);
+  EXPECT_FLOAT_EQ(white[2], static_cast<float>((1 - wx - wy) / wy));
+
+  // The first answer cleared the mark: the colour space's white that follows stays as it is.
+  engine.SelectColorSpace("ColorProfileData_Dim");
+  ASSERT_FLOAT_EQ(white[1], 0.5f);
+  engine.GetGamutAndWhitePoint(&buffer);
+  for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(white[i], dimWhite[i]) << i;
 }
 
 TEST_F(AmdColorLabTest, WithoutTheColourSideNothingIsSent) {

@@ -3,6 +3,7 @@
 // hardware I2C and the unloaded library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "sim/lab/trace.h"
 #include "tests/backends/amd_test_lab_win.h"
 #include "tests/lab/lab_test_paths.h"
+#include "tests/support/standard_output_win.h"
 
 namespace {
 
@@ -93,6 +95,35 @@ TEST_F(AmdLabTest, KeysCountDisplaysByLogicalIndexAndAdapterAmongThoseWhoseQuery
   }
 }
 
+// A library that cannot start, or cannot count its adapters: no display, no card, and the line
+// of the standard output that says which.
+TEST_F(AmdLabTest, ALibraryThatFailsToStartOrToCountAdaptersGivesNoDisplay) {
+  const struct {
+    const char* entry;
+    const char* line;
+  } cases[] = {
+      {"ADL_Main_Control_Create", "[CAti3Driver::EnumerateDisplays] ADL Initialization Error!\n"},
+      {"ADL_Adapter_NumberOfAdapters_Get",
+       "[CAti3Driver::EnumerateDisplays] Cannot get the number of adapters!\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    UseLabFailing("amd.json", std::string(R"([{"entry": ")") + c.entry + "\"}]");
+    CAMDDriver driver;
+    int loaded = -1;
+    const std::string out = StandardOutputOf([&] { loaded = driver.LoadLib(); });
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(out, c.line);
+    EXPECT_TRUE(Contains(Trace(c.entry).back(), "FAILED"));
+    EXPECT_TRUE(system_.Displays().empty());
+    EXPECT_TRUE(Trace("ADL_Adapter_AdapterInfo_Get").empty()) << "no adapter is read";
+    CardInfo card{};
+    EXPECT_EQ(driver.GetCardInfo(0, &card), 0);
+    EXPECT_EQ(card.CardCount, 0);
+    driver.UnloadLib();
+  }
+}
+
 TEST_F(AmdLabTest, WithoutAnAmdDisplayThereIsNoCard) {
   UseLab("default.json");
   CAMDDriver driver;
@@ -159,46 +190,75 @@ TEST_F(AmdLabTest, EnumerationSetsTheColourTemperatureSourceWithEachPortRecord) 
   EXPECT_EQ(source, 0x40);
 }
 
-TEST_F(AmdLabTest, EdidReadsStopAtTheCallersRoomAndAtTheFirstBlockThatFails) {
+// The reads stop at the caller's room and at the first block that fails. The extension count
+// is EDID byte 126, and at most 3 extension blocks are read: every count of 3 and above (0x80
+// to 0xFF among them, negative as a signed byte) reads 3 as far as the caller has room. The
+// display reads through its 256-byte buffer.
+TEST_F(AmdLabTest, EdidReadsStopAtTheCallersRoomAtTheFirstBlockThatFailsAndAtThreeExtensions) {
   struct Case {
     const char* what;
-    std::string failures;
+    int count;             // -1: the two-adapter lab's display 0x00030002 as it is
+    std::string failures;  // of the two-adapter lab
     int length;
     int expected;
+    int throughDisplay;  // what the display's GetEdid of 640 bytes gives
   };
   const std::vector<Case> cases = {
-      {"base and extension", "", 256, 256},
-      {"no room for the extension", "", 200, 128},
-      {"a shorter buffer", "", 100, 100},
-      {"more room than blocks", "", 640, 256},
-      {"the extension fails",
-       R"([{"entry": "ADL_Display_EdidData_Get", "display": 2, "block": 1}])", 256, 128},
+      {"base and extension", -1, "", 256, 256, 256},
+      {"no room for the extension", -1, "", 200, 128, 256},
+      {"a shorter buffer", -1, "", 100, 100, 256},
+      {"more room than blocks", -1, "", 640, 256, 256},
+      {"the extension fails", -1,
+       R"([{"entry": "ADL_Display_EdidData_Get", "display": 2, "block": 1}])", 256, 128, 128},
+      {"no extension", 0, "", 640, 128, 128},
+      {"two extensions", 2, "", 640, 384, 256},
+      {"three", 3, "", 640, 512, 256},
+      {"four", 4, "", 640, 512, 256},
+      {"five into 640", 5, "", 640, 512, 256},
+      {"five into 256", 5, "", 256, 256, 256},
+      {"0x7F", 0x7F, "", 640, 512, 256},
+      {"0x80", 0x80, "", 640, 512, 256},
+      {"0xFF", 0xFF, "", 640, 512, 256},
+      {"0xFF into 511", 0xFF, "", 511, 384, 256},
   };
+  // Base block and five extensions, extension i filled with i.
+  Bytes sixBlocks = LabEdid("amd.json", 0);
+  for (uint8_t block = 1; block <= 5; ++block) sixBlocks.insert(sixBlocks.end(), 128, block);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.failures.empty()) {
+    Bytes source = LabEdid(kTwoAdapters, 1);  // its base block
+    int key = 0x30002;
+    if (c.count >= 0) {
+      source = sixBlocks;
+      source[126] = static_cast<uint8_t>(c.count);
+      UseLabText(R"({"name": "extensions", "gpus": [{"vendor": "amd", "outputs": [{"id": 0,
+                 "monitor": {"edid_bytes": ")" +
+                 TraceHex(source.data(), source.size(), source.size()) + R"("}}]}]})");
+      key = 0x10001;
+    } else if (c.failures.empty()) {
       UseLab(kTwoAdapters);
     } else {
       UseLabFailing(kTwoAdapters, c.failures);
     }
     CAMDDriver driver;
     ASSERT_EQ(driver.LoadLib(), 1);
-    CAMDDisplay* display = Display(0x30002);
+    CAMDDisplay* display = Display(key);
     ASSERT_NE(display, nullptr);
-    Bytes buffer(640, 0xEE);
+    Bytes buffer(700, 0xEE);
     int length = c.length;
     EXPECT_EQ(driver.GetEdid(display, buffer.data(), &length), 1);
     EXPECT_EQ(length, c.expected);
     EXPECT_EQ(buffer[static_cast<size_t>(c.expected)], 0xEE) << "nothing past what was read";
-    const Bytes lab = LabEdid(kTwoAdapters, 1);
-    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + (c.expected < 128 ? c.expected : 128)),
-              Bytes(lab.begin(), lab.begin() + (c.expected < 128 ? c.expected : 128)));
-    // The display reads through its 256-byte buffer.
+    const size_t compared = std::min(static_cast<size_t>(c.expected), source.size());
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + compared),
+              Bytes(source.begin(), source.begin() + compared));
+    EXPECT_TRUE(TraceWith("ADL_Display_EdidData_Get", "block=4").empty()) << "never a 4th";
     length = 640;
     Bytes through(640, 0xEE);
     EXPECT_EQ(display->GetEdid(through.data(), &length), 1);
-    EXPECT_EQ(length, c.failures.empty() ? 256 : 128);
+    EXPECT_EQ(length, c.throughDisplay);
     EXPECT_EQ(through[static_cast<size_t>(length)], 0xEE);
+    driver.UnloadLib();
   }
 }
 
@@ -258,7 +318,8 @@ TEST_F(AmdLabTest, TheThreePrefixFormsSendTheSameFrame) {
       Contains(Trace("ADL_Display_DDCBlockAccess_Get").back(), "send=6E 51 82 01 DF receive=0"));
 }
 
-// A write the library refuses is no success, through the back-end and through the display.
+// A write the library refuses is no success, through the back-end and through the display; its
+// line names adapter, display and status (SendCommand's on the standard output).
 TEST_F(AmdLabTest, RefusedWritesReportFailure) {
   UseLabFailing("amd.json",
                 R"([{"entry": "ADL_Display_DDCBlockAccess_Get", "writes_only": true}])");
@@ -272,8 +333,88 @@ TEST_F(AmdLabTest, RefusedWritesReportFailure) {
     EXPECT_EQ(Send(operation, display, request), 0);
   }
   std::string message(request.begin(), request.end());
-  EXPECT_EQ(driver.SendCommand(display, &message), 0);
+  int sent = -1;
+  const std::string out = StandardOutputOf([&] { sent = driver.SendCommand(display, &message); });
+  EXPECT_EQ(sent, 0);
+  EXPECT_EQ(out, "[CAti3Driver::SendCommand] DrvID= 0, DispIndex= 0, result= -1.\n");
+  Forget();
   EXPECT_EQ(driver.SendCommandNoCrc(display, &message), 0);
+  EXPECT_EQ(Logged(), "[CAMDDDCDriver::SendCommandNoCrc] DrvID= 0, DispIndex= 0, result= -1.\n");
+}
+
+// A DDC/CI read and a hardware-I2C read or write that the library refuses: 0, the caller's
+// reply left as it was, and the refusal's line (for hardware I2C after the entry line and the
+// dump of the caller's bytes).
+TEST_F(AmdLabTest, RefusedReadsAndHardwareTransfersGiveZeroAndAreLogged) {
+  enum class Call { kGetData, kReadHWI2C, kWriteHWI2C };
+  const struct {
+    Call call;
+    const char* entry;
+    const char* where;
+  } cases[] = {
+      {Call::kGetData, "ADL_Display_DDCBlockAccess_Get", "CAMDDDCDriver::GetData"},
+      {Call::kReadHWI2C, "ADL_Display_WriteAndReadI2CLargePayload", "CAti3Driver::ReadHWI2C"},
+      {Call::kWriteHWI2C, "ADL_Display_WriteAndReadI2CLargePayload", "CAti3Driver::WriteHWI2C"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    UseLabFailing("amd.json", std::string(R"([{"entry": ")") + c.entry + "\"}]");
+    CAMDDriver driver;
+    ASSERT_EQ(driver.LoadLib(), 1);
+    CAMDDisplay* display = Display(0x10001);
+    ASSERT_NE(display, nullptr);
+    const std::string where = c.where;
+    const std::string refusal = "[" + where + "] DrvID= 0, DispIndex= 0, result= -1.\n";
+    Forget();
+    if (c.call == Call::kGetData) {
+      std::string reply(8, '\x5A');
+      EXPECT_EQ(driver.GetData(display, &reply), 0);
+      EXPECT_EQ(reply, std::string(8, '\x5A'));
+      EXPECT_EQ(Logged(), refusal);
+    } else {
+      Bytes bytes = {0x51, 0x82, 0x01, 0x10, 0xAC};
+      int length = static_cast<int>(bytes.size());
+      EXPECT_EQ(c.call == Call::kWriteHWI2C
+                    ? driver.WriteHWI2C(display, bytes.data(), &length, 1, 0)
+                    : driver.ReadHWI2C(display, bytes.data(), &length, 1),
+                0);
+      const size_t at = Logged().find("[" + where + "] DrvID= 0, DispIndex= 0 :\n");
+      EXPECT_NE(at, std::string::npos) << Logged();
+      EXPECT_NE(Logged().find(refusal, at), std::string::npos) << Logged();
+    }
+    EXPECT_TRUE(Contains(Trace(c.entry).back(), "FAILED"));
+  }
+}
+
+// The largest sizes each transfer takes reach the library; one more is refused before it
+// (OversizedMessagesAndReadsAreRefusedBeforeTheLibrary): a read of 4094 bytes, hardware-I2C
+// lengths from 0 to 4200.
+TEST_F(AmdLabTest, TheLargestSizesEachTransferTakesReachTheLibrary) {
+  CAMDDriver driver;
+  ASSERT_EQ(driver.LoadLib(), 1);
+  CAMDDisplay* display = Display(0x10001);
+  ASSERT_NE(display, nullptr);
+  std::string read(4094, '\0');
+  driver.GetData(display, &read);
+  EXPECT_EQ(TraceWith("ADL_Display_DDCBlockAccess_Get", "send=6F receive=4094").size(), 1u);
+  Bytes bytes(4200, 0);
+  for (int size : {0, 4200}) {
+    for (bool write : {false, true}) {
+      SCOPED_TRACE(std::to_string(size) + (write ? " written" : " read"));
+      int length = size;
+      const size_t before = Trace("ADL_Display_WriteAndReadI2CLargePayload").size();
+      if (write) {
+        driver.WriteHWI2C(display, bytes.data(), &length, 1, 0);
+      } else {
+        driver.ReadHWI2C(display, bytes.data(), &length, 1);
+      }
+      const std::vector<std::string> lines = Trace("ADL_Display_WriteAndReadI2CLargePayload");
+      ASSERT_EQ(lines.size(), before + 1);
+      EXPECT_TRUE(Contains(lines.back(), std::string(" action=") + (write ? "2" : "1") +
+                                             " speed=100 size=" + std::to_string(size)))
+          << lines.back().substr(0, 120);
+    }
+  }
 }
 
 TEST_F(AmdLabTest, OversizedMessagesAndReadsAreRefusedBeforeTheLibrary) {

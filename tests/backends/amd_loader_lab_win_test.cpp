@@ -93,9 +93,6 @@ IsWow64ProcessFunction FindWow64() { return &ReportWow64; }
 IsWow64ProcessFunction FindNative() { return &ReportNative; }
 IsWow64ProcessFunction FindNone() { return nullptr; }
 
-std::string g_printed;
-void Record(const char* text) { g_printed += text; }
-
 using AmdLoaderLabTest = AmdLabTest;
 
 TEST_F(AmdLoaderLabTest, EachBuildOfTheLibraryFillsExactlyTheEntriesItExports) {
@@ -157,14 +154,10 @@ TEST_F(AmdLoaderLabTest, A32BitProcessOn64BitWindowsLoadsTheWow64Name) {
 }
 
 TEST_F(AmdLoaderLabTest, AMissingLibraryIsLoggedWithTheSystemsTextForTheError) {
-  TempDir logDir;
-  ScopedEnvironmentVariable printd("PRINTD", logDir.File("sdk.log").c_str());
-  ScopedReplacement<SdkLogSink> sink(SdkLogSinkSeam(), "PRINTD", &Record);
   AdlLibraryNames names;
   names.native = "jx-no-such-library.dll";
   names.wow64 = names.native;
   ScopedReplacement<AdlLibraryNames> replaced(AdlLibraryNamesSeam(), names);
-  g_printed.clear();
   AdlTable table;
   EXPECT_FALSE(LoadADL(&table));
   EXPECT_EQ(table.module, nullptr);
@@ -173,9 +166,9 @@ TEST_F(AmdLoaderLabTest, AMissingLibraryIsLoggedWithTheSystemsTextForTheError) {
                            ERROR_MOD_NOT_FOUND, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text,
                            sizeof(text), nullptr),
             0u);
-  EXPECT_NE(g_printed.find(std::string("Unable to load atiadlxx.dll! Reason: ") + text),
+  EXPECT_NE(Logged().find(std::string("Unable to load atiadlxx.dll! Reason: ") + text),
             std::string::npos)
-      << g_printed;
+      << Logged();
   EXPECT_FALSE(LoadADL(nullptr));
 }
 

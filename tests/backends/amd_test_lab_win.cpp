@@ -2,9 +2,12 @@
 
 #include "backends/amd/amd_ddc_driver.h"
 
+std::string AmdLabTest::logged_;
+
 void AmdLabTest::SetUp() {
   BackendLabTest::SetUp();
   if (IsSkipped() || HasFatalFailure()) return;
+  Forget();
   UseLab("amd.json");
 }
 

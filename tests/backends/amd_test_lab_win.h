@@ -1,6 +1,6 @@
 // The AMD back-end's lab fixture: the common back-end fixture with the ADL stand-in, which
-// reads its lab again at every ADL_Main_Control_Create. The shared ADL table is emptied after
-// each test, as the library is unloaded.
+// reads its lab again at every ADL_Main_Control_Create, and the SDK log's lines of the test. The
+// shared ADL table is emptied after each test, as the library is unloaded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "backends/amd/amd_display.h"
 #include "backends/amd/amd_enum_driver.h"
 #include "platform/adl/adl_interface.h"
+#include "sdk/sdk_log.h"
 #include "tests/backends/backend_lab_test_win.h"
 
 class AmdLabTest : public BackendLabTest {
@@ -29,4 +30,14 @@ class AmdLabTest : public BackendLabTest {
   static AMDPortInfo PortOf(CAMDDisplay* display);
   // Trace lines of one ADL entry that contain `part`.
   std::vector<std::string> TraceWith(const std::string& entry, const std::string& part) const;
+  // What the SDK log received since the test began (or the last Forget).
+  static const std::string& Logged() { return logged_; }
+  static void Forget() { logged_.clear(); }
+
+ private:
+  static void Record(const char* text) { logged_ += text; }
+  static std::string logged_;
+  TempDir logDir_;
+  ScopedEnvironmentVariable printd_{"PRINTD", logDir_.File("sdk.log").c_str()};
+  ScopedReplacement<SdkLogSink> sink_{SdkLogSinkSeam(), "PRINTD", &Record};
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/amd/adl_loader.h"
 #include "backends/amd/amd_driver.h"
 #include "tests/backends/amd_test_lab_win.h"
 
@@ -16,7 +17,14 @@ class ViewedAmdDriver : public CAMDDriver {
  public:
   using CAMDEnumDriver::SavedClone;
   using CAMDEnumDriver::SavedOther;
+  using CAMDNODDCDriver::ApplyClone;
 };
+
+template <class Record>
+std::vector<uint8_t> BytesOf(const std::vector<Record>& records) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(records.data());
+  return std::vector<uint8_t>(bytes, bytes + records.size() * sizeof(Record));
+}
 
 bool Contains(const std::string& line, const std::string& part) {
   return line.find(part) != std::string::npos;
@@ -80,11 +88,87 @@ TEST_F(AmdViewLabTest, GetViewCloneSavesTheConfigurationByItsFirstMap) {
   EXPECT_EQ(Display(0x10001)->GetViewClone(nullptr, 0), 0);
 }
 
+// A configuration that is no clone replaces the saved other one and leaves the clone saved
+// earlier as it was.
+TEST_F(AmdViewLabTest, GetViewCloneOfAnotherConfigurationLeavesTheSavedCloneAlone) {
+  CAMDDisplay* display = Load(kExtended);
+  ASSERT_NE(display, nullptr);
+  ASSERT_EQ(display->GetViewClone(nullptr, 0), 1);
+  const AmdDisplayConfig extended = driver_.SavedOther();
+  ASSERT_EQ(extended.maps.size(), 2u);
+  ASSERT_EQ(Request(display, 1), 1);
+  ASSERT_EQ(display->GetViewClone(nullptr, 0), 1);
+  const AmdDisplayConfig clone = driver_.SavedClone();
+  ASSERT_EQ(clone.maps.size(), 2u);
+  ASSERT_NE(clone.maps[0].mapValue & adl::kDisplayMapClone, 0);
+
+  // The library's configuration becomes the extended one again.
+  auto set = g_adlTable.Get<adl::DisplayMapConfigSetFunction>(adl::kDisplayDisplayMapConfigSet);
+  ASSERT_NE(set, nullptr);
+  AmdDisplayConfig back = extended;
+  ASSERT_EQ(set(0, 2, back.maps.data(), 2, back.targets.data()), adl::kOk);
+  EXPECT_EQ(display->GetViewClone(nullptr, 0), 1);
+  EXPECT_EQ(BytesOf(driver_.SavedOther().maps), BytesOf(extended.maps));
+  EXPECT_EQ(BytesOf(driver_.SavedOther().targets), BytesOf(extended.targets));
+  EXPECT_EQ(BytesOf(driver_.SavedClone().maps), BytesOf(clone.maps)) << "the clone is kept";
+  EXPECT_EQ(BytesOf(driver_.SavedClone().targets), BytesOf(clone.targets));
+}
+
+// Counts beyond the arrays the library allocated are held to what the arrays hold.
+TEST_F(AmdViewLabTest, TheConfigurationsCountsAreHeldToTheArraysTheLibraryAllocated) {
+  UseLabFailing(kExtended, R"([{"entry": "ADL_Display_DisplayMapConfig_Get", "overcount": 1000}])");
+  ASSERT_EQ(driver_.LoadLib(), 1);
+  CAMDDisplay* display = Display(0x10001);
+  ASSERT_NE(display, nullptr);
+  Forget();
+  EXPECT_EQ(display->GetViewClone(nullptr, 0), 1);
+  EXPECT_TRUE(Contains(Trace("ADL_Display_DisplayMapConfig_Get").back(),
+                       "reported_maps=1002 reported_targets=1002"));
+  EXPECT_EQ(driver_.SavedOther().maps.size(), 2u);
+  EXPECT_EQ(driver_.SavedOther().targets.size(), 2u);
+  EXPECT_EQ(Logged(),
+            "[CAti3Driver::GetViewClone] 1002 maps and 1002 targets reported; at most 256 are "
+            "read\n"
+            "[CAti3Driver::GetViewClone] the library reported 1002 records in a block of 2; only "
+            "those are read\n"
+            "[CAti3Driver::GetViewClone] the library reported 1002 records in a block of 2; only "
+            "those are read\n");
+  EXPECT_EQ(Request(display, 1), 1);
+  EXPECT_TRUE(Contains(Trace("ADL_Display_DisplayMapConfig_Set").back(), "adapter=0 maps=2 "))
+      << "the edit carries the records there are";
+}
+
+// Without DisplayMapConfig_Set the clone edit is neither made nor sent.
+TEST_F(AmdViewLabTest, WithoutTheSetEntryNoCloneIsAppliedOrRequested) {
+  CAMDDisplay* display = Load(kExtended);
+  ASSERT_NE(display, nullptr);
+  ASSERT_EQ(display->GetViewClone(nullptr, 0), 1);
+  AmdDisplayConfig config = driver_.SavedOther();
+  const std::vector<uint8_t> before = BytesOf(config.maps);
+  AdlTable without = g_adlTable;
+  without.entries[adl::kDisplayDisplayMapConfigSet] = nullptr;
+  ScopedReplacement<AdlTable> table(g_adlTable, without);
+  sleeps.clear();
+  Forget();
+  EXPECT_EQ(driver_.ApplyClone(&config), 0);
+  EXPECT_EQ(BytesOf(config.maps), before) << "nothing edited";
+  EXPECT_EQ(Logged(),
+            "[CAti3Driver::SetViewClone] the library has no ADL_Display_DisplayMapConfig_Set\n");
+  Forget();
+  EXPECT_EQ(Request(display, 1), 0);
+  EXPECT_EQ(Logged(), "[CAti3Driver::SetViewClone] call\n") << "no start without the entries";
+  EXPECT_TRUE(Trace("ADL_Display_DisplayMapConfig_Set").empty());
+  EXPECT_TRUE(sleeps.empty());
+}
+
 TEST_F(AmdViewLabTest, ATwoMapExtendedConfigurationBecomesACloneAfterTwoSeconds) {
   CAMDDisplay* display = Load(kExtended);
   ASSERT_NE(display, nullptr);
   sleeps.clear();
+  Forget();
   EXPECT_EQ(Request(display, 1), 1);
+  EXPECT_EQ(Logged(),
+            "[CAti3Driver::SetViewClone] call\n[CAti3Driver::SetViewClone] Start method\n");
   const std::vector<std::string> sets = Trace("ADL_Display_DisplayMapConfig_Set");
   ASSERT_EQ(sets.size(), 1u);
   SCOPED_TRACE(sets[0]);
