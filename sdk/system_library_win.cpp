@@ -1,6 +1,6 @@
-#include "sdk/system_library.h"
-
 #include <cstring>
+
+#include "sdk/system_library.h"
 
 namespace {
 

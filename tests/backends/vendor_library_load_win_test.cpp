@@ -82,8 +82,8 @@ void Record(const char* text) { g_logged += text; }
 std::string ModuleNotFoundText() {
   char text[512] = {};
   FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                 ERROR_MOD_NOT_FOUND, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text,
-                 sizeof(text), nullptr);
+                 ERROR_MOD_NOT_FOUND, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text, sizeof(text),
+                 nullptr);
   return text;
 }
 
@@ -143,8 +143,7 @@ TEST(VendorLibraryLoad, WithoutASystemCopyACopyInTheCurrentFolderOrOnPathIsNotLo
   const std::vector<Case> cases = {
       {"ADL in the current folder", true, false, "sim/adl/atiadlxx.dll", kAdlCopy, adlLine},
       {"ADL on PATH", true, true, "sim/adl/atiadlxx.dll", kAdlCopy, adlLine},
-      {"NVAPI in the current folder", false, false, "sim/nvapi/nvapi64.dll", kNvapiCopy,
-       nvapiLine},
+      {"NVAPI in the current folder", false, false, "sim/nvapi/nvapi64.dll", kNvapiCopy, nvapiLine},
       {"NVAPI on PATH", false, true, "sim/nvapi/nvapi64.dll", kNvapiCopy, nvapiLine},
   };
   TempDir logDir;
