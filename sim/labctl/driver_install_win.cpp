@@ -52,7 +52,7 @@ const std::vector<StandIn>& StandIns() {
       {"service",
        {{"win64\\sim\\service\\hvo_service.exe", "hvo_service.exe", false}},
        &RegisterDisplayService},
-      // The driver's COM server, registered with regsvr32 (the 64-bit one: no 32-bit program
+      // The driver's COM server, registered as regsvr32 would (the 64-bit one: no 32-bit program
       // runs here).
       {"intel",
        {{"win64\\sim\\igfx\\igfxext.dll", "igfxext.dll", false},
@@ -129,7 +129,7 @@ bool RegisterDisplayService(const LabFile& lab, const InstallContext& c) {
 bool RegisterIntelServer(const LabFile&, const InstallContext& c) {
   const std::string dll = SystemFolder(false) + "\\igfxext.dll";
   if (!RegisterComServer(dll, c.error)) return false;
-  *c.log += "intel: regsvr32 " + dll + "\n";
+  *c.log += "intel: registered " + dll + "\n";
   return true;
 }
 

@@ -2,38 +2,36 @@
 
 #include <windows.h>
 
-#include <vector>
+#include <cstdio>
 
 namespace {
 
-constexpr DWORD kRegisterTimeoutMs = 60000;
+using RegisterEntry = HRESULT(STDAPICALLTYPE*)();
+
+std::string HexCode(unsigned long code) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "0x%08lX", code);
+  return text;
+}
 
 }  // namespace
 
 bool RegisterComServer(const std::string& dllPath, std::string* error) {
-  std::string command = "regsvr32.exe /s \"" + dllPath + "\"";
-  std::vector<char> line(command.begin(), command.end());
-  line.push_back('\0');
-  STARTUPINFOA startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
-    *error = "cannot run " + command + " (error " + std::to_string(GetLastError()) + ")";
+  HMODULE module = LoadLibraryExA(dllPath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (module == nullptr) {
+    *error = "cannot load " + dllPath + " (error " + std::to_string(GetLastError()) + ")";
     return false;
   }
-  CloseHandle(process.hThread);
-  const DWORD waited = WaitForSingleObject(process.hProcess, kRegisterTimeoutMs);
-  DWORD code = 1;
-  if (waited == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hProcess);
-  if (waited != WAIT_OBJECT_0) {
-    *error = command + " did not finish within " + std::to_string(kRegisterTimeoutMs / 1000) + " s";
-    return false;
+  const auto entry = reinterpret_cast<RegisterEntry>(
+      reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+  bool ok = false;
+  if (entry == nullptr) {
+    *error = dllPath + " has no DllRegisterServer";
+  } else {
+    const HRESULT hr = entry();
+    ok = SUCCEEDED(hr);
+    if (!ok) *error = "DllRegisterServer of " + dllPath + " failed with " + HexCode(hr);
   }
-  if (code != 0) {
-    *error = command + " failed with exit code " + std::to_string(code);
-    return false;
-  }
-  return true;
+  FreeLibrary(module);
+  return ok;
 }

@@ -8,6 +8,7 @@
 
 #include "app/measurement_guard_win.h"
 #include "tests/support/lab_session.h"
+#include "tests/support/process_start_win.h"
 
 #ifndef JX_EXE_PATH
 #error "JX_EXE_PATH names the jx.exe under test"
@@ -67,8 +68,10 @@ JxRun RunJx(const std::wstring& args, bool close) {
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process))
+  if (!StartProcessRetrying([&] {
+        return CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              &startup, &process) != 0;
+      }))
     return run;
   run.started = true;
   if (close) {

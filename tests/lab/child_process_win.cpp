@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "tests/support/process_start_win.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -34,8 +35,10 @@ ChildResult RunChild(const std::string& exe, const std::string& arguments,
   PROCESS_INFORMATION pi{};
   const std::string program = WindowsPath(exe);
   std::string commandLine = "\"" + program + "\" " + arguments;
-  result.started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0,
-                                  nullptr, nullptr, &si, &pi) != 0;
+  result.started = StartProcessRetrying([&] {
+    return CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                          nullptr, &si, &pi) != 0;
+  });
   CloseHandle(out);
   if (!result.started) return result;
   result.finished = WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0;
