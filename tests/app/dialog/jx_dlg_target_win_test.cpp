@@ -94,6 +94,7 @@ void ResizeAndLook(LayoutSeen* seen) {
 }
 
 TEST(JxDlgTarget, TheLayoutPassKeepsButtonAndAnimationInTheBottomStrip) {
+  ScopedAppKey appKey(L"JX dialog layout test");
   ScopedReplacement<int> argumentsSeen(g_paramIndex,
                                        0);  // the dialog parses the process's arguments
   TargetModeDlg dialog(kModeNone, L"NONE001");

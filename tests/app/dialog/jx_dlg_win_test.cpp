@@ -8,6 +8,7 @@
 #include "app/app_log_win.h"
 #include "app/app_state_win.h"
 #include "app/dialog/resource.h"
+#include "tests/app/test_app_key_win.h"
 #include "tests/support/scoped_replacement.h"
 
 namespace {
@@ -95,6 +96,7 @@ class NoArgumentsDlg : public CjxDlg {
 
 TEST(JxDlg, RunsUntilClosedAndOffersTheAboutBox) {
   const int exitCodeBefore = g_exitCode;
+  ScopedAppKey appKey(L"JX dialog test");  // what the dialog reads and writes lands here
   ScopedReplacement<int> argumentsSeen(g_paramIndex,
                                        0);  // the dialog parses the process's arguments
   NoArgumentsDlg dialog;
@@ -118,13 +120,7 @@ TEST(JxDlg, RunsUntilClosedAndOffersTheAboutBox) {
   EXPECT_EQ(5, dialog.CalibrationType()) << "no type on the command line gives 5";
   EXPECT_EQ(exitCodeBefore, g_exitCode) << "a run without mode keyword keeps the exit code";
 
-  HKEY key = nullptr;
-  ASSERT_EQ(ERROR_SUCCESS,
-            RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Halvern Optics\\JX", 0, KEY_READ, &key));
-  DWORD type = 0;
-  EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, L"ExitCode", nullptr, &type, nullptr, nullptr));
-  EXPECT_EQ(static_cast<DWORD>(REG_DWORD), type);
-  RegCloseKey(key);
+  EXPECT_EQ(static_cast<DWORD>(REG_DWORD), appKey.ValueType(L"ExitCode"));
 }
 
 TEST(AppState, StaticInitialisationState) {
