@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "backends/service/service_calls.h"
 #include "backends/service/service_pipe.h"
 
@@ -21,45 +25,76 @@ HANDLE OpenPipe(const ServicePipeCalls& calls, const char* pipe, DWORD waitMs, s
   return handle;
 }
 
+// What the system writes to while a transaction runs: its OVERLAPPED (with the event that
+// signals its end) and the reply. Held apart from the caller's buffer, so that a transaction
+// whose cancel fails can be left these and still run, while the call ends.
+struct PipeIo {
+  explicit PipeIo(size_t size) : reply(size) {}
+  ~PipeIo() {
+    if (overlapped.hEvent != nullptr) CloseHandle(overlapped.hEvent);
+  }
+  OVERLAPPED overlapped{};
+  std::vector<uint8_t> reply;
+};
+
+// A transaction that did not end within the wait: cancelled, and its end waited for. When the
+// cancel fails (other than for an I/O that has just ended) the end may never come: one look
+// without waiting, and if it still runs, its buffers are left to it (`abandoned`).
+bool EndLateIo(const ServicePipeCalls& calls, HANDLE handle, PipeIo* io, DWORD* got,
+               bool* cancelled, bool* abandoned, std::string* why) {
+  *cancelled = calls.cancelIo(handle, &io->overlapped) != FALSE;
+  if (*cancelled || GetLastError() == ERROR_NOT_FOUND)
+    return calls.overlappedResult(handle, &io->overlapped, got, TRUE) != FALSE;
+  const std::string cancelError = Error("the cancel failed, error");
+  if (calls.overlappedResult(handle, &io->overlapped, got, FALSE)) return true;
+  if (GetLastError() != ERROR_IO_INCOMPLETE) return false;
+  *why = cancelError + "; the transaction still runs and is left to end on its own";
+  *abandoned = true;
+  return false;
+}
+
 // The write and the read of one transaction, waited for at most `waitMs`. Past it the I/O is
 // cancelled, and its end is waited for before the reply buffer and the OVERLAPPED are left: the
 // system writes to both until the I/O has finished.
 PipeCallResult Exchange(const ServicePipeCalls& calls, HANDLE handle, const std::string& request,
                         uint8_t* reply, size_t size, DWORD waitMs, size_t* received,
                         std::string* why) {
-  OVERLAPPED overlapped{};
-  overlapped.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (overlapped.hEvent == nullptr) {
+  auto io = std::make_unique<PipeIo>(size);
+  io->overlapped.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (io->overlapped.hEvent == nullptr) {
     *why = Error("no event for the transaction, error");
     return PipeCallResult::kFailed;
   }
-  PipeCallResult result = PipeCallResult::kDelivered;
   const bool done =
       calls.transact(handle, const_cast<char*>(request.data()), static_cast<DWORD>(request.size()),
-                     reply, static_cast<DWORD>(size), nullptr, &overlapped) != FALSE;
+                     io->reply.data(), static_cast<DWORD>(size), nullptr, &io->overlapped) != FALSE;
   if (!done && GetLastError() != ERROR_IO_PENDING) {
     *why = Error("transaction failed, error");  // ERROR_MORE_DATA too: the reply is not whole
-    CloseHandle(overlapped.hEvent);
     return PipeCallResult::kFailed;
   }
-  bool cancelled = false;
-  if (!done && WaitForSingleObject(overlapped.hEvent, waitMs) != WAIT_OBJECT_0) {
-    cancelled = calls.cancelIo(handle, &overlapped) != FALSE;  // false: it has just ended
-  }
   DWORD got = 0;
-  if (!calls.overlappedResult(handle, &overlapped, &got, TRUE)) {
+  bool cancelled = false, abandoned = false, ended = false;
+  if (done || WaitForSingleObject(io->overlapped.hEvent, waitMs) == WAIT_OBJECT_0) {
+    ended = calls.overlappedResult(handle, &io->overlapped, &got, TRUE) != FALSE;
+  } else {
+    ended = EndLateIo(calls, handle, io.get(), &got, &cancelled, &abandoned, why);
+  }
+  if (abandoned) {
+    io.release();  // the system may still write to it
+    *why = "no reply within " + std::to_string(waitMs) + " ms; " + *why;
+    return PipeCallResult::kUnanswered;
+  }
+  if (!ended) {
     if (cancelled || GetLastError() == ERROR_OPERATION_ABORTED) {
       *why = "no reply within " + std::to_string(waitMs) + " ms, the transaction was cancelled";
-      result = PipeCallResult::kUnanswered;
-    } else {
-      *why = Error("transaction failed, error");
-      result = PipeCallResult::kFailed;
+      return PipeCallResult::kUnanswered;
     }
-  } else {
-    *received = got <= size ? got : size;
+    *why = Error("transaction failed, error");
+    return PipeCallResult::kFailed;
   }
-  CloseHandle(overlapped.hEvent);
-  return result;
+  *received = got <= size ? got : size;
+  std::copy(io->reply.begin(), io->reply.begin() + *received, reply);
+  return PipeCallResult::kDelivered;
 }
 
 PipeCallResult Transact(const ServicePipeCalls& calls, HANDLE handle, DWORD servicePid,

@@ -180,6 +180,10 @@ BOOL WINAPI FakeCancelIo(HANDLE pipe, LPOVERLAPPED overlapped) {
     SetLastError(ERROR_NOT_FOUND);
     return FALSE;
   }
+  if (Listed(State().pipesUncancellable, PipeName(pipe))) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
   if (g_transaction.late) {  // it ended just before the cancel came
     std::memcpy(g_transaction.out, g_transaction.reply.data(), g_transaction.reply.size());
     Ended(static_cast<DWORD>(g_transaction.reply.size()), ERROR_SUCCESS, nullptr);
@@ -200,7 +204,7 @@ BOOL WINAPI FakeOverlappedResult(HANDLE pipe, LPOVERLAPPED overlapped, LPDWORD d
   if (g_transaction.pending && g_transaction.cancelled)
     return Ended(0, ERROR_OPERATION_ABORTED, done);
   if (g_transaction.pending) {  // a real wait would not end
-    State().waitedOnLiveIo = true;
+    State().waitedOnLiveIo = State().waitedOnLiveIo || wait;
     SetLastError(ERROR_IO_INCOMPLETE);
     return FALSE;
   }

@@ -39,6 +39,9 @@ struct FakeServiceState {
   // cancelled), or until just past the wait, ending with their answer as the cancel comes (late).
   std::vector<std::string> pipesHanging;
   std::vector<std::string> pipesLate;
+  // Pipe names whose pending transactions the cancel cannot stop (it fails with
+  // ERROR_INVALID_HANDLE and the I/O runs on).
+  std::vector<std::string> pipesUncancellable;
   // The monitor class: one EDID per device ("" for a device without one).
   std::vector<std::vector<uint8_t>> deviceEdids;
 

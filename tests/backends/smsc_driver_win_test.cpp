@@ -231,6 +231,33 @@ TEST_F(SmscDriverTest, AnUnansweredTransactionIsCancelledAndNotSentAgain) {
   }
 }
 
+// A transaction whose cancel fails runs on: the call does not wait for its end (which may never
+// come), leaves it the buffers it writes to, and returns; the back-end serves the next call.
+TEST_F(SmscDriverTest, ATransactionTheCancelCannotStopIsLeftAndTheCallEnds) {
+  ScopedReplacement<DWORD> wait(ServicePipeWaitSeam(), 30);
+  auto driver = Load();
+  GivePort(&display_, 2);
+  fake().readReplies[2] = "\x6E\x80\xBE";
+  fake().pipesHanging = {service_wire::kReadPipe};
+  fake().pipesUncancellable = {service_wire::kReadPipe};
+  std::string reply = "\x6F\x01\x02";
+  EXPECT_EQ(0, driver->GetData(&display_, &reply));
+  EXPECT_EQ("\x6F\x01\x02", reply) << "nothing of the running transaction reaches the caller";
+  EXPECT_FALSE(fake().waitedOnLiveIo) << "the end of an I/O the cancel did not stop is not awaited";
+  EXPECT_EQ(1u, Count("read 2")) << "not sent again";
+  const std::string pipe = service_wire::kReadPipe;
+  EXPECT_EQ(1u, Count("result " + pipe + " wait=0"));
+  EXPECT_EQ(1u, Count("close " + pipe));
+  EXPECT_TRUE(Logged("no reply within 30 ms; the cancel failed, error 6"));
+  EXPECT_TRUE(Logged("not tried again"));
+
+  fake().pipesHanging.clear();
+  fake().pipesUncancellable.clear();
+  std::string next(4, '\0');
+  EXPECT_EQ(1, driver->GetData(&display_, &next));
+  EXPECT_EQ("\x6E\x80\xBE", next);
+}
+
 // An answer that comes as the wait runs out is taken: the cancel finds the I/O ended.
 TEST_F(SmscDriverTest, AnAnswerThatEndsAsTheWaitRunsOutIsTaken) {
   ScopedReplacement<DWORD> wait(ServicePipeWaitSeam(), 30);
