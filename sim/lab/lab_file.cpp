@@ -516,13 +516,14 @@ void ReadLab(const nlohmann::json& root, LabFile* lab) {
   }
   for (LabJson& f : j.Objects("nvapi_failures")) {
     uint32_t id = 0;
-    int32_t status = 0;
+    LabNvapiFailure failure;
     if (!f.Has("id")) f.Fail("id", "missing");
     f.UintAs("id", &id, 0xFFFFFFFFu);
-    f.Int32("status", &status);
-    if (status == 0) f.Fail("status", "expected a non-zero NVAPI status");
+    f.Int32("status", &failure.status);
+    if (failure.status == 0) f.Fail("status", "expected a non-zero NVAPI status");
+    f.UintAs("after", &failure.after, 1000000);
     f.Finish();
-    lab->nvapiFailures[id] = status;
+    lab->nvapiFailures[id] = failure;
   }
   j.Bool("nvapi_moves_targets", &lab->nvapiMovesTargets);
   if (j.Has("service")) lab->service = ReadService(j.Object("service"));

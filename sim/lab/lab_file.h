@@ -106,6 +106,14 @@ struct LabOutput {
 
 // One failure the ADL stand-in plays: calls of `entry` whose arguments match the fields that
 // are set (-1: any) answer an error instead.
+// The NVAPI calls of one interface the stand-in fails: `status` in place of its answer, once the
+// first `after` calls have been answered as played ("after": 1 fails the second call on).
+struct LabNvapiFailure {
+  int32_t status = 0;
+  uint32_t after = 0;
+  bool operator==(const LabNvapiFailure& o) const { return status == o.status && after == o.after; }
+};
+
 struct LabAdlFailure {
   std::string entry;        // the ADL name, "ADL_Display_EdidData_Get"
   int32_t adapter = -1;     // ADL adapter index
@@ -242,7 +250,7 @@ struct LabFile {
   bool adlDisplayMapsGiven = false;
   std::vector<LabIgfxFailure> igfxFailures;  // "igfx_failures"
   // NVAPI calls that fail, by interface id: the status the stand-in answers instead.
-  std::map<uint32_t, int32_t> nvapiFailures;
+  std::map<uint32_t, LabNvapiFailure> nvapiFailures;
   // "nvapi_moves_targets": the NVAPI stand-in hands back, in each path it fills, a pointer to a
   // target array of its own (a copy) in place of the caller's.
   bool nvapiMovesTargets = false;

@@ -101,6 +101,7 @@ nvapi::Status SimNvapi::Initialize(const std::string& labPath) {
   if (!BuildGpus(lab)) return Finish("Initialize", "lab=" + lab.name, nvapi::kError);
   BuildPaths(lab);
   failures_ = lab.nvapiFailures;
+  callsSeen_.clear();
   movesTargets_ = lab.nvapiMovesTargets;
   movedTargets_.clear();
   colorRecords_.clear();

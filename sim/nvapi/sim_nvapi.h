@@ -65,7 +65,9 @@ class SimNvapi {
                               const nvapi::I2cInfoV3* request, Transfer* transfer);
   bool BuildGpus(const LabFile& lab);
   void BuildPaths(const LabFile& lab);
-  // True (and *status the lab's) when the lab makes interface `id` fail; traced.
+  // Whether the lab fails this call of interface `id` (each call of it counted).
+  bool FailsThisCall(uint32_t id);
+  // True (and *status the lab's) when the lab makes this call of interface `id` fail; traced.
   bool LabFails(uint32_t id, const std::string& call, nvapi::Status* status);
   bool KnownDisplay(nvapi::DisplayId id) const;
   nvapi::Status CheckColorCall(const char* call, nvapi::DisplayId id,
@@ -79,7 +81,8 @@ class SimNvapi {
   bool initialised_ = false;
   std::unique_ptr<TraceWriter> trace_;
   std::vector<std::unique_ptr<nvapi::PhysicalGpu>> gpus_;
-  std::map<uint32_t, int32_t> failures_;
+  std::map<uint32_t, LabNvapiFailure> failures_;
+  std::map<uint32_t, uint32_t> callsSeen_;  // by interface id, of those the lab fails
   std::vector<std::vector<nvapi::DisplayId>> paths_;
   std::map<nvapi::DisplayId, nvapi::ColorRecord> colorRecords_;
   bool movesTargets_ = false;

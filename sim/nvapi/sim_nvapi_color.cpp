@@ -65,10 +65,15 @@ void SimNvapi::BuildPaths(const LabFile& lab) {
   }
 }
 
-bool SimNvapi::LabFails(uint32_t id, const std::string& call, nvapi::Status* status) {
+bool SimNvapi::FailsThisCall(uint32_t id) {
   const auto it = failures_.find(id);
   if (it == failures_.end()) return false;
-  *status = Finish(call, "FAILED by the lab", it->second);
+  return callsSeen_[id]++ >= it->second.after;
+}
+
+bool SimNvapi::LabFails(uint32_t id, const std::string& call, nvapi::Status* status) {
+  if (!FailsThisCall(id)) return false;
+  *status = Finish(call, "FAILED by the lab", failures_.at(id).status);
   return true;
 }
 
@@ -129,11 +134,11 @@ nvapi::Status SimNvapi::GetColorRecord(nvapi::DisplayId id, nvapi::ColorRecord* 
   std::lock_guard<std::mutex> lock(mutex_);
   const char* call = "GetColorRecord";
   // A read that fails has still written the record, as a driver may that fails part way.
-  const bool failing = initialised_ && failures_.count(nvapi::kIdGetColorRecord) != 0;
+  const bool failing = initialised_ && FailsThisCall(nvapi::kIdGetColorRecord);
   if (failing && record != nullptr && record->version == nvapi::kColorRecordVersion)
     PutStoredRecord(id, record);
-  nvapi::Status failed;
-  if (failing && LabFails(nvapi::kIdGetColorRecord, call, &failed)) return failed;
+  if (failing)
+    return Finish(call, "FAILED by the lab", failures_.at(nvapi::kIdGetColorRecord).status);
   std::string head;
   const nvapi::Status checked = CheckColorCall(call, id, record, &head);
   if (checked != nvapi::kOk) return checked;

@@ -90,16 +90,17 @@ class NvColorLabTest : public NvLabTest {
     return writes.empty() ? std::string() : writes.back();
   }
 
-  // A lab of this test's own: default.json with NVAPI failing the call of `id`.
-  void UseFailingLab(uint32_t id, int status) {
+  // A lab of this test's own: default.json with NVAPI failing the calls of `id` after the first
+  // `after`.
+  void UseFailingLab(uint32_t id, int status, unsigned after = 0) {
     std::ifstream in(SourcePath("sim/labs/default.json"));
     std::stringstream text;
     text << in.rdbuf();
     std::string json = text.str();
     char failure[128];
     std::snprintf(failure, sizeof(failure),
-                  "{\n  \"nvapi_failures\": [{\"id\": \"0x%08X\", \"status\": %d}],",
-                  static_cast<unsigned>(id), status);
+                  "{\n  \"nvapi_failures\": [{\"id\": \"0x%08X\", \"status\": %d, \"after\": %u}],",
+                  static_cast<unsigned>(id), status, after);
     json.replace(json.find('{'), 1, failure);
     UseLabText(json);
   }
@@ -416,6 +417,22 @@ TEST_F(NvColorLabTest, SetColorSpaceAndResetColorReportTheWritesTheyMake) {
     EXPECT_EQ(Logged("[NV3 API][NVAPI stand-in status -101] error code: -101\n"),
               c.nvapiFails && c.mode != 1);
   }
+}
+
+// ResetColor writes the identity record, then the identity ramp: a refusal of the second write
+// alone makes it fail too.
+TEST_F(NvColorLabTest, ResetColorFailsWhenOnlyItsSecondRecordWriteIsRefused) {
+  UseFailingLab(nvapi::kIdSetColorRecord, -101, 1);
+  CNVDisplay* display = ColourReadyDisplay(0);
+  ASSERT_NE(display, nullptr);
+  ScopedGdiRampRecorder gdi;  // the GDI step succeeds
+  const size_t before = Trace("SetColorRecord").size();
+  EXPECT_EQ(display->ResetColor(), 0);
+  const std::vector<std::string> writes = Trace("SetColorRecord");
+  ASSERT_EQ(writes.size() - before, 2u);
+  EXPECT_TRUE(Contains(writes[before], "status=0")) << writes[before];
+  EXPECT_TRUE(Contains(writes[before + 1], "FAILED by the lab")) << writes[before + 1];
+  EXPECT_EQ(gdi.Writes().size(), 1u) << "the GDI ramp is restored all the same";
 }
 
 // A read of the record that NVAPI fails (after writing into the record, as a failing driver

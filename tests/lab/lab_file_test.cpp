@@ -256,15 +256,15 @@ TEST(LabFile, ServiceSwitches) {
 
 // The NVIDIA stand-in's view and failure fields: clone groups of outputs, statuses by interface.
 TEST(LabFile, CloneGroupsAndNvapiFailures) {
-  const std::string text =
-      Replace(Replace(kLab, R"~("id": 0)~", R"~("id": 0, "clone_group": 2)~"), R"~("meters": [)~",
-              R"~("nvapi_failures": [{"id": "0xFCABD23A", "status": -101}, {"id": 12, "status": 3}],
+  const std::string text = Replace(
+      Replace(kLab, R"~("id": 0)~", R"~("id": 0, "clone_group": 2)~"), R"~("meters": [)~",
+      R"~("nvapi_failures": [{"id": "0xFCABD23A", "status": -101}, {"id": 12, "status": 3, "after": 1}],
           "nvapi_moves_targets": true, "meters": [)~");
   LabFile lab;
   std::string error;
   ASSERT_TRUE(ParseLabFile(text, &lab, &error)) << error;
   EXPECT_EQ(2u, lab.gpus[0].outputs[0].cloneGroup);
-  const std::map<uint32_t, int32_t> failures = {{0xFCABD23Au, -101}, {12u, 3}};
+  const std::map<uint32_t, LabNvapiFailure> failures = {{0xFCABD23Au, {-101, 0}}, {12u, {3, 1}}};
   EXPECT_EQ(failures, lab.nvapiFailures);
   EXPECT_TRUE(lab.nvapiMovesTargets);
   ASSERT_TRUE(ParseLabFile(kLab, &lab, &error)) << error;
