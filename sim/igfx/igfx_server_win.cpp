@@ -1,10 +1,10 @@
 // The COM face of the Intel driver stand-in: an in-process server (igfxext.dll) whose class,
-// registered by regsvr32 under the ProgID "IgfxExt.CUIExternal" with ThreadingModel "Both",
-// answers ICUIExternal8 from the lab file (JX_LAB_FILE or JX_LAB), read again for every object
-// created; each object traces its creation and its end. The object aggregates the free-threaded
-// marshaler and answers IID_IMarshal through it, as the driver's does: the COM global interface
-// table takes an in-process object only then. The build with JX_IGFX_NO_FTM leaves the marshaler
-// out, to show what the back-end does with such an object.
+// registered through its DllRegisterServer under the ProgID "IgfxExt.CUIExternal" with
+// ThreadingModel "Both", answers ICUIExternal8 from the lab file (JX_LAB_FILE or JX_LAB), read
+// again for every object created; each object traces its creation and its end. The object
+// aggregates the free-threaded marshaler and answers IID_IMarshal through it, as the driver's
+// does: the COM global interface table takes an in-process object only then. The build with
+// JX_IGFX_NO_FTM leaves the marshaler out, to show what the back-end does with such an object.
 #include <windows.h>
 #include <objbase.h>
 #include <oleauto.h>
