@@ -104,8 +104,6 @@ struct LabOutput {
   LabAdlOutput adl;
 };
 
-// One failure the ADL stand-in plays: calls of `entry` whose arguments match the fields that
-// are set (-1: any) answer an error instead.
 // The NVAPI calls of one interface the stand-in fails: `status` in place of its answer, once the
 // first `after` calls have been answered as played ("after": 1 fails the second call on).
 struct LabNvapiFailure {
@@ -114,6 +112,8 @@ struct LabNvapiFailure {
   bool operator==(const LabNvapiFailure& o) const { return status == o.status && after == o.after; }
 };
 
+// One failure the ADL stand-in plays: calls of `entry` whose arguments match the fields that
+// are set (-1: any) answer an error instead.
 struct LabAdlFailure {
   std::string entry;        // the ADL name, "ADL_Display_EdidData_Get"
   int32_t adapter = -1;     // ADL adapter index
