@@ -67,6 +67,8 @@ class SimNvapi {
   void BuildPaths(const LabFile& lab);
   // Whether the lab fails this call of interface `id` (each call of it counted).
   bool FailsThisCall(uint32_t id);
+  // The lab's status for interface `id`, traced as the failure of `call`.
+  nvapi::Status FailedByLab(uint32_t id, const std::string& call);
   // True (and *status the lab's) when the lab makes this call of interface `id` fail; traced.
   bool LabFails(uint32_t id, const std::string& call, nvapi::Status* status);
   bool KnownDisplay(nvapi::DisplayId id) const;

@@ -71,9 +71,13 @@ bool SimNvapi::FailsThisCall(uint32_t id) {
   return callsSeen_[id]++ >= it->second.after;
 }
 
+nvapi::Status SimNvapi::FailedByLab(uint32_t id, const std::string& call) {
+  return Finish(call, "FAILED by the lab", failures_.at(id).status);
+}
+
 bool SimNvapi::LabFails(uint32_t id, const std::string& call, nvapi::Status* status) {
   if (!FailsThisCall(id)) return false;
-  *status = Finish(call, "FAILED by the lab", failures_.at(id).status);
+  *status = FailedByLab(id, call);
   return true;
 }
 
@@ -137,8 +141,7 @@ nvapi::Status SimNvapi::GetColorRecord(nvapi::DisplayId id, nvapi::ColorRecord* 
   const bool failing = initialised_ && FailsThisCall(nvapi::kIdGetColorRecord);
   if (failing && record != nullptr && record->version == nvapi::kColorRecordVersion)
     PutStoredRecord(id, record);
-  if (failing)
-    return Finish(call, "FAILED by the lab", failures_.at(nvapi::kIdGetColorRecord).status);
+  if (failing) return FailedByLab(nvapi::kIdGetColorRecord, call);
   std::string head;
   const nvapi::Status checked = CheckColorCall(call, id, record, &head);
   if (checked != nvapi::kOk) return checked;
