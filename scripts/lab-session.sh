@@ -11,7 +11,8 @@
 #   --lab FILE    lab file for the stand-ins; its fixture is written after the warm-up
 #   --fixture CMD a shell command run inside the session before the command
 #   --keep        keep the prefix folder afterwards (it is removed by default)
-# JX_WINE_SETUP_SECONDS bounds each try of the session's Wine set-up programs (default 120).
+# JX_WINE_SETUP_SECONDS bounds each try of the session's Wine set-up programs (default 120),
+# JX_SERVICE_START_SECONDS each try of the display service's start (default 60).
 # The command sees WINEPREFIX, DISPLAY, JX_WINE64, JX_SESSION_DIR and, with --lab, JX_LAB
 # (Unix path) and JX_LAB_FILE (the same file as a Windows path).
 set -u
@@ -68,30 +69,46 @@ xvfb_pid=""
 server_pid=""
 log() { echo "lab-session: $*" >&2; }
 
-# The session's own Wine set-up programs (`reg add KEY /v NAME ... /f`): under a heavy load Wine
-# now and then loses such a start, so one that fails is tried again, three times at most, as
-# scripts/lab-console.sh retries a start that wrote nothing. Each failed attempt is reported,
-# timed out or exited with its code, with what Wine wrote (its error messages are on for these
-# runs); a session that cannot be set up is kept, with the last attempt's output in
-# wine-setup.log.
+# How a bounded program ended, for a report: "timed out after SECONDS s" (timeout's 124, or 137
+# once it had to kill) or "exited RC".
+#   ending RC SECONDS
+ending() {
+  if [ "$1" = 124 ] || [ "$1" = 137 ]; then echo "timed out after $2 s"; else echo "exited $1"; fi
+}
+# The last 20 lines a program wrote to FILE, on one line, without carriage returns or empty lines.
+#   last_lines FILE
+last_lines() {
+  local said
+  said=$(tr -d '\r' <"$1" 2>/dev/null | grep -v '^[[:space:]]*$' | tail -n 20 | tr '\n' ' ')
+  echo "${said:-nothing}"
+}
+
+# A Wine program the session's set-up needs: under a heavy load Wine now and then loses such a
+# start, so one that fails is tried again, three times at most, as scripts/lab-console.sh
+# retries a start that wrote nothing. Each try is bounded; each failed one is reported, timed
+# out or exited with its code, with the last lines the program wrote (Wine's error messages are
+# on for these runs). The last try's output stays in the session's LOG, and a session that
+# cannot be set up is kept, so it can be read there.
+#   wine_tries WHAT SECONDS LOG WRITER WINE-ARGUMENTS...    (WRITER: who wrote, for the report)
+wine_tries() {
+  local what=$1 seconds=$2 out=$session/$3 writer=$4 attempt rc
+  shift 4
+  for attempt in 1 2 3; do
+    WINEDEBUG="$WINEDEBUG,err+all" timeout -k 10 "$seconds" "$WINE64" "$@" >"$out" 2>&1 </dev/null
+    rc=$?
+    [ "$rc" != 0 ] || return 0
+    log "$what $(ending "$rc" "$seconds") (attempt $attempt of 3); $writer wrote: $(last_lines "$out")"
+  done
+  return 1
+}
+
+# The session's own Wine set-up programs (`reg add KEY /v NAME ... /f`), in wine-setup.log.
 #   wine_setup WHAT REG-ADD-ARGUMENTS...
 wine_setup_seconds=${JX_WINE_SETUP_SECONDS:-120}
 wine_setup() {
-  local what=$1 attempt rc said
+  local what=$1
   shift
-  for attempt in 1 2 3; do
-    WINEDEBUG="$WINEDEBUG,err+all" timeout -k 10 "$wine_setup_seconds" "$WINE64" reg add "$@" /f \
-      >"$session/wine-setup.log" 2>&1 </dev/null
-    rc=$?
-    [ "$rc" != 0 ] || return 0
-    said=$(tr -d '\r' <"$session/wine-setup.log" | grep -v '^[[:space:]]*$' | tail -n 20 | tr '\n' ' ')
-    if [ "$rc" = 124 ] || [ "$rc" = 137 ]; then
-      log "$what timed out after $wine_setup_seconds s (attempt $attempt of 3); Wine wrote: ${said:-nothing}"
-    else
-      log "$what exited $rc (attempt $attempt of 3); Wine wrote: ${said:-nothing}"
-    fi
-  done
-  return 1
+  wine_tries "$what" "$wine_setup_seconds" wine-setup.log Wine reg add "$@" /f
 }
 
 service_labctl=""
@@ -206,16 +223,31 @@ wine_setup "Wine warm-up" 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /
   { log "Wine warm-up failed 3 times; nothing run"; keep=1; exit 2; }
 
 # 5. Fixtures.
+# Each try of `labctl service start`: labctl itself waits up to 15 s for each of the service's
+# states, over its own three starts.
+service_start_seconds=${JX_SERVICE_START_SECONDS:-60}
+# scripts/lab-fixture.sh bounds `labctl fixture` at this, named in the report of one that ran out.
+lab_fixture_seconds=120
 if [ -n "$lab" ]; then
   export JX_LAB=$(cd "$(dirname "$lab")" && pwd)/$(basename "$lab")
   export JX_LAB_FILE="Z:${JX_LAB//\//\\}"
   if [ -x "$here/lab-fixture.sh" ]; then
-    "$here/lab-fixture.sh" "$JX_LAB" || { log "lab fixture failed for $lab"; exit 2; }
+    # What the fixture step writes to its error output (labctl's own error text on a failure)
+    # is kept in lab-fixture.log; its bound on labctl is lab-fixture.sh's own.
+    "$here/lab-fixture.sh" "$JX_LAB" 2>"$session/lab-fixture.log"
+    rc=$?
+    if [ "$rc" != 0 ]; then
+      log "lab fixture failed for $lab: $(ending "$rc" "$lab_fixture_seconds");" \
+        "labctl wrote: $(last_lines "$session/lab-fixture.log")"
+      keep=1; exit 2
+    fi
+    cat "$session/lab-fixture.log" >&2
     # A lab with a display service has it registered now; it runs for the whole command.
     labctl=${JX_LABCTL:-$root/build/win64/sim/labctl/labctl.exe}
     service_labctl=$labctl
-    timeout 60 "$WINE64" "$labctl" service start </dev/null ||
-      { log "the display service did not start"; exit 2; }
+    wine_tries "the display service start" "$service_start_seconds" service-start.log labctl \
+      "$labctl" service start ||
+      { log "the display service did not start after 3 tries; nothing run"; keep=1; exit 2; }
   fi
 fi
 if [ -n "$fixture" ]; then
