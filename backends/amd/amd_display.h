@@ -82,7 +82,8 @@ class CAMDDisplay : public CDisplay {
   // when each of them was taken.
   int ResetColor() override;
   // The 3 x 3 matrix (9 doubles) through the engine's gamut of the colour-temperature source;
-  // 0, and nothing sent, when that source gives no gamut.
+  // 0, nothing sent and a line naming the cause, when that source gives no gamut or the matrix
+  // has a value that is not a finite float.
   int ApplyDisplayPrimaries(const double* matrix, int unused) override;
   // 12 values (red, green, blue and white x, y, Y) to the engine, then the EDID's
   // chromaticities again; 0.

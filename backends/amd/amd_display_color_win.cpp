@@ -9,6 +9,7 @@
 #include "backends/amd/color/amd_gamut_record.h"
 #include "backends/gpu_display_ops.h"
 #include "colorengine/vendor/ati_color_math_display.h"
+#include "colorengine/vendor/records/vendor_gamut_record.h"
 #include "sdk/display_info_codes.h"
 #include "sdk/sdk_log.h"
 
@@ -25,6 +26,21 @@ constexpr uint32_t kChromaticityCodes[4] = {
 
 bool AppliesGamut(int mode) { return mode == kColorModeBoth || mode == kColorModeGamut; }
 bool AppliesRamp(int mode) { return mode == kColorModeBoth || mode == kColorModeRamp; }
+
+// The engine refuses a matrix that its record cannot carry and a source that gives no gamut
+// with the same 0: the matrix is tested again to name the cause.
+void LogRefusedPrimaries(const ColorMatrix& m, int source) {
+  if (!FitsVendorRecord(m)) {
+    SdkPrint(
+        "[CAMDDisplay::ApplyDisplayPrimaries] the matrix has a value that is not a finite float; "
+        "nothing is sent\n");
+    return;
+  }
+  SdkPrint(
+      "[CAMDDisplay::ApplyDisplayPrimaries] colour-temperature source %d gives no gamut (none "
+      "named, or no native primaries read); nothing is sent\n",
+      source);
+}
 
 }  // namespace
 
@@ -128,10 +144,7 @@ int CAMDDisplay::ApplyDisplayPrimaries(const double* matrix, int) {
   std::copy(matrix, matrix + m.size(), m.begin());
   VendorGamutRecord record{};
   if (engine->FillVendorGamut(&m, &record) == 0) {
-    SdkPrint(
-        "[CAMDDisplay::ApplyDisplayPrimaries] colour-temperature source %d gives no gamut (none "
-        "named, or no native primaries read); nothing is sent\n",
-        ColorTemperatureSource());
+    LogRefusedPrimaries(m, ColorTemperatureSource());
     return 0;
   }
   return SetDisplayGamutAndWhitePoint(&record);

@@ -77,7 +77,9 @@ class CIntelDisplay : public CDisplay {
   // In colour modes 0 and 2 the identity matrices and ramp, then in every mode the engine's
   // default ramp; 1 when every write made succeeded.
   int ResetColor() override;
-  // The 3 x 3 matrix (9 doubles) through the engine's vendor record to the back-end.
+  // The 3 x 3 matrix (9 doubles) through the engine's vendor record to the back-end; the
+  // write's result. 0, nothing sent and a line, for a matrix with a value that is not a finite
+  // float.
   int ApplyDisplayPrimaries(const double* matrix, int unused) override;
   int SelectColorSpace(std::string name) override;
 

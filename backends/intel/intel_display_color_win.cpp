@@ -156,7 +156,14 @@ int CIntelDisplay::ApplyDisplayPrimaries(const double* matrix, int) {
   ColorMatrix m;
   std::copy(matrix, matrix + m.size(), m.begin());
   VendorGamutRecord record{};
-  engine->FillVendorGamut(&m, &record);
+  // The engine refuses only a matrix that a float record cannot carry; the record it leaves
+  // then would reset the display's correction, so nothing is sent.
+  if (engine->FillVendorGamut(&m, &record) == 0) {
+    SdkPrint(
+        "[CIntelDisplay::ApplyDisplayPrimaries] the matrix has a value that is not a finite "
+        "float; nothing is sent\n");
+    return 0;
+  }
   return SetDisplayGamutAndWhitePoint(&record);
 }
 

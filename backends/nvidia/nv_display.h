@@ -69,6 +69,9 @@ class CNVDisplay : public CDisplay {
   // The identity record and ramp (gamut modes), then the GDI default ramp; 1 when every one
   // of those writes succeeded.
   int ResetColor() override;
+  // The 3 x 3 matrix (9 doubles) through the engine's vendor record to the back-end; the
+  // write's result. 0, nothing sent and a line, for a matrix with a value that is not a finite
+  // float.
   int ApplyDisplayPrimaries(const double* matrix, int unused) override;
   int ResetDisplayGamut(int) override { return 1; }
   int SelectColorSpace(std::string name) override;

@@ -12,6 +12,7 @@
 #include "backends/nvidia/nv_noddc_driver.h"
 #include "colorengine/vendor/nvidia_color_math_display.h"
 #include "colorengine/vendor/records/nv_gamut_answer.h"
+#include "sdk/sdk_log.h"
 
 namespace {
 
@@ -135,7 +136,14 @@ int CNVDisplay::ApplyDisplayPrimaries(const double* matrix, int) {
   ColorMatrix m;
   std::copy(matrix, matrix + m.size(), m.begin());
   VendorGamutRecord record{};
-  engine->FillVendorGamut(&m, &record);
+  // The engine refuses only a matrix that a float record cannot carry; the record it leaves
+  // then would reset the display's correction, so nothing is sent.
+  if (engine->FillVendorGamut(&m, &record) == 0) {
+    SdkPrint(
+        "[CNVDisplay::ApplyDisplayPrimaries] the matrix has a value that is not a finite float; "
+        "nothing is sent\n");
+    return 0;
+  }
   return SetDisplayGamutAndWhitePoint(&record);
 }
 
