@@ -1,8 +1,9 @@
 // The slots' code-00 table: each slot keeps its own flag, and an index outside the table (a
 // cache index comes from shared memory any process may write) is neither read nor written.
+#include "sdk/capstring/cap_code_zero.h"
+
 #include <gtest/gtest.h>
 
-#include "sdk/capstring/cap_code_zero.h"
 #include "tests/support/scoped_replacement.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -282,6 +283,8 @@ const FailedParseCase kFailedParses[] = {
     {"Code116", &Code116},
     {"ParseCapString", [](CDisplay* display) { return display->ParseCapString(); }},
 };
+
+void PrintTo(const FailedParseCase& c, std::ostream* os) { *os << c.name; }
 
 class CapFailedParseTest : public CapDisplayTest,
                            public ::testing::WithParamInterface<FailedParseCase> {};
