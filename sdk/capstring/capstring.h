@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sdk/cache/cache_layout.h"
+#include "sdk/capstring/cap_code_zero.h"
 #include "sdk/capstring/rules/cap_string_parse.h"
 #include "sdk/waitable_object.h"
 
@@ -41,7 +42,9 @@ class CCapstring : public CWaitableObject {
   int setCapsToCache(CDisplay* display, const char* text, int length);
 
   // Reads the string when needed (at most three parse attempts on a slot without one) and
-  // parses it into the slot's fields and VCP tables; sets the parsed mark.
+  // parses it into the slot's fields and VCP tables; sets the parsed mark. The slot's code-00
+  // flag is written when the parse ends (0 when it failed), so until then it keeps the answer
+  // of the parse before.
   bool ParseCapString(CDisplay* display);
   // Record `index` of the slot's tables; all zero when the cache is not valid or the index lies
   // outside the table.
@@ -54,7 +57,7 @@ class CCapstring : public CWaitableObject {
   // The display's slot when the cache describes a finished enumeration; null otherwise.
   static uint8_t* ValidSlot(CDisplay* display);
   // Whether the last parse of slot `slot` met code 00 without a value list, whichever object
-  // made it (g_capCodeZeroSeen).
+  // made it (the slot's flag in g_capCodeZeroSeen).
   bool CodeZeroSeen(int slot);
 
   bool IsCapStringParsed(CDisplay* display);
@@ -80,6 +83,8 @@ class CCapstring : public CWaitableObject {
                                     std::string* segment);
   bool FinishRead(uint8_t* slot, const std::string& text, uint32_t start);
   bool ReadForParse(CDisplay* display, uint8_t* slot);
+  // Parses the slot's text into its fields and tables; whether the list named code 00.
+  bool StoreParse(uint8_t* slot);
 
   int32_t segmentTryLimit_ = kSegmentTryLimit;
   int32_t discreteCount_ = 0;
@@ -89,11 +94,3 @@ class CCapstring : public CWaitableObject {
 
 // The process's one capability-string object, created by the display system's initialisation.
 extern CCapstring* g_capstring;
-
-// One flag per cache slot: 1 when the last parse of the slot's string met code 00 without a
-// value list. It belongs to the slot, not to the object that parsed it (display-information
-// code 116 parses with an object of its own): every parse clears the slot's flag when it starts
-// and writes it from what it found. Kept in the process, since the shared slot has no field
-// for it.
-using CapCodeZeroTable = std::array<int32_t, cache_layout::kSlotCount>;
-extern CapCodeZeroTable g_capCodeZeroSeen;

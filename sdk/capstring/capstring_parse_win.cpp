@@ -70,16 +70,7 @@ bool CCapstring::ReadForParse(CDisplay* display, uint8_t* slot) {
   return false;
 }
 
-bool CCapstring::ParseCapString(CDisplay* display) {
-  CScopedLock lock(this);
-  discreteCount_ = 0;
-  continuousCount_ = 0;
-  if (display == nullptr) return false;
-  const int index = display->GetCacheIndex();
-  uint8_t* slot = CacheSlot(index);
-  if (slot == nullptr) return false;
-  g_capCodeZeroSeen[static_cast<size_t>(index)] = 0;
-  if (!ReadForParse(display, slot)) return false;
+bool CCapstring::StoreParse(uint8_t* slot) {
   const std::string text = cap_slot::Text(slot);
   std::unique_ptr<capstring::CapParse> parse(new capstring::CapParse());
   capstring::ParseCapString(text.data(), text.size(), parse.get());
@@ -92,7 +83,24 @@ bool CCapstring::ParseCapString(CDisplay* display) {
              parse->continuousCount);
   discreteCount_ = parse->discreteCount;
   continuousCount_ = parse->continuousCount;
-  g_capCodeZeroSeen[static_cast<size_t>(index)] = parse->codeZero ? 1 : 0;
+  return parse->codeZero;
+}
+
+// The slot's code-00 flag is written once, when the parse ends: a reader meanwhile (another
+// object's support query) still gets the answer of the parse before.
+bool CCapstring::ParseCapString(CDisplay* display) {
+  CScopedLock lock(this);
+  discreteCount_ = 0;
+  continuousCount_ = 0;
+  if (display == nullptr) return false;
+  const int index = display->GetCacheIndex();
+  uint8_t* slot = CacheSlot(index);
+  if (slot == nullptr) return false;
+  if (!ReadForParse(display, slot)) {
+    WriteCapCodeZero(index, 0);
+    return false;
+  }
+  WriteCapCodeZero(index, StoreParse(slot) ? 1 : 0);
   cap_slot::SetParsed(slot, true);
   return true;
 }
@@ -125,6 +133,5 @@ int32_t CCapstring::getContinuosArraySize(CDisplay* display) {
 
 bool CCapstring::CodeZeroSeen(int slot) {
   CScopedLock lock(this);
-  return slot >= 0 && slot < layout::kSlotCount &&
-         g_capCodeZeroSeen[static_cast<size_t>(slot)] != 0;
+  return ReadCapCodeZero(slot) != 0;
 }

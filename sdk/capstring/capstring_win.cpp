@@ -8,7 +8,6 @@
 #include "sdk/sdk_log.h"
 
 CCapstring* g_capstring = nullptr;
-CapCodeZeroTable g_capCodeZeroSeen = {};
 
 namespace {
 

@@ -1,8 +1,13 @@
 // The display object's capability-string group over a simulated monitor: parsing into the
 // slot, the support query, the reads the group makes, the registry round trip and the
 // display-information code that parses.
+#include <windows.h>
+
+#include <atomic>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sdk/cache/cache_fields.h"
@@ -20,6 +25,48 @@ namespace layout = cache_layout;
 constexpr const char* kCaps =
     "(prot(monitor)type(lcd)model(EV2456)cmds(01 02 03 07 0C)mccs_ver(2.2)"
     "vcp(02 04 10 12 14(05 06 08 0B) 16 18 00))";
+constexpr const char* kCapsWithoutCodeZero = "(vcp(10 12))";
+
+// The longest a test waits for another thread.
+constexpr DWORD kWaitMs = 10000;
+
+// Holds the first reply read of the back-end after it was made: the reading thread signals
+// that it is there and waits (bounded) until the test releases it.
+class HeldRead {
+ public:
+  explicit HeldRead(ddcci_test::FlakyDriver* driver) : driver_(driver) {
+    driver_->beforeRead = [this] { Hold(); };
+  }
+  ~HeldRead() {
+    Release();
+    driver_->beforeRead = nullptr;
+    CloseHandle(held_);
+    CloseHandle(release_);
+  }
+  HeldRead(const HeldRead&) = delete;
+  HeldRead& operator=(const HeldRead&) = delete;
+
+  bool WaitUntilHeld() const { return WaitForSingleObject(held_, kWaitMs) == WAIT_OBJECT_0; }
+  void Release() const { SetEvent(release_); }
+
+ private:
+  void Hold() {
+    if (taken_.exchange(true)) return;
+    SetEvent(held_);
+    WaitForSingleObject(release_, kWaitMs);
+  }
+
+  ddcci_test::FlakyDriver* driver_;
+  std::atomic<bool> taken_{false};
+  HANDLE held_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE release_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+};
+
+int Code116(CDisplay* display) {
+  char buffer[16] = {};
+  int size = sizeof buffer;
+  return display->GetDisplayInfo(static_cast<int>(display_info::kCapabilities), buffer, &size);
+}
 
 class CapDisplayTest : public ddcci_test::DdcciTest {
  protected:
@@ -175,10 +222,7 @@ TEST_F(CapDisplayTest, RegistryRoundTrip) {
 // Code 116 parses through a capability-string object of its own; what it learns of code 00
 // belongs to the slot, so the display's support query answers it afterwards.
 TEST_F(CapDisplayTest, DisplayInformationCapabilitiesParsesAnUnparsedSlot) {
-  char buffer[16] = {};
-  int size = sizeof buffer;
-  EXPECT_EQ(display_.GetDisplayInfo(static_cast<int>(display_info::kCapabilities), buffer, &size),
-            0);
+  EXPECT_EQ(Code116(&display_), 0);
   EXPECT_TRUE(cap_slot::IsParsed(Slot()));
   EXPECT_EQ(Field(layout::kCapModel, layout::kCapModelSize), "EV2456");
   const size_t sent = driver_.sentPayloads.size();
@@ -187,18 +231,79 @@ TEST_F(CapDisplayTest, DisplayInformationCapabilitiesParsesAnUnparsedSlot) {
   EXPECT_EQ(driver_.sentPayloads.size(), sent) << "answered from the parse code 116 made";
 }
 
-// A parse starts by clearing the slot's code-00 flag, whichever object made the parse before.
-TEST_F(CapDisplayTest, ParseOfCode116ClearsTheCodeZeroFlagOfAnEarlierParse) {
+// A parse writes the slot's code-00 flag from what it found, whichever object made the parse
+// before.
+TEST_F(CapDisplayTest, ParseOfCode116ReplacesTheCodeZeroFlagOfAnEarlierParse) {
   ASSERT_EQ(display_.ParseCapString(), 1);
   ASSERT_EQ(display_.CapsIsCapSupported(0), 1);
   cap_slot::SetParsed(Slot(), false);
-  ASSERT_EQ(display_.SetCapsToCache("(vcp(10 12))", 12), 1);
-  char buffer[16] = {};
-  int size = sizeof buffer;
-  EXPECT_EQ(display_.GetDisplayInfo(static_cast<int>(display_info::kCapabilities), buffer, &size),
-            0);
+  ASSERT_EQ(display_.SetCapsToCache(kCapsWithoutCodeZero,
+                                    static_cast<int>(std::strlen(kCapsWithoutCodeZero))),
+            1);
+  EXPECT_EQ(Code116(&display_), 0);
   EXPECT_EQ(display_.CapsIsCapSupported(0x12), 1);
   EXPECT_EQ(display_.CapsIsCapSupported(0), 0) << "the new string does not list 00";
 }
+
+// While code 116 reads the string anew with its own object, the support query's object still
+// answers code 00 from the parse before; the flag changes only when the new parse ends.
+TEST_F(CapDisplayTest, CodeZeroFlagKeepsTheEarlierParseWhileCode116Reads) {
+  ASSERT_EQ(display_.ParseCapString(), 1);
+  ASSERT_EQ(ReadCapCodeZero(0), 1);
+  cap_slot::SetParsed(Slot(), false);
+  cap_slot::SetRead(Slot(), false);
+  Attach(0x21, kCapsWithoutCodeZero);
+
+  HeldRead hold(&driver_);
+  std::atomic<int> answered{-1};
+  std::thread parse([&] { answered = Code116(&display_); });
+  EXPECT_TRUE(hold.WaitUntilHeld()) << "code 116 reads the monitor";
+  EXPECT_TRUE(capstring_.CodeZeroSeen(0)) << "the earlier parse's flag, mid-read";
+  EXPECT_EQ(ReadCapCodeZero(0), 1);
+  EXPECT_FALSE(cap_slot::IsRead(Slot())) << "the read was still under way";
+  hold.Release();
+  parse.join();
+
+  EXPECT_EQ(answered, 0);
+  EXPECT_TRUE(cap_slot::IsParsed(Slot()));
+  EXPECT_EQ(cap_slot::Text(Slot()), kCapsWithoutCodeZero);
+  EXPECT_EQ(ReadCapCodeZero(0), 0) << "the new parse's answer once it ended";
+  EXPECT_EQ(display_.CapsIsCapSupported(0), 0);
+}
+
+// A slot whose earlier parse met code 00, parsed again when the monitor no longer answers: the
+// failed parse leaves the flag 0, read from the table and through the support query (which,
+// with the re-read mark 0, parses once more before it reads the flag).
+struct FailedParseCase {
+  const char* name;
+  int (*parse)(CDisplay* display);
+};
+
+const FailedParseCase kFailedParses[] = {
+    {"Code116", &Code116},
+    {"ParseCapString", [](CDisplay* display) { return display->ParseCapString(); }},
+};
+
+void PrintTo(const FailedParseCase& c, std::ostream* os) { *os << c.name; }
+
+class CapFailedParseTest : public CapDisplayTest,
+                           public ::testing::WithParamInterface<FailedParseCase> {};
+
+TEST_P(CapFailedParseTest, LeavesTheCodeZeroFlagZero) {
+  ASSERT_EQ(display_.ParseCapString(), 1);
+  ASSERT_EQ(ReadCapCodeZero(0), 1);
+  cap_slot::SetParsed(Slot(), false);
+  cap_slot::SetRead(Slot(), false);
+  Attach(0x21, kCaps, false);
+  ASSERT_EQ(cap_slot::RereadRequested(Slot()), 0);
+
+  GetParam().parse(&display_);
+  EXPECT_FALSE(cap_slot::IsParsed(Slot())) << "the parse failed";
+  EXPECT_EQ(g_capCodeZeroSeen[0], 0) << "the table itself";
+  EXPECT_EQ(display_.CapsIsCapSupported(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parses, CapFailedParseTest, ::testing::ValuesIn(kFailedParses),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

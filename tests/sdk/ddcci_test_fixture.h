@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,11 +30,13 @@ inline std::vector<uint32_t>& Waits() {
 }
 inline void RecordWait(uint32_t milliseconds) { Waits().push_back(milliseconds); }
 
-// The test back-end, with the first reads or sends failing on request.
+// The test back-end, with the first reads or sends failing on request, and a hook that runs
+// at the start of every read, before the back-end's lock is taken (a test holds a read there).
 class FlakyDriver : public CTestDriver {
  public:
   FlakyDriver() : CTestDriver("TEST API", driver_type::kNvidia, driver_caps::kNvidia) {}
   int GetData(CDisplay* display, std::string* data) override {
+    if (beforeRead) beforeRead();
     if (failingReads > 0) {
       --failingReads;
       ++failedReads;
@@ -51,6 +54,7 @@ class FlakyDriver : public CTestDriver {
   int failingReads = 0;
   int failedReads = 0;
   int failingSends = 0;
+  std::function<void()> beforeRead;
 };
 
 // A Get VCP reply as a monitor sends it, with its checksum (0x50 XOR every byte before it).
