@@ -384,11 +384,12 @@ void ExpectNoPipeCalls(const ServiceCallCounts& counts) {
 }
 
 // The back-end's own waits are recorded, not slept, in the two cases below, so what is timed is
-// the calls alone: a small part of a second on an idle machine. The bound is a backstop that a
-// pipe wait (up to 35 s) or the ten tries of a transaction would break.
-constexpr auto kNothingFoundBound = std::chrono::seconds(1);
+// the calls alone: a small part of a second on an idle machine, well over a second under a heavy
+// load. The bound is a backstop, far above that, that a pipe wait (up to 35 s) or the ten tries
+// of a transaction would break.
+constexpr auto kNothingFoundBound = std::chrono::seconds(10);
 
-TEST_F(ServiceLabTest, WithoutARunningServiceNothingIsFoundWithinASecond) {
+TEST_F(ServiceLabTest, WithoutARunningServiceNothingIsFoundWithoutWaiting) {
   StopService();
   std::vector<uint32_t> waits;
   static std::vector<uint32_t>* recorded;
@@ -408,11 +409,11 @@ TEST_F(ServiceLabTest, WithoutARunningServiceNothingIsFoundWithinASecond) {
 }
 
 // With the real calls and no service registered (any session that is not a service lab): the
-// back-end logs and finds nothing within a second. Its own two waits of the load are recorded,
-// not slept, and are the only ones: no refused call is tried again.
+// back-end logs and finds nothing without waiting on a pipe. Its own two waits of the load are
+// recorded, not slept, and are the only ones: no refused call is tried again.
 std::vector<uint32_t> g_absentWaits;
 
-TEST(ServiceAbsent, TheBackEndLogsAndFindsNothingWithinASecond) {
+TEST(ServiceAbsent, TheBackEndLogsAndFindsNothingWithoutWaiting) {
   if (sim_service::Registered()) GTEST_SKIP() << "HvoService is registered in this session";
   static std::vector<std::string> lines;
   lines.clear();
