@@ -18,7 +18,7 @@ ColorSourceKind ChooseColorSourceIn(const std::string& folder) {
   // Without the executable's folder (its path did not fit) there is nothing to search.
   if (folder.empty()) return ColorSourceKind::kNone;
   return ChooseColorSource(g_iniNamePool, [&folder](const std::string& name) {
-    return FindFileBelow(folder, name, nullptr);
+    return FindDataFileBelow(folder, name, nullptr);
   });
 }
 
