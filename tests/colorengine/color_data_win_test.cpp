@@ -1,5 +1,5 @@
 // The data framework: the factory's order over folder layouts (each file under its own name
-// only), the source without data with its signal, the holder's look-ups and the
+// only), the source without data with its signal and its log line, the holder's look-ups and the
 // monitor PnP codes from the display enumeration.
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "colorengine/rules/ini_name_pool.h"
 #include "colorengine/rules/monitor_pnp_codes.h"
 #include "sdk/ini/ini_file_finder.h"
+#include "sdk/sdk_log.h"
 #include "sdk/system_queries.h"
 #include "tests/colorengine/color_source_fixture_win.h"
 #include "tests/colorengine/color_table_writer.h"
@@ -126,6 +127,35 @@ TEST_F(ColorDataTest, TheFactoryChoosesByTheFilesInOrBelowTheFolder) {
     EXPECT_EQ(log.Lines("display 3 has no colour-space data, built-in sRGB serves").size(),
               none ? 1u : 0u);
     EXPECT_EQ(log.Lines("below \"" + folder.path() + "\\\"").size(), none ? 1u : 0u);
+  }
+}
+
+TEST_F(ColorDataTest, TheNoDataLineFitsTheLogWithTheEndOfALongFolder) {
+  // The SDK log drops a message over CSdkLog::kMaxMessage whole; the rest of this line takes 144
+  // characters, so a folder of 116 fits as it is and a longer one keeps its end behind "...".
+  const std::string head = "in or below \"";
+  const std::string tail = "\"; display 3 has no colour-space data, built-in sRGB serves";
+  for (const size_t length : {size_t{12}, size_t{116}, size_t{117}, size_t{250}}) {
+    SCOPED_TRACE(length);
+    // A folder that does not exist, its characters unlike each other so that a cut shows.
+    std::string folder = "C:\\";
+    while (folder.size() < length - 1) folder += static_cast<char>('a' + folder.size() % 26);
+    folder += "\\";
+    ASSERT_EQ(folder.size(), length);
+    ScopedReplacement<ColorDataFolderQuery> seam(ColorDataFolderSeam(),
+                                                 [&folder] { return folder; });
+    FillIniNamePool();
+    ScopedSdkLog log;
+    const std::unique_ptr<CColorDataObject> source = CreateColorSpaceData(display_);
+    EXPECT_EQ(typeid(*source), typeid(CNOColorSpaceData));
+    const std::vector<std::string> lines = log.Lines(tail);
+    ASSERT_EQ(lines.size(), 1u) << "the line is written";
+    const std::string& line = lines[0];
+    EXPECT_LE(line.size(), static_cast<size_t>(CSdkLog::kMaxMessage));
+    const bool whole = length <= 116;
+    EXPECT_EQ(line.size(), whole ? 144 + length : static_cast<size_t>(CSdkLog::kMaxMessage));
+    const std::string shown = whole ? folder : "..." + folder.substr(length - 113);
+    EXPECT_NE(line.find(head + shown + tail), std::string::npos) << line;
   }
 }
 
