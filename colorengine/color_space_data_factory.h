@@ -13,5 +13,7 @@ ColorSourceKind ChooseColorSourceIn(const std::string& folder);
 
 // A new source for `owner`: the ini source when a free pool name exists as a file, else the
 // binary source for "ct.dat", else the library source for "colorspacedata.dll", else the
-// source without data. The folder is the one ColorDataFolderSeam gives.
+// source without data, with a log line naming the folder (its end, when the whole path does not
+// fit the line). Each file counts only under its own name (FindDataFileBelow); the folder is the
+// one ColorDataFolderSeam gives.
 std::unique_ptr<CColorDataObject> CreateColorSpaceData(HVOSDK::IDisplay& owner);

@@ -3,9 +3,9 @@
 // the first pool file whose [Display] PNPID is the display's PnP id, else "gm_<cache index>.ini"
 // or the first name left in the pool. The loader reads the gamut, ramp and profile sections into
 // the records and maps; GetNativeGamut reads [NativeGamut] and binds a file taken without a PnP
-// match to the display by writing its PnP id into an empty [Display] PNPID. The chosen file is
-// found only under its own name in the folder the search returns: a "gm_2.ini.bak" met first
-// leaves the display without data, as a missing file does.
+// match to the display by writing its PnP id into an empty [Display] PNPID. Every look-up finds
+// a file by its own name in or below the folder: a "gm_2.ini.bak" is passed over, and a real
+// "gm_2.ini" in a later folder is found all the same.
 #pragma once
 
 #include <memory>

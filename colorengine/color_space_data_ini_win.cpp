@@ -40,10 +40,11 @@ bool CColorSpaceDataIni::FindIniByPnpId(std::string& name) {
   const bool found = TakeIniPoolNameByPnpId(
       pnpId_,
       [&folder](const std::string& candidate) {
+        // Only the file of the pool name itself counts: a "gm_1.ini.bak" is as no file, and the
+        // search ends there as at a missing one.
         IniPoolFile file;
         std::string where;
-        file.found = FindFileBelow(folder, candidate, &where);
-        file.exists = file.found && FileNamedIn(where, candidate);
+        file.found = file.exists = FindDataFileBelow(folder, candidate, &where);
         if (!file.exists) return file;
         std::unique_ptr<HVOSDK::CIniFile> ini(HVOSDK::CreateIniFile(where + "\\" + candidate));
         if (ini) file.pnpId = ini->GetString(kDisplaySection, kPnpIdKey, "");

@@ -24,8 +24,25 @@ CFileFinder::CFileFinder(const FileSearchTable& table) : table_(table) {}
 
 bool CFileFinder::FindFileRecursive(std::string fileName, std::string folder,
                                     std::string* outFolder) {
+  wholeName_ = false;
+  return Search(fileName, folder, outFolder);
+}
+
+bool CFileFinder::FindFileNamed(std::string fileName, std::string folder, std::string* outFolder) {
+  wholeName_ = true;
+  return Search(fileName, folder, outFolder);
+}
+
+bool CFileFinder::Search(const std::string& fileName, const std::string& folder,
+                         std::string* outFolder) {
   SearchFolder(LowerCase(fileName), WithoutTrailingBackslashes(folder), 0, outFolder);
   return found_;
+}
+
+bool CFileFinder::Matches(const FileSearchEntry& entry, const std::string& lowerName) const {
+  const std::string lowerEntry = LowerCase(entry.name);
+  if (!wholeName_) return lowerEntry.find(lowerName) != std::string::npos;
+  return (entry.attributes & kFileAttributeDirectory) == 0 && lowerEntry == lowerName;
 }
 
 void CFileFinder::SearchFolder(const std::string& lowerName, const std::string& folder, int depth,
@@ -53,7 +70,7 @@ void CFileFinder::ExamineEntry(const FileSearchEntry& entry, const std::string& 
       SearchFolder(lowerName, folder + "\\" + entry.name, depth + 1, outFolder);
     return;
   }
-  if (LowerCase(entry.name).find(lowerName) == std::string::npos) return;
+  if (!Matches(entry, lowerName)) return;
   if (outFolder) *outFolder = folder;
   found_ = true;
 }

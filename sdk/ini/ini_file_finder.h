@@ -1,4 +1,4 @@
-// Recursive search of a folder tree for a file whose name contains a given name.
+// Recursive search of a folder tree for a file whose name contains a given name, or is that name.
 #pragma once
 
 #include <cstdint>
@@ -42,12 +42,19 @@ class CFileFinder {
   // trailing backslash. Returns the found flag.
   bool FindFileRecursive(std::string fileName, std::string folder, std::string* outFolder);
 
+  // The same walk for the file of exactly that name, compared case-blind as Windows compares
+  // names: a longer name ("gm_1.ini.bak", "old_ct.dat") and a folder of that name are passed
+  // over, and the walk goes on to the file itself if there is one.
+  bool FindFileNamed(std::string fileName, std::string folder, std::string* outFolder);
+
   bool Found() const { return found_; }
 
   // Folders nested deeper than this are not entered (a listing that loops would never end).
   static constexpr int kMaxDepth = 128;
 
  private:
+  bool Search(const std::string& fileName, const std::string& folder, std::string* outFolder);
+  bool Matches(const FileSearchEntry& entry, const std::string& lowerName) const;
   void SearchFolder(const std::string& lowerName, const std::string& folder, int depth,
                     std::string* outFolder);
   void ExamineEntry(const FileSearchEntry& entry, const std::string& lowerName,
@@ -55,6 +62,7 @@ class CFileFinder {
 
   const FileSearchTable& table_;
   bool found_ = false;
+  bool wholeName_ = false;
 };
 
 }  // namespace HVOSDK

@@ -1,5 +1,6 @@
-// The data framework: the factory's order over folder layouts, the source without data and
-// its signal, the holder's look-ups and the monitor PnP codes from the display enumeration.
+// The data framework: the factory's order over folder layouts (each file under its own name
+// only), the source without data with its signal and its log line, the holder's look-ups and the
+// monitor PnP codes from the display enumeration.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -16,55 +17,145 @@
 #include "colorengine/no_color_space_data.h"
 #include "colorengine/rules/ini_name_pool.h"
 #include "colorengine/rules/monitor_pnp_codes.h"
+#include "sdk/ini/ini_file_finder.h"
+#include "sdk/sdk_log.h"
 #include "sdk/system_queries.h"
 #include "tests/colorengine/color_source_fixture_win.h"
+#include "tests/colorengine/color_table_writer.h"
 
 namespace {
 
-void WriteFile(const std::string& path) {
+void WriteFile(const std::string& path, const std::string& text = "x") {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path) << "x";
+  std::ofstream(path, std::ios::binary) << text;
 }
 
 using ColorDataTest = ColorEngineTest;
 
+// What a file of a layout holds: one byte that is no data, a "ct.dat" of the test display's
+// panel, or a gm ini file bound to that panel.
+enum class Content { kJunk, kPanelTable, kPanelIni };
+
+struct LayoutFile {
+  const char* path;
+  Content content = Content::kJunk;
+};
+
+void WriteLayoutFile(const std::string& path, Content content, const std::string& pnpId) {
+  if (content == Content::kPanelTable) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(ColorTableWriter().Code(pnpId).WriteFile(path)) << path;
+    return;
+  }
+  WriteFile(path, content == Content::kPanelIni ? "[Display]\r\nPNPID=" + pnpId + "\r\n" : "x");
+}
+
 }  // namespace
 
 TEST_F(ColorDataTest, TheFactoryChoosesByTheFilesInOrBelowTheFolder) {
+  // Each file counts under its own name only: a name that merely contains a source's file name
+  // is passed over, and a real file further down is still found.
   const struct {
     const char* what;
-    std::vector<std::string> files;
+    std::vector<LayoutFile> files;
     const std::type_info& expected;
+    bool data;  // what the chosen source's loader reports
+    // The layout shows a backup that the substring walk for "gm_1.ini" meets before the file.
+    bool backupMetFirst = false;
   } layouts[] = {
-      {"no file", {}, typeid(CNOColorSpaceData)},
+      {"no file", {}, typeid(CNOColorSpaceData), false},
       {"a pool ini in a sub-folder before ct.dat beside it",
-       {"data\\gm_3.ini", "ct.dat"},
-       typeid(CColorSpaceDataIni)},
-      {"ct.dat beside the executable", {"ct.dat"}, typeid(CColorSpaceDataBinVEL2)},
-      {"ct.dat in a sub-folder", {"a\\b\\ct.dat"}, typeid(CColorSpaceDataBinVEL2)},
+       {{"data\\gm_3.ini"}, {"ct.dat", Content::kPanelTable}},
+       typeid(CColorSpaceDataIni),
+       true},
+      {"ct.dat beside the executable",
+       {{"ct.dat", Content::kPanelTable}},
+       typeid(CColorSpaceDataBinVEL2),
+       true},
+      {"ct.dat only in a sub-folder, which its loader does not open",
+       {{"a\\b\\ct.dat", Content::kPanelTable}},
+       typeid(CColorSpaceDataBinVEL2),
+       false},
       {"ct.dat before the library",
-       {"colorspacedata.dll", "ct.dat"},
-       typeid(CColorSpaceDataBinVEL2)},
-      {"the library alone", {"lib\\ColorSpaceData.dll"}, typeid(CColorSpaceDataDll)},
-      {"a name that only contains a pool name", {"old_GM_2.INI.bak"}, typeid(CColorSpaceDataIni)},
-      {"other ini files", {"gm_7.ini", "gm.ini"}, typeid(CNOColorSpaceData)},
+       {{"colorspacedata.dll"}, {"ct.dat", Content::kPanelTable}},
+       typeid(CColorSpaceDataBinVEL2),
+       true},
+      {"the library alone", {{"lib\\ColorSpaceData.dll"}}, typeid(CColorSpaceDataDll), true},
+      {"a name that only contains a pool name",
+       {{"old_GM_2.INI.bak"}},
+       typeid(CNOColorSpaceData),
+       false},
+      {"a backup of a pool name beside ct.dat",
+       {{"gm_1.ini.bak"}, {"ct.dat", Content::kPanelTable}},
+       typeid(CColorSpaceDataBinVEL2),
+       true},
+      {"a backup met first, the pool file itself in a later folder",
+       {{"gm_1.ini.bak"}, {"zz\\gm_1.ini", Content::kPanelIni}},
+       typeid(CColorSpaceDataIni),
+       true,
+       true},
+      {"a backup of ct.dat alone", {{"ct.dat.old"}}, typeid(CNOColorSpaceData), false},
+      {"a backup of the library alone",
+       {{"colorspacedata.dll.bak"}},
+       typeid(CNOColorSpaceData),
+       false},
+      {"other ini files", {{"gm_7.ini"}, {"gm.ini"}}, typeid(CNOColorSpaceData), false},
   };
-  FillIniNamePool();
   for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.what);
     TempDir folder;
     ScopedReplacement<ColorDataFolderQuery> seam(ColorDataFolderSeam(),
                                                  [&folder] { return folder.path() + "\\"; });
-    for (const std::string& file : layout.files) WriteFile(folder.File(file));
+    for (const LayoutFile& file : layout.files) {
+      WriteLayoutFile(folder.File(file.path), file.content, display_.pnpId);
+    }
+    if (layout.backupMetFirst) {
+      std::string hit;
+      ASSERT_TRUE(HVOSDK::CFileFinder().FindFileRecursive("gm_1.ini", folder.path(), &hit));
+      ASSERT_EQ(hit, folder.path()) << "the layout must show the backup first";
+    }
+    g_iniNamePool.clear();
+    FillIniNamePool();
     ScopedSdkLog log;
     const std::unique_ptr<CColorDataObject> source = CreateColorSpaceData(display_);
     ASSERT_NE(source, nullptr);
-    EXPECT_EQ(typeid(*source), layout.expected) << layout.what;
+    EXPECT_EQ(typeid(*source), layout.expected);
+    source->DataLoadThread();
+    EXPECT_EQ(source->IsDataAvailable(), layout.data);
     // The source without data is chosen with a line that says where nothing was found.
     const bool none = layout.expected == typeid(CNOColorSpaceData);
     EXPECT_EQ(log.Lines("display 3 has no colour-space data, built-in sRGB serves").size(),
-              none ? 1u : 0u)
-        << layout.what;
-    EXPECT_EQ(log.Lines("below \"" + folder.path() + "\\\"").size(), none ? 1u : 0u) << layout.what;
+              none ? 1u : 0u);
+    EXPECT_EQ(log.Lines("below \"" + folder.path() + "\\\"").size(), none ? 1u : 0u);
+  }
+}
+
+TEST_F(ColorDataTest, TheNoDataLineFitsTheLogWithTheEndOfALongFolder) {
+  // The SDK log drops a message over CSdkLog::kMaxMessage whole; the rest of this line takes 144
+  // characters, so a folder of 116 fits as it is and a longer one keeps its end behind "...".
+  const std::string head = "in or below \"";
+  const std::string tail = "\"; display 3 has no colour-space data, built-in sRGB serves";
+  for (const size_t length : {size_t{12}, size_t{116}, size_t{117}, size_t{250}}) {
+    SCOPED_TRACE(length);
+    // A folder that does not exist, its characters unlike each other so that a cut shows.
+    std::string folder = "C:\\";
+    while (folder.size() < length - 1) folder += static_cast<char>('a' + folder.size() % 26);
+    folder += "\\";
+    ASSERT_EQ(folder.size(), length);
+    ScopedReplacement<ColorDataFolderQuery> seam(ColorDataFolderSeam(),
+                                                 [&folder] { return folder; });
+    FillIniNamePool();
+    ScopedSdkLog log;
+    const std::unique_ptr<CColorDataObject> source = CreateColorSpaceData(display_);
+    EXPECT_EQ(typeid(*source), typeid(CNOColorSpaceData));
+    const std::vector<std::string> lines = log.Lines(tail);
+    ASSERT_EQ(lines.size(), 1u) << "the line is written";
+    const std::string& line = lines[0];
+    EXPECT_LE(line.size(), static_cast<size_t>(CSdkLog::kMaxMessage));
+    const bool whole = length <= 116;
+    EXPECT_EQ(line.size(), whole ? 144 + length : static_cast<size_t>(CSdkLog::kMaxMessage));
+    const std::string shown = whole ? folder : "..." + folder.substr(length - 113);
+    EXPECT_NE(line.find(head + shown + tail), std::string::npos) << line;
   }
 }
 

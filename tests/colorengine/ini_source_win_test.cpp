@@ -142,8 +142,7 @@ TEST_F(IniSourceTest, AFileFoundOnlyUnderALongerNameIsNoFileAndGivesNoData) {
 }
 
 TEST_F(IniSourceTest, ABackupMetFirstLeavesTheEngineWithoutColourData) {
-  // The factory still chooses the ini source by the folder walk's rule; the source then finds no
-  // "gm_2.ini" and the display must not report data it does not have.
+  // A backup is no pool file: the display must not report data it does not have.
   WriteText("gm_2.ini.bak", SmallFile("TST0001"));
   display_.SetCacheIndex(2);
   TestColorEngine engine(&display_);

@@ -81,6 +81,12 @@ class FileFinderTest : public ::testing::Test {
     EXPECT_EQ(found, finder.Found());
     return found;
   }
+  bool FindNamed(const std::string& name, const std::string& folder, std::string* out) {
+    CFileFinder finder(kFakeTable);
+    bool found = finder.FindFileNamed(name, folder, out);
+    EXPECT_EQ(found, finder.Found());
+    return found;
+  }
   FakeListing listing_;
   ScopedReplacement<FakeListing*> shownListing_{g_listing, &listing_};
 };
@@ -119,6 +125,48 @@ TEST_F(FileFinderTest, MatchesCaseBlindSubstrings) {
     EXPECT_EQ(c.match, Find("Gm_1.Ini", "E:", &out)) << c.entry;
     EXPECT_EQ(c.match ? "E:" : "unchanged", out) << c.entry;
   }
+}
+
+TEST_F(FileFinderTest, TheNamedSearchMatchesTheWholeNameCaseBlindAndNoFolder) {
+  const struct {
+    const char* entry;
+    uint32_t attributes;
+    bool match;
+  } cases[] = {
+      {"gm_1.ini", kArchive, true},         {"GM_1.INI", 0, true},
+      {"gm_1.ini.bak", kArchive, false},    {"old_gm_1.ini.txt", kArchive, false},
+      {"old_gm_1.ini", kArchive, false},    {"gm_1.in", kArchive, false},
+      {"gm_1.ini", kDir | kArchive, false},  // a folder is no data file, whatever its name
+      {"gm_1.ini", kDir | kHidden, false},
+  };
+  for (const auto& c : cases) {
+    listing_.folders["E:\\*"] = {{".", kDir}, {"..", kDir}, {c.entry, c.attributes}};
+    std::string out = "unchanged";
+    EXPECT_EQ(c.match, FindNamed("Gm_1.Ini", "E:", &out)) << c.entry << " " << c.attributes;
+    EXPECT_EQ(c.match ? "E:" : "unchanged", out) << c.entry << " " << c.attributes;
+  }
+}
+
+TEST_F(FileFinderTest, TheNamedSearchWalksPastLongerNamesToTheFileInALaterFolder) {
+  // The substring search stops at the backup it meets first; the named search goes on, through
+  // the same folders in the same order, to the file itself.
+  listing_.folders["D:\\app\\*"] = {
+      {".", kDir}, {"..", kDir}, {"gm_1.ini.bak", 0}, {"a", kDir}, {"b", kDir}};
+  listing_.folders["D:\\app\\a\\*"] = {{"old_gm_1.ini.txt", 0}, {"gm_1.ini", kDir | kArchive}};
+  listing_.folders["D:\\app\\b\\*"] = {{"GM_1.ini", 0}};
+  std::string out;
+  ASSERT_TRUE(Find("gm_1.ini", "D:\\app", &out));
+  EXPECT_EQ("D:\\app", out);
+  listing_.searched.clear();
+  ASSERT_TRUE(FindNamed("gm_1.ini", "D:\\app\\", &out));
+  EXPECT_EQ("D:\\app\\b", out);
+  EXPECT_EQ((std::vector<std::string>{"D:\\app\\*", "D:\\app\\a\\*", "D:\\app\\b\\*"}),
+            listing_.searched);
+  // Without the file itself the walk ends without a hit and leaves out alone.
+  listing_.folders["D:\\app\\b\\*"] = {{"GM_1.ini.orig", 0}};
+  out = "unchanged";
+  EXPECT_FALSE(FindNamed("gm_1.ini", "D:\\app", &out));
+  EXPECT_EQ("unchanged", out);
 }
 
 TEST_F(FileFinderTest, EntersOnlyPlainFoldersAndTakesOtherFoldersAsCandidates) {

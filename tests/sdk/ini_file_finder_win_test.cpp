@@ -45,6 +45,19 @@ TEST_F(FileFinderWinTest, FindsANameContainingTheSearchedName) {
   EXPECT_FALSE(Find("gm_2.ini", &out));
 }
 
+TEST_F(FileFinderWinTest, TheNamedSearchPassesOverABackupToTheFileFurtherDown) {
+  Touch(dir_.path() + "\\ct.dat.old");
+  std::string deep = MakeFolder("zz");
+  Touch(deep + "\\CT.DAT");
+  CFileFinder finder;
+  std::string out;
+  ASSERT_TRUE(finder.FindFileNamed("ct.dat", dir_.path(), &out));
+  EXPECT_EQ(deep, out);
+  ASSERT_TRUE(DeleteFileA((deep + "\\CT.DAT").c_str()));
+  CFileFinder second;
+  EXPECT_FALSE(second.FindFileNamed("ct.dat", dir_.path(), &out));
+}
+
 TEST_F(FileFinderWinTest, DoesNotEnterAHiddenFolder) {
   std::string hidden = MakeFolder("hidden");
   Touch(hidden + "\\ct.dat");
