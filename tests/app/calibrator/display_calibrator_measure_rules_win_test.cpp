@@ -268,10 +268,10 @@ TEST(MeasureRules, AHiddenOrSystemEucDatIsWrittenAndTheEarlierNativeBinReplaced)
     ASSERT_EQ(GetFileAttributesA(euc.c_str()) & c.attributes, c.attributes);
     EXPECT_EQ(bench.Run(), EC_MEASURE_OK);
     EXPECT_EQ(g_exitCode, EC_MEASURE_OK);
+    EXPECT_EQ(bench.NativeBin().size(), kNativeRecordBytes) << "this run's native.bin";
     const std::vector<std::string> lines = bench.EucLines();
     ASSERT_EQ(lines.size(), static_cast<size_t>(kEucLines));
     EXPECT_EQ(lines[0].rfind("0,0,0,", 0), 0u) << "no line of the earlier euc.dat stays";
-    EXPECT_EQ(bench.NativeBin().size(), kNativeRecordBytes);
     EXPECT_EQ(GetFileAttributesA(euc.c_str()) & c.attributes, c.attributes);
     EXPECT_EQ(bench.EucStreamOpens(),
               (std::vector<std::ios::openmode>{std::ios::out | std::ios::app}));
