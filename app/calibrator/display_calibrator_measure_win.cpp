@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "app/app_exit_code.h"
 #include "app/app_log_win.h"
@@ -132,22 +131,32 @@ class CalibratorMeasurement {
   }
 
   // The two files on disk always come from one run. "euc.dat" is opened without truncating it
-  // first (a folder of that name or a read-only file ends the run with both files as they
-  // were), then the earlier "native.bin" goes, and only then is "euc.dat" opened for this run,
-  // emptied. A stream left open by a run that stopped early is closed first.
+  // and held open (a folder of that name or a read-only file ends the run with both files as
+  // they were), then the earlier "native.bin" goes, and only then is "euc.dat" emptied, through
+  // the handle held. The stream opens it without truncating it again: Windows refuses a
+  // truncating open of a hidden or system file, which must not come after "native.bin" is
+  // gone, and so the file keeps its attributes. A stream left open by a run that stopped early
+  // is closed first.
   bool TakeOverOutputFiles() {
     CloseLeftStream();
+    OutputFileHandle kept;
+    const OutputFileProbe euc = ProbeEucDat(&kept);
+    if (euc == OutputFileProbe::kRefused) return false;
+    if (!RemoveEarlierNativeBin(euc, &kept) || !EmptyEucDat(&kept)) return false;
+    kept.Close();
+    return OpenEucStream();
+  }
+
+  OutputFileProbe ProbeEucDat(OutputFileHandle* kept) {
     unsigned long error = 0;
-    const OutputFileProbe euc = ProbeOutputFile(m_c.m_eucPath, &error);
-    if (euc == OutputFileProbe::kRefused) {
-      AppLog(0,
-             L"CDisplayCalibrator::MeasureNativeData. euc.dat cannot be opened for writing "
-             L"(error %lu).\r\n",
-             error);
-      LogEucNotWritten();
-      return false;
-    }
-    return RemoveEarlierNativeBin(euc) && OpenEucStream();
+    const OutputFileProbe euc = ProbeOutputFile(m_c.m_eucPath, kept, &error);
+    if (euc != OutputFileProbe::kRefused) return euc;
+    AppLog(0,
+           L"CDisplayCalibrator::MeasureNativeData. euc.dat cannot be opened for writing "
+           L"(error %lu).\r\n",
+           error);
+    LogEucNotWritten();
+    return euc;
   }
 
   void CloseLeftStream() {
@@ -157,30 +166,42 @@ class CalibratorMeasurement {
     stream.clear();
   }
 
-  bool OpenEucStream() {
-    std::ofstream& stream = m_c.m_eucStream;
-    try {
-      stream.exceptions(std::ios::failbit | std::ios::badbit);
-      stream.open(std::filesystem::path(m_c.m_eucPath), std::ios::out | std::ios::trunc);
-      return true;
-    } catch (const std::ios_base::failure&) {
-      LogEucNotWritten();
-      return false;
-    }
-  }
-
   // An earlier run's "native.bin" must not stay beside this run's "euc.dat". When it cannot
   // be removed nothing is measured and "euc.dat" stays as it was: an empty one the probe made
   // goes again.
-  bool RemoveEarlierNativeBin(OutputFileProbe euc) {
+  bool RemoveEarlierNativeBin(OutputFileProbe euc, OutputFileHandle* kept) {
     unsigned long error = 0;
     if (RemoveOutputFile(m_c.m_nativePath, &error)) return true;
     AppLog(0,
            L"CDisplayCalibrator::MeasureNativeData. ERROR: the earlier native.bin could not be "
            L"removed (error %lu); nothing measured, euc.dat left as it was.\r\n",
            error);
+    kept->Close();
     if (euc == OutputFileProbe::kCreated) DeleteFileW(m_c.m_eucPath.c_str());
     return false;
+  }
+
+  bool EmptyEucDat(OutputFileHandle* kept) {
+    unsigned long error = 0;
+    if (kept->Empty(&error)) return true;
+    AppLog(0,
+           L"CDisplayCalibrator::MeasureNativeData. euc.dat could not be emptied (error %lu).\r\n",
+           error);
+    LogEucNotWritten();
+    return false;
+  }
+
+  // Text mode, appending: the file is already empty, and "out" alone would truncate it.
+  bool OpenEucStream() {
+    std::ofstream& stream = m_c.m_eucStream;
+    try {
+      stream.exceptions(std::ios::failbit | std::ios::badbit);
+      EucStreamOpenSeam().Current()(stream, m_c.m_eucPath, std::ios::out | std::ios::app);
+      return true;
+    } catch (const std::ios_base::failure&) {
+      LogEucNotWritten();
+      return false;
+    }
   }
 
   bool MeasureStep(const PatchStep& step) {

@@ -37,8 +37,26 @@ void PrepareMeasurementFolder(const std::wstring& commonAppData) {
   CreateDirectoryW(folder.c_str(), nullptr);
 }
 
-OutputFileProbe ProbeOutputFile(const std::wstring& path, unsigned long* error) {
+bool OutputFileHandle::Empty(unsigned long* error) {
   *error = 0;
+  const LARGE_INTEGER start = {};
+  if (handle_ != INVALID_HANDLE_VALUE && SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN) &&
+      SetEndOfFile(handle_))
+    return true;
+  *error = handle_ == INVALID_HANDLE_VALUE ? ERROR_INVALID_HANDLE : GetLastError();
+  return false;
+}
+
+void OutputFileHandle::Close() {
+  if (handle_ == INVALID_HANDLE_VALUE) return;
+  CloseHandle(handle_);
+  handle_ = INVALID_HANDLE_VALUE;
+}
+
+OutputFileProbe ProbeOutputFile(const std::wstring& path, OutputFileHandle* kept,
+                                unsigned long* error) {
+  *error = 0;
+  kept->Close();
   const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -47,8 +65,16 @@ OutputFileProbe ProbeOutputFile(const std::wstring& path, unsigned long* error) 
     return OutputFileProbe::kRefused;
   }
   const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
-  CloseHandle(file);
+  kept->handle_ = file;
   return existed ? OutputFileProbe::kExisting : OutputFileProbe::kCreated;
+}
+
+Seam<EucStreamOpen>& EucStreamOpenSeam() {
+  static Seam<EucStreamOpen> seam(
+      [](std::ofstream& stream, const std::wstring& path, std::ios::openmode mode) {
+        stream.open(std::filesystem::path(path), mode);
+      });
+  return seam;
 }
 
 bool RemoveOutputFile(const std::wstring& path, unsigned long* error) {

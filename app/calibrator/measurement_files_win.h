@@ -1,6 +1,10 @@
-// The measurement's output folder on this machine and the writer of "native.bin".
+// The measurement's output folder on this machine, the opening and removal of its output files,
+// and the writer of "native.bin".
 #pragma once
 
+#include <windows.h>
+
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -28,9 +32,36 @@ enum class OutputFileProbe {
   kCreated,   // it was not there: the probe made it, empty
 };
 
-// Opens `path` for writing without truncating it, creating it when missing, and closes it
-// again. `error` receives the system's error code of a refusal (0 otherwise).
-OutputFileProbe ProbeOutputFile(const std::wstring& path, unsigned long* error);
+// The handle through which a probed output file stays open for writing; closed when it goes.
+class OutputFileHandle {
+ public:
+  OutputFileHandle() = default;
+  ~OutputFileHandle() { Close(); }
+  OutputFileHandle(const OutputFileHandle&) = delete;
+  OutputFileHandle& operator=(const OutputFileHandle&) = delete;
+
+  // Cuts the file to no bytes; its attributes stay. False, with the system's error code in
+  // `error`, when it is not open or the system refuses.
+  bool Empty(unsigned long* error);
+  void Close();
+
+ private:
+  friend OutputFileProbe ProbeOutputFile(const std::wstring& path, OutputFileHandle* kept,
+                                         unsigned long* error);
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+// Opens `path` for writing without truncating it, creating it when missing, and keeps it open
+// in `kept` (which is closed first). `error` receives the system's error code of a refusal (0
+// otherwise).
+OutputFileProbe ProbeOutputFile(const std::wstring& path, OutputFileHandle* kept,
+                                unsigned long* error);
+
+// The open of the "euc.dat" stream: `stream.open(path, mode)` unless a test replaced it. A
+// refused open fails the stream as its open does (by exception when the stream asks for one).
+using EucStreamOpen =
+    std::function<void(std::ofstream& stream, const std::wstring& path, std::ios::openmode mode)>;
+Seam<EucStreamOpen>& EucStreamOpenSeam();
 
 // Removes the file at `path`: true when no file is there afterwards (it was removed or never
 // there); false, with the system's error code in `error`, when it stays (read-only, a folder of

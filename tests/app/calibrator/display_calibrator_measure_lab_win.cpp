@@ -29,6 +29,7 @@ constexpr COLORREF kBenchColour = RGB(0x12, 0x34, 0x56);
 std::mutex g_recordMutex;
 std::vector<uint32_t> g_waits;
 std::vector<std::wstring> g_boxes;
+std::vector<std::ios::openmode> g_eucStreamOpens;
 std::atomic<int> g_donePosted{0};
 
 // Records the wait instead of waiting.
@@ -40,6 +41,18 @@ void RecordWait(uint32_t ms) {
 void RecordBox(HWND, const wchar_t* text, const wchar_t* caption) {
   std::lock_guard<std::mutex> lock(g_recordMutex);
   g_boxes.push_back(std::wstring(caption) + L": " + text);
+}
+
+void RecordEucStreamOpen(std::ofstream& stream, const std::wstring& path, std::ios::openmode mode) {
+  {
+    std::lock_guard<std::mutex> lock(g_recordMutex);
+    g_eucStreamOpens.push_back(mode);
+  }
+  WindowsEucStreamOpen(stream, path, mode);
+}
+
+bool TruncatesOnOpen(std::ios::openmode mode) {
+  return (mode & std::ios::trunc) || !(mode & (std::ios::app | std::ios::in));
 }
 
 LRESULT CALLBACK ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -58,11 +71,24 @@ std::string LabGpus(const std::string& panel) {
 
 }  // namespace
 
+void WindowsEucStreamOpen(std::ofstream& stream, const std::wstring& path,
+                          std::ios::openmode mode) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const bool hiddenOrSystem = attributes != INVALID_FILE_ATTRIBUTES &&
+                              (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+  if (hiddenOrSystem && TruncatesOnOpen(mode)) {
+    stream.setstate(std::ios::failbit);  // throws when the stream asks for exceptions
+    return;
+  }
+  EucStreamOpenSeam().Real()(stream, path, mode);
+}
+
 MeasureBench::MeasureBench(const MeasureBenchOptions& options, CDisplayCalibrator* calibrator)
     : calibrator_(calibrator != nullptr ? calibrator : new CNVidiaDisplayCalibrator()),
       sleep_(SdkSleepSeam(), &RecordWait),
       messageBox_(MeasureMessageBoxSeam(), &RecordBox),
       commonAppData_(CommonAppDataSeam(), [root = WidenBytes(root_.path())] { return root; }),
+      eucStreamOpen_(EucStreamOpenSeam(), &RecordEucStreamOpen),
       exitCode_(g_exitCode, EC_METER_FOUND),
       exitCodeString_(g_exitCodeString, L""),
       displays_(g_displays, {}) {
@@ -77,6 +103,7 @@ MeasureBench::MeasureBench(const MeasureBenchOptions& options, CDisplayCalibrato
     std::lock_guard<std::mutex> lock(g_recordMutex);
     g_waits.clear();
     g_boxes.clear();
+    g_eucStreamOpens.clear();
   }
   g_donePosted = 0;
   display_.pnpId = kPnpId;
@@ -160,6 +187,9 @@ std::vector<std::string> MeasureBench::EucLines() const {
 
 const std::vector<uint32_t>& MeasureBench::Waits() const { return g_waits; }
 const std::vector<std::wstring>& MeasureBench::MessageBoxes() const { return g_boxes; }
+const std::vector<std::ios::openmode>& MeasureBench::EucStreamOpens() const {
+  return g_eucStreamOpens;
+}
 int MeasureBench::DonePosted() const { return g_donePosted; }
 
 std::vector<std::wstring> MeasureBench::NewLogLines() const {

@@ -2,7 +2,8 @@
 // stand-in reads the screen centre through the lab's panel model), a screen-covering parent
 // window with the display's target window, the display's wrapper in g_displays, a
 // calibrator for it, an output folder of its own in place of the common application-data
-// folder, and recorders for the waits and the message boxes. The bench is ready when its
+// folder, recorders for the waits and the message boxes, and the open of the "euc.dat" stream
+// as Windows does it, recorded. The bench is ready when its
 // target window shows on the screen where the meter reads (the test fails when it never
 // does). Run() measures on a thread of its own while this thread pumps messages, as the
 // dialog's thread does in jx.exe.
@@ -10,6 +11,8 @@
 
 #include <windows.h>
 
+#include <fstream>
+#include <ios>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +29,13 @@
 
 class CDisplayCalibrator;
 class CTargetWindow;
+
+// Opens the stream as Windows does: the C runtime opens a truncating mode ("out" without
+// "app" or "in", or with "trunc") with CREATE_ALWAYS and normal attributes, which Windows
+// refuses ("access denied") for an existing file marked hidden or system; such an open fails
+// the stream as a refused open does. Every other open is the real one. Wine lets that open
+// through.
+void WindowsEucStreamOpen(std::ofstream& stream, const std::wstring& path, std::ios::openmode mode);
 
 struct MeasureBenchOptions {
   std::string panel = R"({"gamma": 2.2, "black_luminance": 0.25, "white_luminance": 180.0})";
@@ -63,6 +73,8 @@ class MeasureBench {
   // Recorded during Run.
   const std::vector<uint32_t>& Waits() const;
   const std::vector<std::wstring>& MessageBoxes() const;
+  // The modes the "euc.dat" stream was opened with.
+  const std::vector<std::ios::openmode>& EucStreamOpens() const;
   int DonePosted() const;
   // Application-log lines added since the bench was made.
   std::vector<std::wstring> NewLogLines() const;
@@ -81,6 +93,7 @@ class MeasureBench {
   ScopedReplacement<SdkSleepFunction> sleep_;
   ScopedReplacement<MeasureMessageBoxFunction> messageBox_;
   ScopedReplacement<CommonAppDataQuery> commonAppData_;
+  ScopedReplacement<EucStreamOpen> eucStreamOpen_;
   ScopedReplacement<int> exitCode_;
   ScopedReplacement<std::wstring> exitCodeString_;
   ScopedReplacement<std::vector<std::shared_ptr<ZPDisplay>>> displays_;  // display_'s wrapper

@@ -1,10 +1,12 @@
 // Rules of a measurement run against the meter stand-in: a reading the SDK refuses without an
 // error code, a target window that does not exist, the black-level check's precision, the
-// earlier run's files, and the identity of a display that shares its PnP id.
+// earlier run's files (a hidden or system "euc.dat" among them, opened as Windows opens it),
+// and the identity of a display that shares its PnP id.
 #include <windows.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ios>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +21,11 @@
 #include "app/meters/sensor_factory_win.h"
 #include "app/meters/sensor_models_win.h"
 #include "app/meters/sensor_win.h"
+#include "framework/text_convert.h"
 #include "tests/app/calibrator/display_calibrator_measure_lab_win.h"
 #include "tests/app/meters/meter_lab_win.h"
 #include "tests/sdk/support/test_display.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -192,6 +196,87 @@ TEST(MeasureRules, AnEarlierNativeBinThatCannotBeRemovedEndsTheRunBeforeEucDatIs
       logged = logged || line.find(L"ERROR: the earlier native.bin could not be removed") !=
                              std::wstring::npos;
     EXPECT_TRUE(logged);
+  }
+}
+
+// The bench's open of the stream refuses what Windows refuses and nothing else, so that a run
+// against it shows what a run on Windows does.
+TEST(MeasureRules, TheBenchOpensTheEucStreamAsWindowsDoes) {
+  constexpr std::ios::openmode kOut = std::ios::out;
+  struct Case {
+    const char* name;
+    DWORD attributes;  // 0: no file there
+    std::ios::openmode mode;
+    bool opens;
+    const char* after;  // the file's bytes after a write of "new"
+  };
+  const Case cases[] = {
+      {"a hidden file, truncating", FILE_ATTRIBUTE_HIDDEN, kOut | std::ios::trunc, false, "old"},
+      {"a hidden file, out alone", FILE_ATTRIBUTE_HIDDEN, kOut, false, "old"},
+      {"a system file, truncating", FILE_ATTRIBUTE_SYSTEM, kOut | std::ios::trunc, false, "old"},
+      {"a hidden file, appending", FILE_ATTRIBUTE_HIDDEN, kOut | std::ios::app, true, "oldnew"},
+      {"a system file, appending", FILE_ATTRIBUTE_SYSTEM, kOut | std::ios::app, true, "oldnew"},
+      {"a normal file, truncating", FILE_ATTRIBUTE_NORMAL, kOut | std::ios::trunc, true, "new"},
+      {"no file, truncating", 0, kOut | std::ios::trunc, true, "new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.File("euc.dat");
+    if (c.attributes != 0) {
+      WriteFile(path, "old");
+      ASSERT_TRUE(SetFileAttributesA(path.c_str(), c.attributes));
+      const DWORD marks = c.attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+      ASSERT_EQ(GetFileAttributesA(path.c_str()) & marks, marks) << "the file system keeps them";
+    }
+    std::ofstream stream;
+    stream.exceptions(std::ios::failbit | std::ios::badbit);
+    bool opened = true;
+    try {
+      WindowsEucStreamOpen(stream, WidenBytes(path), c.mode | std::ios::binary);
+      stream << "new";
+      stream.close();
+    } catch (const std::ios_base::failure&) {
+      opened = false;
+    }
+    EXPECT_EQ(opened, c.opens);
+    EXPECT_EQ(ReadWholeFile(path), c.after);
+    if (c.attributes != 0) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+
+// A hidden or system "euc.dat" passes the probe, which does not truncate. No open after the
+// earlier native.bin is removed may truncate it, since Windows refuses that open for such a
+// file: the run would end with code 4 and the earlier native.bin gone. It is emptied through
+// the probe's handle and opened appending, and keeps its attributes.
+TEST(MeasureRules, AHiddenOrSystemEucDatIsWrittenAndTheEarlierNativeBinReplaced) {
+  struct Case {
+    const char* name;
+    DWORD attributes;
+  };
+  const Case cases[] = {
+      {"hidden", FILE_ATTRIBUTE_HIDDEN},
+      {"system", FILE_ATTRIBUTE_SYSTEM},
+      {"hidden and system", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeasureBench bench;
+    LeaveEarlierFiles(bench);
+    const std::string euc = bench.OutputFolder() + "\\euc.dat";
+    ASSERT_TRUE(SetFileAttributesA(euc.c_str(), c.attributes));
+    ASSERT_EQ(GetFileAttributesA(euc.c_str()) & c.attributes, c.attributes);
+    EXPECT_EQ(bench.Run(), EC_MEASURE_OK);
+    EXPECT_EQ(g_exitCode, EC_MEASURE_OK);
+    EXPECT_EQ(bench.NativeBin().size(), kNativeRecordBytes) << "this run's native.bin";
+    const std::vector<std::string> lines = bench.EucLines();
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kEucLines));
+    EXPECT_EQ(lines[0].rfind("0,0,0,", 0), 0u) << "no line of the earlier euc.dat stays";
+    EXPECT_EQ(GetFileAttributesA(euc.c_str()) & c.attributes, c.attributes);
+    EXPECT_EQ(bench.EucStreamOpens(),
+              (std::vector<std::ios::openmode>{std::ios::out | std::ios::app}));
+    EXPECT_TRUE(bench.MessageBoxes().empty());
+    SetFileAttributesA(euc.c_str(), FILE_ATTRIBUTE_NORMAL);
   }
 }
 
