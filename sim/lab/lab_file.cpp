@@ -526,6 +526,8 @@ void ReadLab(const nlohmann::json& root, LabFile* lab) {
     lab->nvapiFailures[id] = failure;
   }
   j.Bool("nvapi_moves_targets", &lab->nvapiMovesTargets);
+  j.Bool("nvapi_changes_target_count", &lab->nvapiChangesTargetCount);
+  ReadReport(j, "nvapi_loses_path_after", &lab->nvapiLosesPathAfter);
   if (j.Has("service")) lab->service = ReadService(j.Object("service"));
   if (j.Has("colorspace_library"))
     lab->colorspaceLibrary = ReadColorspaceLibrary(j.Object("colorspace_library"));

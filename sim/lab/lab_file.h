@@ -254,6 +254,14 @@ struct LabFile {
   // "nvapi_moves_targets": the NVAPI stand-in hands back, in each path it fills, a pointer to a
   // target array of its own (a copy) in place of the caller's.
   bool nvapiMovesTargets = false;
+  // "nvapi_changes_target_count": the NVAPI stand-in reports, in each path it fills, one target
+  // more than the array it filled holds (as a path that gained a target after its count was read).
+  bool nvapiChangesTargetCount = false;
+  // "nvapi_loses_path_after": the NVAPI stand-in answers this many display-configuration calls
+  // with the lab's paths, then loses its last one (as when a monitor is unplugged): later calls
+  // count one path fewer, and a call with room for the paths of before fills those left and
+  // reports their count. -1: it loses none.
+  int64_t nvapiLosesPathAfter = -1;
   LabColorspaceLibrary colorspaceLibrary;  // "colorspace_library"
   LabIgfxViews igfxViews;                  // "igfx_views"
 

@@ -104,6 +104,10 @@ nvapi::Status SimNvapi::Initialize(const std::string& labPath) {
   callsSeen_.clear();
   movesTargets_ = lab.nvapiMovesTargets;
   movedTargets_.clear();
+  changesTargetCount_ = lab.nvapiChangesTargetCount;
+  losesPathAfter_ = lab.nvapiLosesPathAfter;
+  configCalls_ = 0;
+  pathLost_ = false;
   colorRecords_.clear();
   initialised_ = true;
   return Finish("Initialize", "lab=" + lab.name + " gpus=" + std::to_string(gpus_.size()),

@@ -47,7 +47,8 @@ class SimNvapi {
   // record into the caller's before it reports the failure. The display configuration has one
   // path per clone group of the lab's outputs with monitors (one per output outside any group);
   // a lab that says so gets back, in each path filled, a pointer to the stand-in's own copy of
-  // the targets in place of its own array.
+  // the targets in place of its own array, or a target count one above the array's, or loses
+  // the last path after a number of calls.
   nvapi::Status GetDisplayIdFromGpuAndOutputId(nvapi::PhysicalGpuHandle gpu, uint32_t outputMask,
                                                nvapi::DisplayId* id);
   nvapi::Status GetColorRecord(nvapi::DisplayId id, nvapi::ColorRecord* record);
@@ -75,6 +76,9 @@ class SimNvapi {
   nvapi::Status CheckColorCall(const char* call, nvapi::DisplayId id,
                                const nvapi::ColorRecord* record, std::string* head);
   nvapi::Status FillPaths(uint32_t count, nvapi::DisplayConfigPath* paths, std::string* detail);
+  // Loses the last path when the lab's number of configuration calls answered in full is
+  // reached; the trace's note of it, or "".
+  std::string LosePathOnCue();
   // The record kept for display `id` into `record`, its version word and table pointers kept.
   void PutStoredRecord(nvapi::DisplayId id, nvapi::ColorRecord* record) const;
 
@@ -89,6 +93,10 @@ class SimNvapi {
   std::map<nvapi::DisplayId, nvapi::ColorRecord> colorRecords_;
   bool movesTargets_ = false;
   std::vector<std::vector<nvapi::DisplayConfigTarget>> movedTargets_;
+  bool changesTargetCount_ = false;
+  int64_t losesPathAfter_ = -1;
+  int64_t configCalls_ = 0;
+  bool pathLost_ = false;
 };
 
 // "0x" and eight hex digits.

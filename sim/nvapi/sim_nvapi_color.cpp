@@ -201,6 +201,10 @@ nvapi::Status SimNvapi::FillPaths(uint32_t count, nvapi::DisplayConfigPath* path
       *detail += (t == 0 ? "" : ",") + SimNvapiWord(ids[t]);
     }
     path.targetCount = static_cast<uint32_t>(ids.size());
+    if (changesTargetCount_) {
+      ++path.targetCount;
+      *detail += " (reported " + std::to_string(path.targetCount) + ")";
+    }
     if (movesTargets_) {
       movedTargets_[p].assign(path.targets, path.targets + ids.size());
       path.targets = movedTargets_[p].data();
@@ -217,18 +221,27 @@ nvapi::Status SimNvapi::GetDisplayConfig(uint32_t* count, nvapi::DisplayConfigPa
   nvapi::Status failed;
   if (LabFails(nvapi::kIdGetDisplayConfig, call, &failed)) return failed;
   if (count == nullptr) return Refuse(call, "no path count", nvapi::kInvalidArgument);
+  std::string detail = LosePathOnCue();
   const uint32_t n = static_cast<uint32_t>(paths_.size());
   if (paths == nullptr) {
     *count = n;
-    return Finish(call, "count=" + std::to_string(n), nvapi::kOk);
+    return Finish(call, "count=" + std::to_string(n) + detail, nvapi::kOk);
   }
-  if (*count != n) {
+  // A caller that counted the paths before one was lost has room for one more.
+  if (*count != n && !(pathLost_ && *count == n + 1)) {
     return Refuse(call, "asked for " + std::to_string(*count) + " paths of " + std::to_string(n),
                   nvapi::kInvalidArgument);
   }
-  std::string detail;
   movedTargets_.resize(n);
   const nvapi::Status status = FillPaths(n, paths, &detail);
   if (status != nvapi::kOk) return Refuse(call, detail, status);
+  *count = n;
   return Finish(call, "paths=" + std::to_string(n) + detail, nvapi::kOk);
+}
+
+std::string SimNvapi::LosePathOnCue() {
+  if (losesPathAfter_ < 0 || configCalls_++ != losesPathAfter_ || paths_.empty()) return "";
+  paths_.pop_back();
+  pathLost_ = true;
+  return " (lost a path)";
 }

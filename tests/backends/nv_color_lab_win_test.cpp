@@ -540,30 +540,43 @@ TEST_F(NvColorLabTest, TheBackEndRefusesARecordShorterThan140BytesWithALogLine) 
   EXPECT_EQ(Trace("SetColorRecord").size(), 1u);
 }
 
-// A driver that hands back, in the paths it filled, a pointer to target memory of its own:
-// the back-end reads none of it and refuses the configuration with a log line, whether one
-// path or several.
-TEST_F(NvColorLabTest, GetViewCloneRefusesAConfigurationWhoseTargetPointerNvapiChanged) {
-  for (const char* lab : {"nvidia-clone.json", "nvidia-clone-extended.json"}) {
-    SCOPED_TRACE(lab);
-    UseLabWith(lab, "\"nvapi_moves_targets\": true");
-    CNVDriver driver;
-    ASSERT_EQ(driver.LoadLib(), 1);
-    for (int key : {0x10001, 0x20001}) {
-      SCOPED_TRACE(testing::Message() << std::hex << key);
-      CNVDisplay* display = Display(key);
-      ASSERT_NE(display, nullptr);
-      g_sdkLines.clear();
-      int result = -1;
-      const std::string out = StandardOutputOf([&] { result = display->GetViewClone(nullptr, 0); });
-      EXPECT_EQ(result, 0);
-      EXPECT_EQ(out, "[NV3 API] STARTUP GETViewClone\n") << "nothing read from the moved targets";
-      EXPECT_TRUE(
-          Logged("[CNVNODDCDriver::GetViewClone] the display configuration is refused: "
-                 "NVAPI changed the target pointer of path 0\n"))
-          << (g_sdkLines.empty() ? "" : g_sdkLines.back());
-      EXPECT_TRUE(Contains(Trace("GetDisplayConfig").back(), "(moved)"))
-          << Trace("GetDisplayConfig").back();
+// A driver that hands back, in the paths it filled, a pointer to target memory of its own, or a
+// target count the array it was given does not have: the back-end reads none of it and refuses
+// the configuration with a log line, whether one path or several.
+TEST_F(NvColorLabTest, GetViewCloneRefusesAConfigurationWhoseTargetsNvapiChanged) {
+  struct Case {
+    const char* labSwitch;
+    const char* traced;  // the stand-in's note in its trace line of the filled paths
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"\"nvapi_moves_targets\": true", "(moved)", "NVAPI changed the target pointer of path 0"},
+      {"\"nvapi_changes_target_count\": true", "(reported 3)",
+       "path 0 reports 3 targets in an array of 2"},
+  };
+  for (const Case& c : cases) {
+    for (const char* lab : {"nvidia-clone.json", "nvidia-clone-extended.json"}) {
+      SCOPED_TRACE(testing::Message() << c.labSwitch << " " << lab);
+      UseLabWith(lab, c.labSwitch);
+      CNVDriver driver;
+      ASSERT_EQ(driver.LoadLib(), 1);
+      for (int key : {0x10001, 0x20001}) {
+        SCOPED_TRACE(testing::Message() << std::hex << key);
+        CNVDisplay* display = Display(key);
+        ASSERT_NE(display, nullptr);
+        g_sdkLines.clear();
+        int result = -1;
+        const std::string out =
+            StandardOutputOf([&] { result = display->GetViewClone(nullptr, 0); });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(out, "[NV3 API] STARTUP GETViewClone\n") << "nothing read from the targets";
+        EXPECT_TRUE(Logged(std::string("[CNVNODDCDriver::GetViewClone] the display "
+                                       "configuration is refused: ") +
+                           c.refusal + "\n"))
+            << (g_sdkLines.empty() ? "" : g_sdkLines.back());
+        EXPECT_TRUE(Contains(Trace("GetDisplayConfig").back(), c.traced))
+            << Trace("GetDisplayConfig").back();
+      }
     }
   }
 }

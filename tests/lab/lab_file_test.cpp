@@ -191,6 +191,12 @@ TEST(LabFile, MalformedEntriesNameTheirField) {
        "nvapi_failures[0].id: missing"},
       {R"~("meters": [)~", R"~("nvapi_failures": [{"id": "0xFCABD23A"}], "meters": [)~",
        "nvapi_failures[0].status:"},
+      {R"~("meters": [)~", R"~("nvapi_changes_target_count": 1, "meters": [)~",
+       "nvapi_changes_target_count:"},
+      {R"~("meters": [)~", R"~("nvapi_loses_path_after": -1, "meters": [)~",
+       "nvapi_loses_path_after:"},
+      {R"~("meters": [)~", R"~("nvapi_loses_path_after": true, "meters": [)~",
+       "nvapi_loses_path_after:"},
       {R"~("name": "t",)~", R"~("name": "t",,)~", "(lab): not valid JSON"},
   };
   for (const Case& c : cases) {
@@ -254,12 +260,14 @@ TEST(LabFile, ServiceSwitches) {
   EXPECT_EQ((std::vector<std::string>{"write", "read"}), lab.service.pipesOff);
 }
 
-// The NVIDIA stand-in's view and failure fields: clone groups of outputs, statuses by interface.
+// The NVIDIA stand-in's view and failure fields: clone groups of outputs, statuses by interface,
+// and the display configuration's switches.
 TEST(LabFile, CloneGroupsAndNvapiFailures) {
   const std::string text = Replace(
       Replace(kLab, R"~("id": 0)~", R"~("id": 0, "clone_group": 2)~"), R"~("meters": [)~",
       R"~("nvapi_failures": [{"id": "0xFCABD23A", "status": -101}, {"id": 12, "status": 3, "after": 1}],
-          "nvapi_moves_targets": true, "meters": [)~");
+          "nvapi_moves_targets": true, "nvapi_changes_target_count": true,
+          "nvapi_loses_path_after": 2, "meters": [)~");
   LabFile lab;
   std::string error;
   ASSERT_TRUE(ParseLabFile(text, &lab, &error)) << error;
@@ -267,10 +275,19 @@ TEST(LabFile, CloneGroupsAndNvapiFailures) {
   const std::map<uint32_t, LabNvapiFailure> failures = {{0xFCABD23Au, {-101, 0}}, {12u, {3, 1}}};
   EXPECT_EQ(failures, lab.nvapiFailures);
   EXPECT_TRUE(lab.nvapiMovesTargets);
+  EXPECT_TRUE(lab.nvapiChangesTargetCount);
+  EXPECT_EQ(2, lab.nvapiLosesPathAfter);
   ASSERT_TRUE(ParseLabFile(kLab, &lab, &error)) << error;
   EXPECT_EQ(0u, lab.gpus[0].outputs[0].cloneGroup);
   EXPECT_TRUE(lab.nvapiFailures.empty());
   EXPECT_FALSE(lab.nvapiMovesTargets);
+  EXPECT_FALSE(lab.nvapiChangesTargetCount);
+  EXPECT_EQ(-1, lab.nvapiLosesPathAfter) << "no path is lost";
+  ASSERT_TRUE(
+      ParseLabFile(Replace(text, "\"nvapi_loses_path_after\": 2", "\"nvapi_loses_path_after\": 0"),
+                   &lab, &error))
+      << error;
+  EXPECT_EQ(0, lab.nvapiLosesPathAfter) << "lost before the first call";
 }
 
 TEST(LabFile, ShippedLabsLoadAndPlay) {
