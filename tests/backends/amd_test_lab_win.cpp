@@ -2,8 +2,6 @@
 
 #include "backends/amd/amd_ddc_driver.h"
 
-std::string AmdLabTest::logged_;
-
 void AmdLabTest::SetUp() {
   BackendLabTest::SetUp();
   if (IsSkipped() || HasFatalFailure()) return;

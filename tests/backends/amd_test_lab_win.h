@@ -13,6 +13,7 @@
 #include "platform/adl/adl_interface.h"
 #include "sdk/sdk_log.h"
 #include "tests/backends/backend_lab_test_win.h"
+#include "tests/sdk/support/sdk_log_capture.h"
 
 class AmdLabTest : public BackendLabTest {
  protected:
@@ -31,13 +32,9 @@ class AmdLabTest : public BackendLabTest {
   // Trace lines of one ADL entry that contain `part`.
   std::vector<std::string> TraceWith(const std::string& entry, const std::string& part) const;
   // What the SDK log received since the test began (or the last Forget).
-  static const std::string& Logged() { return logged_; }
-  static void Forget() { logged_.clear(); }
+  static std::string Logged() { return ScopedSdkLogCapture::Text(); }
+  static void Forget() { ScopedSdkLogCapture::Clear(); }
 
  private:
-  static void Record(const char* text) { logged_ += text; }
-  static std::string logged_;
-  TempDir logDir_;
-  ScopedEnvironmentVariable printd_{"PRINTD", logDir_.File("sdk.log").c_str()};
-  ScopedReplacement<SdkLogSink> sink_{SdkLogSinkSeam(), "PRINTD", &Record};
+  ScopedSdkLogCapture log_;
 };

@@ -13,14 +13,11 @@
 #include "backends/intel/intel_driver.h"
 #include "backends/nvidia/nv_driver.h"
 #include "platform/nvapi/nvapi_interface.h"
-#include "sdk/sdk_log.h"
 #include "tests/backends/amd_test_lab_win.h"
 #include "tests/backends/intel_test_lab_win.h"
 #include "tests/backends/nv_test_lab_win.h"
 #include "tests/backends/one_space_source_win.h"
-#include "tests/support/scoped_environment_win.h"
-#include "tests/support/scoped_replacement.h"
-#include "tests/support/temp_dir.h"
+#include "tests/sdk/support/sdk_log_capture.h"
 
 namespace {
 
@@ -67,8 +64,8 @@ size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-// The table's side of a vendor fixture: its display made ready over its vendor lab, the colour
-// records its stand-in traced and the SDK log's text.
+// The table's side of a vendor fixture: its display made ready over its vendor lab and the colour
+// records its stand-in traced. The SDK log's lines are the fixture's capture.
 class PrimariesTable {
  protected:
   virtual ~PrimariesTable() = default;
@@ -76,8 +73,6 @@ class PrimariesTable {
   // whose colour writes the stand-in takes or, with `writeRefused`, refuses; null when none.
   virtual HVOSDK::IDisplay* ReadyDisplay(bool writeRefused) = 0;
   virtual size_t ColourWrites() const = 0;
-  virtual std::string LogText() const = 0;
-  virtual void ForgetLog() = 0;
 
   static HVOSDK::IDisplay* Started(HVOSDK::IDisplay* display) {
     if (display == nullptr) return nullptr;
@@ -92,10 +87,10 @@ class PrimariesTable {
       HVOSDK::IDisplay* display = ReadyDisplay(c.writeRefused);
       ASSERT_NE(display, nullptr);
       const size_t before = ColourWrites();
-      ForgetLog();
+      ScopedSdkLogCapture::Clear();
       EXPECT_EQ(display->ApplyDisplayPrimaries(c.matrix, 0), c.result);
       EXPECT_EQ(ColourWrites() - before, c.writes);
-      const std::string log = LogText();
+      const std::string log = ScopedSdkLogCapture::Text();
       EXPECT_EQ(Count(log, MatrixRefusal(who)), c.matrixNamed ? 1u : 0u) << log;
       EXPECT_EQ(Count(log, "::ApplyDisplayPrimaries] "), c.matrixNamed ? 1u : 0u)
           << "the refusal names one cause, and a sent record none: " << log;
@@ -123,19 +118,11 @@ class NvPrimariesRefusalLabTest : public NvLabTest, public PrimariesTable {
     return Started(LoadFirstDisplay(&driver_));
   }
   size_t ColourWrites() const override { return Trace("SetColorRecord").size(); }
-  std::string LogText() const override { return logged_; }
-  void ForgetLog() override { logged_.clear(); }
 
  private:
-  static void Keep(const char* text) { logged_ += text; }
-  static std::string logged_;
   CNVDriver driver_;
-  TempDir logDir_;
-  ScopedEnvironmentVariable printd_{"PRINTD", logDir_.File("sdk.log").c_str()};
-  ScopedReplacement<SdkLogSink> sink_{SdkLogSinkSeam(), "PRINTD", &Keep};
+  ScopedSdkLogCapture log_;
 };
-
-std::string NvPrimariesRefusalLabTest::logged_;
 
 class AmdPrimariesRefusalLabTest : public AmdLabTest, public PrimariesTable {
  protected:
@@ -149,8 +136,6 @@ class AmdPrimariesRefusalLabTest : public AmdLabTest, public PrimariesTable {
     return Started(Display(0x10001));
   }
   size_t ColourWrites() const override { return Trace("ADL_Display_Gamut_Set").size(); }
-  std::string LogText() const override { return Logged(); }
-  void ForgetLog() override { Forget(); }
 
  private:
   CAMDDriver driver_;
@@ -168,8 +153,6 @@ class IntelPrimariesRefusalLabTest : public IntelLabTest, public PrimariesTable 
     return Started(Display(0x10001));
   }
   size_t ColourWrites() const override { return TraceWith("WriteBlock", "WriteBlock csc ").size(); }
-  std::string LogText() const override { return Logged(); }
-  void ForgetLog() override { Forget(); }
 
  private:
   CIntelDriver driver_;

@@ -1,17 +1,11 @@
 #include "tests/backends/intel_test_lab_win.h"
 
-std::string IntelLabTest::logged_;
-
 void IntelLabTest::SetUp() {
   BackendLabTest::SetUp();
   if (IsSkipped() || HasFatalFailure()) return;
   Forget();
   UseLab("intel.json");
 }
-
-void IntelLabTest::Record(const char* text) { logged_ += text; }
-const std::string& IntelLabTest::Logged() { return logged_; }
-void IntelLabTest::Forget() { logged_.clear(); }
 
 CIntelDisplay* IntelLabTest::Display(int portNo) const {
   const auto it = system_.Displays().find(portNo);

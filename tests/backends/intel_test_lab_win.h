@@ -12,9 +12,7 @@
 #include "backends/intel/intel_enum_driver.h"
 #include "sdk/sdk_log.h"
 #include "tests/backends/backend_lab_test_win.h"
-#include "tests/support/scoped_environment_win.h"
-#include "tests/support/scoped_replacement.h"
-#include "tests/support/temp_dir.h"
+#include "tests/sdk/support/sdk_log_capture.h"
 
 class IntelLabTest : public BackendLabTest {
  protected:
@@ -35,15 +33,11 @@ class IntelLabTest : public BackendLabTest {
   // Trace lines of one stand-in method that contain `part`.
   std::vector<std::string> TraceWith(const std::string& method, const std::string& part) const;
   // What the SDK log received since the test began (or the last Forget).
-  static const std::string& Logged();
-  static void Forget();
+  static std::string Logged() { return ScopedSdkLogCapture::Text(); }
+  static void Forget() { ScopedSdkLogCapture::Clear(); }
 
  private:
-  static void Record(const char* text);
-  static std::string logged_;
-  TempDir logDir_;
-  ScopedEnvironmentVariable printd_{"PRINTD", logDir_.File("sdk.log").c_str()};
-  ScopedReplacement<SdkLogSink> sink_{SdkLogSinkSeam(), "PRINTD", &Record};
+  ScopedSdkLogCapture log_;
 };
 
 // A lab of one Intel GPU with `count` monitors (output ids 0 ...), each EDID its own, all in

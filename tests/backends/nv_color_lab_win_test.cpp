@@ -21,6 +21,7 @@
 #include "tests/backends/one_space_source_win.h"
 #include "tests/lab/lab_test_paths.h"
 #include "tests/sdk/support/gdi_ramp_recorder.h"
+#include "tests/sdk/support/sdk_log_capture.h"
 #include "tests/support/standard_output_win.h"
 #include "tests/support/trace_fields.h"
 
@@ -39,9 +40,6 @@ ColorSpaceRecord WideSpace() {
   }
   return record;
 }
-
-std::vector<std::string> g_sdkLines;
-void KeepLine(const char* text) { g_sdkLines.push_back(text); }
 
 // The bytes of a "record=" field of a trace line: the record up to its table pointers (124
 // bytes, and 4 of padding in the 64-bit build).
@@ -73,7 +71,7 @@ class NvColorLabTest : public NvLabTest {
   void SetUp() override {
     NvLabTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    g_sdkLines.clear();
+    ScopedSdkLogCapture::Clear();
   }
 
   // LoadLib and InitColorMath(mode) of the display under 0x00010001.
@@ -105,17 +103,13 @@ class NvColorLabTest : public NvLabTest {
     UseLabText(json);
   }
 
-  static bool Logged(const std::string& line) {
-    return std::find(g_sdkLines.begin(), g_sdkLines.end(), line) != g_sdkLines.end();
-  }
+  static bool Logged(const std::string& line) { return ScopedSdkLogCapture::Has(line); }
 
   CNVDriver driver_;
-  TempDir labDir_;
   // The data source of every display while a test runs: one colour space.
   ScopedOneSpaceSource source_{
       {"Wide", WideSpace(), {0.64f, 0.33f, 0.30f, 0.60f, 0.15f, 0.06f, 0.3127f, 0.329f}}};
-  ScopedEnvironmentVariable printd_{"PRINTD", labDir_.File("sdk.log").c_str()};
-  ScopedReplacement<SdkLogSink> sink_{SdkLogSinkSeam(), "PRINTD", &KeepLine};
+  ScopedSdkLogCapture log_;
 };
 
 }  // namespace
@@ -292,10 +286,8 @@ TEST_F(NvColorLabTest, AFailingLookUpOrWriteGivesZeroWithNvapisText) {
   ASSERT_NE(display, nullptr);
   VendorGamutRecord record{};
   EXPECT_EQ(display->SetDisplayGamutAndWhitePoint(&record), 0);
-  bool logged = false;
-  for (const std::string& line : g_sdkLines)
-    logged = logged || line == "[NV3 API][NVAPI stand-in status -101] error code: -101\n";
-  EXPECT_TRUE(logged) << (g_sdkLines.empty() ? "" : g_sdkLines.back());
+  EXPECT_TRUE(Logged("[NV3 API][NVAPI stand-in status -101] error code: -101\n"))
+      << ScopedSdkLogCapture::Text();
   EXPECT_TRUE(Contains(LastWrite(), "FAILED by the lab"));
 
   UseFailingLab(nvapi::kIdGetDisplayIdFromGpuAndOutputId, -6);
@@ -411,7 +403,7 @@ TEST_F(NvColorLabTest, SetColorSpaceAndResetColorReportTheWritesTheyMake) {
     }
     CNVDisplay* display = ColourReadyDisplay(c.mode);
     ASSERT_NE(display, nullptr);
-    g_sdkLines.clear();
+    ScopedSdkLogCapture::Clear();
     EXPECT_EQ(display->SetColorSpace("ColorProfileData_Wide"), c.setColorSpace);
     EXPECT_EQ(display->ResetColor(), c.resetColor);
     EXPECT_EQ(Logged("[NV3 API][NVAPI stand-in status -101] error code: -101\n"),
@@ -454,7 +446,7 @@ TEST_F(NvColorLabTest, AFailedRecordReadGivesZeroAndTheRampWriteStartsFromZeros)
   std::memcpy(bytes, &kept, sizeof(kept));
   ASSERT_EQ(display->SetDisplayGamut(bytes, 140), 1) << "the stand-in keeps this record";
 
-  g_sdkLines.clear();
+  ScopedSdkLogCapture::Clear();
   std::memset(bytes, 0xAA, sizeof(bytes));
   int length = 150;
   EXPECT_EQ(display->GetDisplayGamut(bytes, &length), 0);
@@ -518,7 +510,7 @@ TEST_F(NvColorLabTest, TheBackEndRefusesARecordShorterThan140BytesWithALogLine) 
                         Case{true, 141}, Case{true, 140 + 12288}}) {
     SCOPED_TRACE(testing::Message() << c.size << (c.withTables ? " with tables" : ""));
     std::string bytes(c.size, '\0');
-    g_sdkLines.clear();
+    ScopedSdkLogCapture::Clear();
     char line[128];
     if (c.withTables) {
       EXPECT_EQ(driver_.SetDisplayGamutWithLut(display, &bytes), 0);
@@ -533,7 +525,7 @@ TEST_F(NvColorLabTest, TheBackEndRefusesARecordShorterThan140BytesWithALogLine) 
                     "has 140\n",
                     static_cast<unsigned>(c.size));
     }
-    EXPECT_TRUE(Logged(line)) << (g_sdkLines.empty() ? "" : g_sdkLines.back());
+    EXPECT_TRUE(Logged(line)) << ScopedSdkLogCapture::Text();
   }
   EXPECT_TRUE(Trace("SetColorRecord").empty());
   EXPECT_EQ(driver_.SetDisplayGamut(display, std::string(140, '\0')), 1) << "the whole record";
@@ -564,7 +556,7 @@ TEST_F(NvColorLabTest, GetViewCloneRefusesAConfigurationWhoseTargetsNvapiChanged
         SCOPED_TRACE(testing::Message() << std::hex << key);
         CNVDisplay* display = Display(key);
         ASSERT_NE(display, nullptr);
-        g_sdkLines.clear();
+        ScopedSdkLogCapture::Clear();
         int result = -1;
         const std::string out =
             StandardOutputOf([&] { result = display->GetViewClone(nullptr, 0); });
@@ -573,7 +565,7 @@ TEST_F(NvColorLabTest, GetViewCloneRefusesAConfigurationWhoseTargetsNvapiChanged
         EXPECT_TRUE(Logged(std::string("[CNVNODDCDriver::GetViewClone] the display "
                                        "configuration is refused: ") +
                            c.refusal + "\n"))
-            << (g_sdkLines.empty() ? "" : g_sdkLines.back());
+            << ScopedSdkLogCapture::Text();
         EXPECT_TRUE(Contains(Trace("GetDisplayConfig").back(), c.traced))
             << Trace("GetDisplayConfig").back();
       }

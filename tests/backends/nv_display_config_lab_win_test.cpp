@@ -10,19 +10,14 @@
 #include "backends/nvidia/nv_display_config.h"
 #include "backends/nvidia/nv_noddc_driver.h"
 #include "backends/nvidia/nvapi_library.h"
-#include "sdk/sdk_log.h"
 #include "tests/backends/nv_test_lab_win.h"
 #include "tests/lab/lab_test_paths.h"
-#include "tests/support/scoped_environment_win.h"
-#include "tests/support/scoped_replacement.h"
+#include "tests/sdk/support/sdk_log_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 const char kRefused[] = "[CNVNODDCDriver::GetViewClone] the display configuration is refused: ";
-
-std::vector<std::string> g_sdkLines;
-void KeepLine(const char* text) { g_sdkLines.push_back(text); }
 
 // `text` with its first `from` replaced by `to`.
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
@@ -60,13 +55,13 @@ class NvDisplayConfigLabTest : public NvLabTest {
   bool Start() { return nvapi_.Initialize() == nvapi::kOk; }
 
   ReadOutcome Read(NvDisplayConfig* config) {
-    g_sdkLines.clear();
+    ScopedSdkLogCapture::Clear();
     ReadOutcome outcome;
     outcome.firstCall = Trace("GetDisplayConfig").size();
     outcome.status = config->Read(nvapi_);
     if (outcome.status == nvapi::kOk) outcome.paths = config->PathCount();
     outcome.calls = Trace("GetDisplayConfig").size() - outcome.firstCall;
-    for (const std::string& line : g_sdkLines) {
+    for (const std::string& line : ScopedSdkLogCapture::Lines()) {
       if (line.rfind(kRefused, 0) == 0)
         outcome.refusals.push_back(line.substr(sizeof(kRefused) - 1));
     }
@@ -74,9 +69,7 @@ class NvDisplayConfigLabTest : public NvLabTest {
   }
 
   CNvapiLibrary nvapi_;
-  TempDir logDir_;
-  ScopedEnvironmentVariable printd_{"PRINTD", logDir_.File("sdk.log").c_str()};
-  ScopedReplacement<SdkLogSink> sink_{SdkLogSinkSeam(), "PRINTD", &KeepLine};
+  ScopedSdkLogCapture log_;
 };
 
 using Lines = std::vector<std::string>;
