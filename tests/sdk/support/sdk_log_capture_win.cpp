@@ -1,6 +1,6 @@
-#include "tests/sdk/support/sdk_log_capture.h"
-
 #include <algorithm>
+
+#include "tests/sdk/support/sdk_log_capture.h"
 
 namespace {
 
